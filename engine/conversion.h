@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document.h"
+#include "fragment_writer.h"
+#include "line_reader.h"
+#include "pattern.h"
+
+namespace tocsmith {
+
+// The four inputs of one job, fixed when it is created.
+struct ConversionSettings {
+  std::string InputPath;
+  std::string OutputPath;
+  std::vector<std::string> TocLines;  // UTF-8, used in TOC-guided mode only
+  bool FindTopics = false;
+};
+
+// Reporting operations supplied by the front end. They are called on the
+// job's thread; the front end carries them where it needs them.
+using ShowStatusFunction = std::function<void(std::string_view text)>;
+using EnableGenerateFunction = std::function<void()>;
+
+// Working state of one conversion run: created by the running routine and
+// gone when it returns.
+struct ConversionRun {
+  ConversionRun(const ConversionSettings& settings, const ShowStatusFunction& showStatus)
+      : Settings(settings), ShowStatus(showStatus) {}
+
+  // Writes the line as a plain line: escaped, followed by CR LF.
+  void WritePlainLine(std::string_view line);
+
+  const ConversionSettings& Settings;
+  const ShowStatusFunction& ShowStatus;
+  LineReader Reader;
+  FragmentWriter Writer;
+  PatternObject PageMarker;
+  PatternObject DateLine;
+  std::vector<std::string> TopicList;
+  int32_t PageNumber = 0;
+  int32_t TopicNumber = -1;
+  std::string LineBuffer;  // reused for every line written, to spare allocations
+};
+
+// What a conversion mode supplies to the shared skeleton of passes.
+class ConversionMode {
+ public:
+  virtual ~ConversionMode() = default;
+
+  virtual DocumentVariant Variant() const = 0;
+  // The last step of the opening block; may throw.
+  virtual void Prepare(ConversionRun& run) = 0;
+  virtual std::string_view TocPassStatus() const = 0;
+  // Rewinds the input, writes the table of contents and ends with TocClose.
+  virtual void TocPass(ConversionRun& run) = 0;
+  virtual std::string_view MarkingPassStatus() const = 0;
+  virtual bool RewindsBeforeMarking() const = 0;
+  // Gives true when it wrote a TopicAnchor for the line.
+  virtual bool TopicStep(ConversionRun& run, std::string_view line) = 0;
+  // False when the table of contents lacks links it should have had.
+  virtual bool FoundEveryTocEntry() const = 0;
+};
+
+}  // namespace tocsmith

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "file_descriptor.h"
+
+namespace tocsmith {
+
+// Writes the output file through a buffer. Every failure throws EngineError;
+// a write error on a disk file can surface at a later write or at Close. Not
+// thread-safe.
+class FragmentWriter {
+ public:
+  FragmentWriter();
+  // Hands over what is still buffered and releases the file; errors are
+  // ignored here (call Close to see them).
+  ~FragmentWriter();
+  FragmentWriter(const FragmentWriter&) = delete;
+  FragmentWriter& operator=(const FragmentWriter&) = delete;
+
+  // Creates the file, or empties an existing one. Refuses, before anything is
+  // emptied, a path that leads to the file `input` (the job's own input).
+  void Create(const std::string& path, std::optional<FileIdentity> input = std::nullopt);
+
+  // Appends the UTF-8 text encoded in the code page ('?' for a character the
+  // code page lacks).
+  void WriteText(std::string_view utf8);
+
+  // Appends the bytes unchanged.
+  void WriteBytes(std::string_view bytes);
+
+  // Hands over the buffered bytes, then releases the file.
+  void Close();
+
+  bool IsOpen() const noexcept { return file_.IsOpen(); }
+
+ private:
+  void RequireOpen() const;
+  void AfterWrite();
+  void Flush();
+
+  std::string path_;
+  FileDescriptor file_;
+  std::string buffer_;
+  bool sendAtOnce_ = false;  // a character device gets every write at once
+};
+
+}  // namespace tocsmith

@@ -1,0 +1,168 @@
+#include "html.h"
+
+#include <exception>
+
+#include "toc_guided.h"
+#include "topic_finding.h"
+
+namespace tocsmith {
+namespace {
+
+// Writes the line of the pattern's last match with the match replaced. The
+// text around the match comes from the input and is escaped; the replacement
+// is a fragment and is not.
+void WriteReplacedLine(ConversionRun& run, PatternObject& pattern, std::string_view replacement) {
+  const size_t start = pattern.MatchedOffset() - 1;
+  pattern.Replacement(replacement);
+  pattern.Replace();
+  const std::string_view changed = pattern.Subject();
+  run.LineBuffer.clear();
+  AppendEscaped(run.LineBuffer, changed.substr(0, start));
+  run.LineBuffer.append(replacement);
+  AppendEscaped(run.LineBuffer, changed.substr(start + replacement.size()));
+  run.Writer.WriteText(run.LineBuffer);
+}
+
+bool PageStep(ConversionRun& run, std::string_view line) {
+  run.PageMarker.Subject(line);
+  if (!run.PageMarker.Match()) return false;
+  ++run.PageNumber;
+  run.Writer.WriteText(PageBreakBar());
+  WriteReplacedLine(run, run.PageMarker, PageAnchor(run.PageNumber));
+  return true;
+}
+
+// The date ends the line and the span carries no line end, so the next piece
+// written continues this output line.
+bool DateStep(ConversionRun& run, std::string_view line) {
+  run.DateLine.Subject(line);
+  if (!run.DateLine.Match()) return false;
+  WriteReplacedLine(run, run.DateLine, DateSpan(run.DateLine.MatchedText()));
+  return true;
+}
+
+std::string_view OutcomeText(ConversionOutcome outcome) {
+  switch (outcome) {
+    case ConversionOutcome::Done: return status::Done;
+    case ConversionOutcome::TocEntriesNotFound: return status::TocEntriesNotFound;
+    case ConversionOutcome::Failed: break;
+  }
+  return status::Failed;
+}
+
+}  // namespace
+
+void ConversionRun::WritePlainLine(std::string_view line) {
+  LineBuffer.clear();
+  AppendPlainLine(LineBuffer, line);
+  Writer.WriteText(LineBuffer);
+}
+
+Tocsmith::Tocsmith(ConversionSettings settings, ShowStatusFunction showStatus, EnableGenerateFunction enableGenerate)
+    : settings_(std::move(settings)), showStatus_(std::move(showStatus)), enableGenerate_(std::move(enableGenerate)) {
+  if (!showStatus_) showStatus_ = [](std::string_view) {};
+  if (!enableGenerate_) enableGenerate_ = [] {};
+}
+
+std::thread Tocsmith::Start(ConversionSettings settings, ShowStatusFunction showStatus,
+                            EnableGenerateFunction enableGenerate) {
+  return std::thread([settings = std::move(settings), showStatus = std::move(showStatus),
+                      enableGenerate = std::move(enableGenerate)]() mutable {
+    Tocsmith job(std::move(settings), std::move(showStatus), std::move(enableGenerate));
+    job.Execute();
+  });
+}
+
+void Tocsmith::Execute() noexcept {
+  auto outcome = ConversionOutcome::Failed;
+  try {
+    outcome = settings_.FindTopics ? ConvertFindingTopics() : ConvertWithTOC();
+  } catch (...) {
+    // The routine has unwound: its files are closed and its objects released.
+  }
+  try {
+    showStatus_(OutcomeText(outcome));
+  } catch (...) {
+  }
+  try {
+    enableGenerate_();
+  } catch (...) {
+  }
+}
+
+ConversionOutcome Tocsmith::ConvertWithTOC() {
+  TocGuidedMode mode;
+  return Convert(mode);
+}
+
+ConversionOutcome Tocsmith::ConvertFindingTopics() {
+  TopicFindingMode mode;
+  return Convert(mode);
+}
+
+ConversionOutcome Tocsmith::Convert(ConversionMode& mode) {
+  ConversionRun run(settings_, showStatus_);
+  bool blockFailed = false;
+  try {
+    run.ShowStatus(status::AssigningFiles);
+    run.Reader.Open(settings_.InputPath);
+    run.Writer.Create(settings_.OutputPath, run.Reader.Identity());
+    mode.Prepare(run);
+  } catch (const std::exception&) {
+    run.ShowStatus(status::OpeningFailed);
+    blockFailed = true;
+  }
+
+  run.ShowStatus(status::GeneratingHead);
+  run.Writer.WriteText(DocumentHead(mode.Variant()));
+
+  run.ShowStatus(status::GeneratingNavigation);
+  run.PageNumber = 0;
+  PageNavigationPass(run);
+  run.Writer.WriteText(NavigationClose(mode.Variant()));
+
+  run.ShowStatus(mode.TocPassStatus());
+  mode.TocPass(run);
+
+  run.PageNumber = 0;
+  run.TopicNumber = -1;
+  run.ShowStatus(mode.MarkingPassStatus());
+  if (mode.RewindsBeforeMarking()) run.Reader.Rewind();
+  MarkingPass(run, mode);
+
+  run.ShowStatus(status::FinishingUp);
+  run.Writer.WriteText(DocumentTail());
+
+  run.ShowStatus(status::ClosingFiles);
+  try {
+    run.Reader.Close();
+    run.Writer.Close();
+  } catch (const std::exception&) {
+    run.ShowStatus(status::ClosingFailed);
+    blockFailed = true;
+  }
+  if (blockFailed) return ConversionOutcome::Failed;
+  return mode.FoundEveryTocEntry() ? ConversionOutcome::Done : ConversionOutcome::TocEntriesNotFound;
+}
+
+void Tocsmith::PageNavigationPass(ConversionRun& run) {
+  run.PageMarker.RegEx(PageMarkerPattern);
+  do {
+    run.PageMarker.Subject(run.Reader.ReadLine());
+    if (run.PageMarker.Match()) {
+      ++run.PageNumber;
+      run.Writer.WriteText(NavigationButton(run.PageNumber));
+    }
+  } while (!run.Reader.AtEnd());
+}
+
+void Tocsmith::MarkingPass(ConversionRun& run, ConversionMode& mode) {
+  run.DateLine.RegEx(DateLinePattern);
+  do {
+    const std::string_view line = run.Reader.ReadLine();
+    if (PageStep(run, line) || DateStep(run, line) || mode.TopicStep(run, line)) continue;
+    run.WritePlainLine(line);
+  } while (!run.Reader.AtEnd());
+}
+
+}  // namespace tocsmith

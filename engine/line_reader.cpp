@@ -1,0 +1,163 @@
+#include "line_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "code_page.h"
+#include "engine_error.h"
+
+namespace tocsmith {
+namespace {
+
+constexpr size_t ReadBufferSize = 128 * 1024;
+constexpr char EndOfInput = 0x1A;
+
+const char* Find(const char* start, size_t length, char byte) {
+  return static_cast<const char*>(std::memchr(start, byte, length));
+}
+
+// A CR that does not end a line is dropped, so a line's text never holds one.
+void AppendWithoutCarriageReturns(std::string& out, std::string_view bytes) {
+  size_t from = 0;
+  while (from < bytes.size()) {
+    const size_t cr = bytes.find('\r', from);
+    if (cr == std::string_view::npos) {
+      out.append(bytes.substr(from));
+      return;
+    }
+    out.append(bytes.substr(from, cr - from));
+    from = cr + 1;
+  }
+}
+
+}  // namespace
+
+LineReader::LineReader() : buffer_(ReadBufferSize) {}
+
+void LineReader::Open(const std::string& path) {
+  if (path.empty()) throw EngineError("cannot open input '': the path is empty");
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.IsOpen()) throw EngineError::FromErrno("cannot open input", path, errno);
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) throw EngineError::FromErrno("cannot open input", path, errno);
+  if (S_ISDIR(status.st_mode)) throw EngineError::FromErrno("cannot open input", path, EISDIR);
+  file_ = std::move(file);
+  path_ = path;
+  begin_ = end_ = 0;
+  exhausted_ = false;
+}
+
+void LineReader::RequireOpen() const {
+  if (!file_.IsOpen()) throw EngineError("the input is not open");
+}
+
+bool LineReader::Fill() {
+  if (begin_ < end_) return true;
+  if (exhausted_) return false;
+  begin_ = end_ = 0;
+  for (;;) {
+    const ssize_t count = ::read(file_.Get(), buffer_.data(), buffer_.size());
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw EngineError::FromErrno("cannot read input", path_, errno);
+    }
+    if (count == 0) {
+      exhausted_ = true;
+      return false;
+    }
+    end_ = static_cast<size_t>(count);
+    return true;
+  }
+}
+
+bool LineReader::AtEnd() {
+  RequireOpen();
+  return !Fill() || buffer_[begin_] == EndOfInput;
+}
+
+void LineReader::SkipRestOfLine() {
+  while (Fill()) {
+    const char* start = buffer_.data() + begin_;
+    const size_t available = end_ - begin_;
+    const char* lineFeed = Find(start, available, '\n');
+    const size_t length = lineFeed ? static_cast<size_t>(lineFeed - start) : available;
+    if (const char* ctrlZ = Find(start, length, EndOfInput)) {
+      begin_ += static_cast<size_t>(ctrlZ - start);  // left for AtEnd to see
+      return;
+    }
+    if (lineFeed) {
+      begin_ += length + 1;
+      return;
+    }
+    begin_ = end_;
+  }
+}
+
+std::string_view LineReader::ReadLine() {
+  if (AtEnd()) return {};
+  raw_.clear();
+  std::string_view text;
+  bool spansBuffers = false;
+  for (;;) {
+    if (!Fill()) {
+      text = raw_;
+      break;
+    }
+    const char* start = buffer_.data() + begin_;
+    const size_t available = end_ - begin_;
+    const char* lineFeed = Find(start, available, '\n');
+    size_t length = lineFeed ? static_cast<size_t>(lineFeed - start) : available;
+    if (const char* ctrlZ = Find(start, length, EndOfInput)) {
+      length = static_cast<size_t>(ctrlZ - start);
+      AppendWithoutCarriageReturns(raw_, {start, length});
+      begin_ += length + 1;
+      SkipRestOfLine();
+      text = raw_;
+      break;
+    }
+    if (!lineFeed) {
+      AppendWithoutCarriageReturns(raw_, {start, length});
+      begin_ = end_;
+      spansBuffers = true;
+      continue;
+    }
+    begin_ += length + 1;
+    std::string_view segment(start, length);
+    if (!spansBuffers && !segment.empty() && segment.back() == '\r') segment.remove_suffix(1);
+    if (!spansBuffers && segment.find('\r') == std::string_view::npos) {
+      text = segment;  // the common case: the line lies in the buffer as it is
+    } else {
+      AppendWithoutCarriageReturns(raw_, segment);
+      text = raw_;
+    }
+    break;
+  }
+  if (IsAscii(text)) return text;
+  utf8_.clear();
+  AppendCodePageAsUtf8(text, utf8_);
+  return utf8_;
+}
+
+void LineReader::Rewind() {
+  RequireOpen();
+  if (::lseek(file_.Get(), 0, SEEK_SET) < 0) throw EngineError::FromErrno("cannot rewind input", path_, errno);
+  begin_ = end_ = 0;
+  exhausted_ = false;
+}
+
+void LineReader::Close() {
+  RequireOpen();
+  if (::close(file_.Release()) != 0) throw EngineError::FromErrno("cannot close input", path_, errno);
+}
+
+FileIdentity LineReader::Identity() const {
+  RequireOpen();
+  struct stat status {};
+  if (::fstat(file_.Get(), &status) != 0) throw EngineError::FromErrno("cannot examine input", path_, errno);
+  return {status.st_dev, status.st_ino};
+}
+
+}  // namespace tocsmith

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "file_descriptor.h"
+
+namespace tocsmith {
+
+// Reads a text file in the code page line by line. LF and CR LF end a line; a
+// CR not followed by LF is dropped; a byte 0x1A (Ctrl-Z) ends the line it
+// stands in, and at the start of a line it ends the input. Lines have no
+// length limit. Every failure throws EngineError. Not thread-safe.
+class LineReader {
+ public:
+  LineReader();
+  ~LineReader() = default;
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Opens an existing file for reading at its first byte. Throws for an empty
+  // path, a directory, a missing file or any other reason open(2) gives.
+  void Open(const std::string& path);
+
+  // The text of the next line as UTF-8, without its line end, and moves past
+  // the line end. At the end of the input it gives an empty text and stays
+  // there. The view is valid until the next call of any member. Throws when
+  // the reader is not open or reading fails.
+  std::string_view ReadLine();
+
+  // True when no byte is left or the next byte is 0x1A. Throws like ReadLine.
+  bool AtEnd();
+
+  // Starts reading again at the first byte. Throws when not open or when the
+  // file cannot be repositioned.
+  void Rewind();
+
+  // Releases the file. Throws when the reader is not open.
+  void Close();
+
+  bool IsOpen() const noexcept { return file_.IsOpen(); }
+  // The identity of the open file. Throws when the reader is not open.
+  FileIdentity Identity() const;
+
+ private:
+  void RequireOpen() const;
+  // Makes sure at least one unread byte is buffered unless the file is
+  // exhausted; gives false at the end of the file.
+  bool Fill();
+  void SkipRestOfLine();
+
+  std::string path_;
+  FileDescriptor file_;
+  std::vector<char> buffer_;
+  size_t begin_ = 0;  // next unread byte in buffer_
+  size_t end_ = 0;    // end of the buffered bytes
+  bool exhausted_ = false;
+  std::string raw_;   // the line's bytes when they do not lie in one piece of buffer_
+  std::string utf8_;  // the line decoded, when it is not ASCII
+};
+
+}  // namespace tocsmith

@@ -1,0 +1,156 @@
+#include "pattern.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <clocale>
+#include <locale.h>
+
+#include "engine_error.h"
+
+namespace tocsmith {
+namespace {
+
+// Layout of the tables that pcre2_maketables builds (fixed by PCRE2 since its
+// first release): the \s bit map starts the class bit maps, and ctypes marks
+// white space with bit 0x01.
+constexpr size_t ClassBitsOffset = 512;
+constexpr size_t SpaceBitsOffset = ClassBitsOffset + 0;
+constexpr size_t CharTypesOffset = ClassBitsOffset + 320;
+constexpr uint8_t SpaceCharType = 0x01;
+constexpr unsigned char VerticalTab = 0x0B;
+
+struct TablesDeleter {
+  void operator()(const uint8_t* tables) const noexcept { pcre2_maketables_free(nullptr, tables); }
+};
+struct CompileContextDeleter {
+  void operator()(pcre2_compile_context* context) const noexcept { pcre2_compile_context_free(context); }
+};
+struct CodeDeleter {
+  void operator()(pcre2_code* code) const noexcept { pcre2_code_free(code); }
+};
+struct MatchDataDeleter {
+  void operator()(pcre2_match_data* data) const noexcept { pcre2_match_data_free(data); }
+};
+
+// Classification must not follow the process locale (a desktop program runs in
+// the user's locale): build the tables under "C" on this thread only.
+std::unique_ptr<const uint8_t, TablesDeleter> MakeCTables() {
+  locale_t cLocale = newlocale(LC_CTYPE_MASK, "C", static_cast<locale_t>(nullptr));
+  if (cLocale == static_cast<locale_t>(nullptr)) throw EngineError("cannot create the C locale");
+  const locale_t previous = uselocale(cLocale);
+  auto* tables = const_cast<uint8_t*>(pcre2_maketables(nullptr));
+  uselocale(previous);
+  freelocale(cLocale);
+  if (tables == nullptr) throw EngineError("cannot build PCRE2 character tables");
+  tables[SpaceBitsOffset + VerticalTab / 8] &= static_cast<uint8_t>(~(1u << (VerticalTab % 8)));
+  tables[CharTypesOffset + VerticalTab] &= static_cast<uint8_t>(~SpaceCharType);
+  return std::unique_ptr<const uint8_t, TablesDeleter>(tables);
+}
+
+}  // namespace
+
+struct PatternObject::Handles {
+  std::unique_ptr<const uint8_t, TablesDeleter> tables;
+  std::unique_ptr<pcre2_compile_context, CompileContextDeleter> compileContext;
+  std::unique_ptr<pcre2_code, CodeDeleter> code;
+  std::unique_ptr<pcre2_match_data, MatchDataDeleter> matchData;
+};
+
+PatternObject::PatternObject() : handles_(std::make_unique<Handles>()) {
+  handles_->tables = MakeCTables();
+  handles_->compileContext.reset(pcre2_compile_context_create(nullptr));
+  if (!handles_->compileContext) throw EngineError("cannot create a PCRE2 compile context");
+  pcre2_set_character_tables(handles_->compileContext.get(), handles_->tables.get());
+  pcre2_set_newline(handles_->compileContext.get(), PCRE2_NEWLINE_ANY);
+}
+
+PatternObject::~PatternObject() = default;
+PatternObject::PatternObject(PatternObject&&) noexcept = default;
+PatternObject& PatternObject::operator=(PatternObject&&) noexcept = default;
+
+void PatternObject::RegEx(std::string_view pattern) {
+  if (pattern == regEx_) return;
+  regEx_.assign(pattern);
+  DropCompiled();
+}
+
+void PatternObject::Options(PatternOptions options) {
+  if (options == options_) return;
+  options_ = options;
+  DropCompiled();
+}
+
+void PatternObject::Subject(std::string_view subject) {
+  subject_.assign(subject);
+  found_ = false;
+}
+
+void PatternObject::DropCompiled() noexcept {
+  handles_->matchData.reset();
+  handles_->code.reset();
+  found_ = false;
+}
+
+void PatternObject::Compile() {
+  uint32_t flags = PCRE2_UTF;
+  if (options_.CaseLess) flags |= PCRE2_CASELESS;
+  int errorCode = 0;
+  PCRE2_SIZE errorOffset = 0;
+  handles_->code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(regEx_.data()), regEx_.size(), flags,
+                                     &errorCode, &errorOffset, handles_->compileContext.get()));
+  if (!handles_->code) {
+    PCRE2_UCHAR message[256];
+    pcre2_get_error_message(errorCode, message, sizeof message);
+    throw EngineError("cannot compile pattern '" + regEx_ + "' at offset " + std::to_string(errorOffset) + ": " +
+                      reinterpret_cast<const char*>(message));
+  }
+  // JIT gives the same results as the interpreter; without it (an unsupported
+  // CPU) pcre2_match falls back to interpreting.
+  pcre2_jit_compile(handles_->code.get(), PCRE2_JIT_COMPLETE);
+  handles_->matchData.reset(pcre2_match_data_create_from_pattern(handles_->code.get(), nullptr));
+  if (!handles_->matchData) throw EngineError("cannot create PCRE2 match data");
+}
+
+bool PatternObject::Match() {
+  if (!handles_->code) Compile();
+  const int result = pcre2_match(handles_->code.get(), reinterpret_cast<PCRE2_SPTR>(subject_.data()),
+                                 subject_.size(), 0, PCRE2_NOTEMPTY, handles_->matchData.get(), nullptr);
+  found_ = result >= 0;
+  if (found_) {
+    const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(handles_->matchData.get());
+    matchStart_ = offsets[0];
+    matchEnd_ = offsets[1];
+  }
+  return found_;
+}
+
+void PatternObject::RequireMatch() const {
+  if (!found_) throw EngineError(std::string(NoMatchError));
+}
+
+std::string PatternObject::MatchedText() const {
+  RequireMatch();
+  return subject_.substr(matchStart_, matchEnd_ - matchStart_);
+}
+
+size_t PatternObject::MatchedOffset() const {
+  RequireMatch();
+  return matchStart_ + 1;
+}
+
+size_t PatternObject::MatchedLength() const {
+  RequireMatch();
+  return matchEnd_ - matchStart_;
+}
+
+void PatternObject::Replacement(std::string_view replacement) { replacement_.assign(replacement); }
+
+std::string PatternObject::Replace() {
+  RequireMatch();
+  subject_.replace(matchStart_, matchEnd_ - matchStart_, replacement_);
+  found_ = false;
+  return replacement_;
+}
+
+}  // namespace tocsmith

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tocsmith {
+
+// The four line patterns. Character classes are ASCII only; \s is space, tab,
+// LF, FF and CR, never the vertical tab.
+inline constexpr std::string_view TocLinePattern = R"(^\s*([\d]+\.?)*[\d]+\.?[^.0-9]*)";
+inline constexpr std::string_view PageMarkerPattern = R"(\[\w+\s+\d{1,}\])";
+inline constexpr std::string_view DateLinePattern = R"((\d{1,2}\s)?[a-zA-Z]+\s(\d{1,2}(,)?\s)?\d{4}$)";
+inline constexpr std::string_view HeadingPattern = R"(^(\d+\.)*(\s)?((\.)?\d+(\.)?(\s)?)?\w+(\s\w+)*?$)";
+
+// The text of the error raised by MatchedText and Replace without a match.
+inline constexpr std::string_view NoMatchError = "REQUIRE: There must be a successful match first";
+
+struct PatternOptions {
+  bool CaseLess = false;
+  bool operator==(const PatternOptions&) const = default;
+};
+
+// Runs one regular expression (PCRE2, UTF-8, any newline) over one subject
+// line, remembers the leftmost match and can replace it. The pattern is
+// compiled lazily at the next Match after RegEx or Options changed. Not
+// thread-safe: one object belongs to one thread.
+class PatternObject {
+ public:
+  // Builds the object's character tables ("C" locale, no vertical tab in \s).
+  PatternObject();
+  ~PatternObject();
+  PatternObject(PatternObject&&) noexcept;
+  PatternObject& operator=(PatternObject&&) noexcept;
+  PatternObject(const PatternObject&) = delete;
+  PatternObject& operator=(const PatternObject&) = delete;
+
+  // Sets the pattern text. The same text again changes nothing; another text
+  // drops the compiled pattern and the last match.
+  void RegEx(std::string_view pattern);
+  const std::string& RegEx() const noexcept { return regEx_; }
+
+  // Sets the options, with the same rule as RegEx.
+  void Options(PatternOptions options);
+  PatternOptions Options() const noexcept { return options_; }
+
+  // Sets the UTF-8 subject and clears the last match.
+  void Subject(std::string_view subject);
+  const std::string& Subject() const noexcept { return subject_; }
+
+  // Searches the whole subject for the leftmost non-empty match. Gives false
+  // for no match and for every matching error (such as malformed UTF-8).
+  // Throws EngineError when the pattern does not compile.
+  bool Match();
+
+  // The bytes of the last match. Throws EngineError (NoMatchError) when no
+  // match is present.
+  std::string MatchedText() const;
+  // Byte position of the last match, counted from 1, and its length in bytes.
+  // Throw like MatchedText.
+  size_t MatchedOffset() const;
+  size_t MatchedLength() const;
+
+  void Replacement(std::string_view replacement);
+  const std::string& Replacement() const noexcept { return replacement_; }
+
+  // Replaces the matched bytes of the subject by the replacement text,
+  // inserted as it stands, and gives the inserted text. Afterwards no match is
+  // present. Throws like MatchedText.
+  std::string Replace();
+
+ private:
+  void RequireMatch() const;
+  void DropCompiled() noexcept;
+  void Compile();
+
+  struct Handles;
+  std::string regEx_;
+  PatternOptions options_;
+  std::string subject_;
+  std::string replacement_;
+  bool found_ = false;
+  size_t matchStart_ = 0;  // counted from 0
+  size_t matchEnd_ = 0;
+  std::unique_ptr<Handles> handles_;
+};
+
+}  // namespace tocsmith

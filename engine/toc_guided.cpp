@@ -1,0 +1,67 @@
+#include "toc_guided.h"
+
+#include "text.h"
+
+namespace tocsmith {
+
+TocGuidedMode::TocGuidedMode() {
+  tocLine_.RegEx(TocLinePattern);
+  heading_.RegEx(HeadingPattern);
+}
+
+void TocGuidedMode::Prepare(ConversionRun& run) {
+  run.ShowStatus("Reading TOC into memory");
+  for (const std::string& line : run.Settings.TocLines) {
+    if (line.empty()) continue;
+    tocLine_.Subject(line);
+    tocLine_.Match();
+    // Without a match MatchedText throws: an unreadable TOC line ends the
+    // reading here, and the entries taken so far stay.
+    run.TopicList.emplace_back(RightTrim(tocLine_.MatchedText()));
+  }
+}
+
+void TocGuidedMode::TocPass(ConversionRun& run) {
+  run.Reader.Rewind();
+  // Letter case does not count here: entries and lines are compared in upper
+  // case.
+  std::vector<std::string> comparisonTexts;
+  comparisonTexts.reserve(run.TopicList.size());
+  for (const std::string& entry : run.TopicList) {
+    AppendUpperCase(comparisonTexts.emplace_back(), Trim(entry));
+  }
+  const TopicMatcher matcher(comparisonTexts);
+  const auto entryCount = static_cast<int32_t>(run.TopicList.size());
+  std::string upperLine;
+  bool linkWritten = false;
+  run.TopicNumber = -1;
+  for (;;) {
+    const std::string_view line = run.Reader.ReadLine();
+    upperLine.clear();
+    AppendUpperCase(upperLine, line);
+    if (const auto entry = matcher.FirstContained(upperLine)) {
+      if (*entry == 0) run.Writer.WriteText(TocOpen());
+      ++run.TopicNumber;
+      run.Writer.WriteText(TocLink(run.TopicNumber, run.TopicList[*entry]));
+      linkWritten = true;
+    } else if (!linkWritten) {
+      run.WritePlainLine(line);
+    }
+    if (run.TopicNumber + 1 == entryCount) break;
+    if (run.Reader.AtEnd()) {
+      foundEveryEntry_ = false;
+      break;
+    }
+  }
+  run.Writer.WriteText(TocClose(Variant()));
+}
+
+bool TocGuidedMode::TopicStep(ConversionRun& run, std::string_view line) {
+  heading_.Subject(line);
+  if (!heading_.Match()) return false;
+  ++run.TopicNumber;
+  run.Writer.WriteText(TopicAnchor(run.TopicNumber, heading_.MatchedText()));
+  return true;
+}
+
+}  // namespace tocsmith

@@ -1,0 +1,37 @@
+#include "topic_finding.h"
+
+#include "text.h"
+
+namespace tocsmith {
+
+void TopicFindingMode::TocPass(ConversionRun& run) {
+  run.Reader.Rewind();
+  heading_.RegEx(HeadingPattern);
+  heading_.Options(PatternOptions{.CaseLess = true});
+  run.TopicNumber = -1;
+  do {
+    heading_.Subject(run.Reader.ReadLine());
+    if (heading_.Match()) {
+      run.TopicList.push_back(heading_.MatchedText());
+      ++run.TopicNumber;
+      if (run.TopicNumber == 0) run.Writer.WriteText(TocOpen());
+      run.Writer.WriteText(TocLink(run.TopicNumber, run.TopicList.back()));
+    }
+  } while (!run.Reader.AtEnd());
+  run.Writer.WriteText(TocClose(Variant()));
+
+  std::vector<std::string> comparisonTexts;
+  comparisonTexts.reserve(run.TopicList.size());
+  for (const std::string& entry : run.TopicList) comparisonTexts.emplace_back(Trim(entry));
+  topics_ = TopicMatcher(comparisonTexts);
+}
+
+bool TopicFindingMode::TopicStep(ConversionRun& run, std::string_view line) {
+  const auto entry = topics_.FirstContained(line);
+  if (!entry) return false;
+  ++run.TopicNumber;
+  run.Writer.WriteText(TopicAnchor(run.TopicNumber, run.TopicList[*entry]));
+  return true;
+}
+
+}  // namespace tocsmith
