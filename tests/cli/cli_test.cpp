@@ -1,0 +1,207 @@
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "arguments.h"
+#include "engine_error.h"
+#include "toc_file.h"
+
+namespace tocsmith::cli {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string Fixture(const std::string& name) { return std::string(TOCSMITH_FIXTURES) + "/" + name; }
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tocsmith-cli-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+  struct Result {
+    int ExitCode;
+    std::string Out;
+    std::string Err;
+  };
+
+  // Runs tocsmith-cli in the test's folder.
+  Result Run(const std::vector<std::string>& args) const {
+    std::string command = "cd " + Quote(dir_.string()) + " && " + Quote(TOCSMITH_CLI);
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    command += " >" + Quote(File("stdout")) + " 2>" + Quote(File("stderr"));
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(File("stdout")), ReadFile(File("stderr"))};
+  }
+
+  std::filesystem::path dir_;
+};
+
+const std::string DoneToc =
+    "Assigning and creating files\nReading TOC into memory\nGenerating HTML/CSS code\n"
+    "Generating page navigation code\nGenerating TOC links\nMarking the pages and topics\n"
+    "Finishing up the code\nClosing files\nDone without errors!\n";
+const std::string DoneTopics =
+    "Assigning and creating files\nGenerating HTML/CSS code\nGenerating page navigation code\n"
+    "Generating TOC navigation code\nSearching for topics and creating the TOC\nFinishing up the code\n"
+    "Closing files\nDone without errors!\n";
+
+// The whole documents for the sample RFC. After a deliberate change to the
+// output, regenerate them with:
+//   TOCSMITH_UPDATE_GOLDEN=1 build/tests/cli_tests --gtest_filter='*Golden*'
+TEST_F(CommandLine, GoldenDocumentsInBothModes) {
+  struct Case {
+    const char* golden;
+    std::vector<std::string> options;
+    const std::string& statuses;
+  };
+  const Case cases[] = {
+      {"sample_rfc.toc.html", {"--toc", Fixture("sample_toc.txt")}, DoneToc},
+      {"sample_rfc.topics.html", {"--find-topics"}, DoneTopics},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"-o", "out.html", Fixture("sample_rfc.txt")});
+    const Result result = Run(args);
+    EXPECT_EQ(result.ExitCode, 0) << c.golden;
+    EXPECT_EQ(result.Err, c.statuses) << c.golden;
+    EXPECT_EQ(result.Out, "");
+    if (std::getenv("TOCSMITH_UPDATE_GOLDEN") != nullptr) WriteFile(Fixture(c.golden), ReadFile(File("out.html")));
+    EXPECT_EQ(ReadFile(File("out.html")), ReadFile(Fixture(c.golden))) << c.golden;
+  }
+}
+
+TEST_F(CommandLine, CrLfAndLfInputsGiveTheSameDocument) {
+  const std::string lf = ReadFile(Fixture("sample_rfc.txt"));
+  std::string crlf;
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  WriteFile(File("crlf.txt"), crlf);
+  WriteFile(File("lf.txt"), lf);
+  const Result result = Run({"--find-topics", "crlf.txt", "lf.txt"});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(ReadFile(File("crlf.html")), ReadFile(File("lf.html")));
+  EXPECT_EQ(ReadFile(File("lf.html")), ReadFile(Fixture("sample_rfc.topics.html")));
+}
+
+TEST_F(CommandLine, SeveralInputsEachGoToTheirOwnDocument) {
+  WriteFile(File("a.txt"), "   a\n");
+  WriteFile(File("b.rfc.txt"), "   b\n");
+  const Result result = Run({"--find-topics", "a.txt", "missing.txt", "b.rfc.txt"});
+  EXPECT_EQ(result.ExitCode, 1) << "one input failed";
+  EXPECT_TRUE(std::filesystem::exists(File("a.html")));
+  EXPECT_TRUE(std::filesystem::exists(File("b.rfc.html")));
+  EXPECT_FALSE(std::filesystem::exists(File("missing.html")));
+  const auto prefixed = [](const std::string& name, const std::string& lines) {
+    std::string out;
+    size_t from = 0;
+    for (size_t at; (at = lines.find('\n', from)) != std::string::npos; from = at + 1) {
+      out += name + ": " + lines.substr(from, at + 1 - from);
+    }
+    return out;
+  };
+  const std::string missing =
+      "Assigning and creating files\n"
+      "Something went wrong with Assigning and creating files :(\n"
+      "Generating HTML/CSS code\n"
+      "Something went wrong :(\n";
+  EXPECT_EQ(result.Err, prefixed("a.txt", DoneTopics) + prefixed("missing.txt", missing) +
+                            prefixed("b.rfc.txt", DoneTopics));
+}
+
+TEST_F(CommandLine, ExitCodes) {
+  WriteFile(File("rfc.txt"), "   1.  One .. 2\n");
+  WriteFile(File("toc.txt"), "   1.  One .. 2\n   2.  Two .. 3\n");
+  WriteFile(File("bad-toc.txt"), "   PREFACE .. iii\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string lastErrLine;
+  };
+  const Case cases[] = {
+      {"done", {"rfc.txt"}, 0, "Done without errors!"},
+      {"entries not found", {"--toc", "toc.txt", "rfc.txt"}, 1, "Done, but some TOC entries were not found :("},
+      {"unreadable TOC line", {"--toc", "bad-toc.txt", "rfc.txt"}, 1, "Something went wrong :("},
+      {"empty input path", {""}, 1, "Something went wrong :("},
+      {"output is the input", {"-o", "./rfc.txt", "rfc.txt"}, 1, "Something went wrong :("},
+      {"missing TOC file", {"--toc", "nope.txt", "rfc.txt"}, 2, ""},
+      {"no input", {"--find-topics"}, 2, ""},
+      {"-o with several inputs", {"-o", "x.html", "rfc.txt", "rfc.txt"}, 2, ""},
+      {"unknown option", {"--fast", "rfc.txt"}, 2, ""},
+      {"option without value", {"rfc.txt", "-o"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    const Result result = Run(c.args);
+    EXPECT_EQ(result.ExitCode, c.exitCode) << c.name << "\n" << result.Err;
+    if (!c.lastErrLine.empty()) {
+      EXPECT_TRUE(result.Err.ends_with(c.lastErrLine + "\n")) << c.name << "\n" << result.Err;
+    }
+    if (c.exitCode == 2) {
+      EXPECT_NE(result.Err.find("tocsmith-cli: "), std::string::npos) << c.name;
+    }
+  }
+  EXPECT_EQ(ReadFile(File("rfc.txt")), "   1.  One .. 2\n");
+}
+
+TEST_F(CommandLine, HelpAndVersion) {
+  const Result help = Run({"--help"});
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_TRUE(help.Out.starts_with("usage: tocsmith-cli"));
+  const Result version = Run({"--version"});
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Out, "tocsmith-cli 1.0.0.0\n");
+}
+
+TEST(TocFile, LinesAsTheBoxWouldHandThemOver) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"empty file", "", {}},
+      {"one empty last line dropped", "a\r\nb\r\n", {"a", "b"}},
+      {"no line end at the end", "a\nb", {"a", "b"}},
+      {"empty lines in between kept", "a\n\n\nb\n", {"a", "", "", "b"}},
+      {"only the last empty line dropped", "a\n\n", {"a", ""}},
+      {"single line break", "\n", {""}},
+      {"lone CR stays in the line", "a\rb\n", {"a\rb"}},
+      {"code page decoded", "caf\xE9\n", {"caf\u00E9"}},
+  };
+  const std::string path = (std::filesystem::temp_directory_path() / "tocsmith-toc-file-test.txt").string();
+  for (const Case& c : cases) {
+    WriteFile(path, c.bytes);
+    EXPECT_EQ(ReadTocFile(path), c.lines) << c.name;
+  }
+  std::filesystem::remove(path);
+  EXPECT_THROW(ReadTocFile(path), EngineError);
+}
+
+TEST(Arguments, DefaultOutputPath) {
+  EXPECT_EQ(DefaultOutputPath("rfc791.txt"), "rfc791.html");
+  EXPECT_EQ(DefaultOutputPath("dir.d/rfc791"), "dir.d/rfc791.html");
+  EXPECT_EQ(DefaultOutputPath("a/b.rfc.txt"), "a/b.rfc.html");
+}
+
+}  // namespace
+}  // namespace tocsmith::cli

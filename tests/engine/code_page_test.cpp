@@ -1,0 +1,72 @@
+#include "code_page.h"
+
+#include <gtest/gtest.h>
+
+#include "text.h"
+
+namespace tocsmith {
+namespace {
+
+std::string ToUtf8(std::string_view bytes) {
+  std::string utf8;
+  AppendCodePageAsUtf8(bytes, utf8);
+  return utf8;
+}
+
+std::string ToCodePage(std::string_view utf8) {
+  std::string bytes;
+  AppendUtf8AsCodePage(utf8, bytes);
+  return bytes;
+}
+
+TEST(CodePage, EveryByteComesBackAsItWent) {
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
+  EXPECT_EQ(ToCodePage(ToUtf8(all)), all);
+}
+
+TEST(CodePage, DecodesWindows1252AndTheFiveUnassignedBytes) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"ascii", "RFC 791", "RFC 791"},
+      {"euro", "\x80", "\u20AC"},
+      {"ellipsis is not NEL", "\x85", "\u2026"},
+      {"unassigned 0x81", "\x81", "\xC2\x81"},
+      {"unassigned 0x8D", "\x8D", "\xC2\x8D"},
+      {"unassigned 0x8F", "\x8F", "\xC2\x8F"},
+      {"unassigned 0x90", "\x90", "\xC2\x90"},
+      {"unassigned 0x9D", "\x9D", "\xC2\x9D"},
+      {"latin-1 half", "\xE9\xFF", "\u00E9\u00FF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ToUtf8(c.bytes), c.utf8) << c.name;
+}
+
+TEST(CodePage, CharactersOutsideBecomeQuestionMarks) {
+  EXPECT_EQ(ToCodePage("\u65E5\u672C x \u20AC"), "?? x \x80");
+  EXPECT_EQ(ToCodePage("\xC2\x80"), "?") << "U+0080 has no byte: 0x80 is the euro sign";
+  EXPECT_EQ(ToCodePage("a\xFF\xC3"), "a??") << "malformed UTF-8";
+  EXPECT_EQ(ToCodePage("\U0001F600"), "?");
+}
+
+TEST(CodePage, IsAsciiLooksAtEveryByte) {
+  EXPECT_TRUE(IsAscii(""));
+  EXPECT_TRUE(IsAscii("0123456789abcdefghij"));
+  EXPECT_FALSE(IsAscii("0123456789abcdefghi\xE9"));
+  EXPECT_FALSE(IsAscii("\x80" "123456789"));
+}
+
+TEST(Text, TrimAndUpperCase) {
+  EXPECT_EQ(Trim(" \t\f  1.  Introduction \x01"), "1.  Introduction");
+  EXPECT_EQ(RightTrim("   3.1.  Format   "), "   3.1.  Format");
+  EXPECT_EQ(Trim("   "), "");
+  std::string upper;
+  AppendUpperCase(upper, "abc \u00E9\u00FF stra\u00DFe \u0131");
+  EXPECT_EQ(upper, "ABC \u00C9\u0178 STRA\u00DFE I") << "one-to-one mapping only: sharp s stays";
+}
+
+}  // namespace
+}  // namespace tocsmith

@@ -1,0 +1,88 @@
+#include "line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "engine_error.h"
+#include "test_support.h"
+
+namespace tocsmith {
+namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+
+// Reads lines the way every pass does: at least one, until AtEnd after a line.
+std::vector<std::string> ReadAll(LineReader& reader) {
+  std::vector<std::string> lines;
+  do {
+    lines.emplace_back(reader.ReadLine());
+  } while (!reader.AtEnd());
+  return lines;
+}
+
+TEST(LineReader, ByteRules) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"empty file", "", {""}},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"LF", "a\nb\n", {"a", "b"}},
+      {"mixed", "a\r\nb\nc", {"a", "b", "c"}},
+      {"last line without end", "a\nb", {"a", "b"}},
+      {"empty lines kept", "a\n\n\nb\n", {"a", "", "", "b"}},
+      {"lone CR dropped", "ab\rcd\r\n", {"abcd"}},
+      {"CR-only file is one line", "a\rb\rc\r", {"abc"}},
+      {"CR CR LF", "a\r\r\nb", {"a", "b"}},
+      {"Ctrl-Z after a line end ends the input", "a\n\x1A" "b\nc\n", {"a"}},
+      {"Ctrl-Z inside a line cuts it", "ab\x1A" "cd\nef\n", {"ab", "ef"}},
+      {"Ctrl-Z first", "\x1A" "ab\ncd\n", {""}},
+      {"two Ctrl-Z in a line", "ab\x1A" "c\x1A" "d\nef\n", {"ab"}},
+      {"form feed kept", "\f\nx\f\n", {"\f", "x\f"}},
+      {"NUL kept", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+      {"code page decoded", "caf\xE9 \x80\n", {"caf\u00E9 \u20AC"}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    WriteFile(dir.File("in.txt"), c.bytes);
+    LineReader reader;
+    reader.Open(dir.File("in.txt"));
+    EXPECT_EQ(ReadAll(reader), c.lines) << c.name;
+    EXPECT_TRUE(reader.AtEnd()) << c.name;
+    EXPECT_EQ(reader.ReadLine(), "") << c.name << ": reading at the end stays at the end";
+    EXPECT_TRUE(reader.AtEnd()) << c.name;
+  }
+}
+
+TEST(LineReader, LinesLongerThanTheBufferAndRewind) {
+  TempDir dir;
+  const std::string longLine(300'000, 'x');
+  const std::string crSplit = std::string(131'071, 'y');  // CR LF falls across a buffer boundary
+  WriteFile(dir.File("in.txt"), longLine + "\r\n" + crSplit + "\r\nend");
+  LineReader reader;
+  reader.Open(dir.File("in.txt"));
+  const std::vector<std::string> expected = {longLine, crSplit, "end"};
+  EXPECT_EQ(ReadAll(reader), expected);
+  reader.Rewind();
+  EXPECT_EQ(ReadAll(reader), expected);
+  reader.Close();
+  EXPECT_FALSE(reader.IsOpen());
+}
+
+TEST(LineReader, FailuresThrow) {
+  TempDir dir;
+  LineReader reader;
+  EXPECT_THROW(reader.Open(""), EngineError);
+  EXPECT_THROW(reader.Open(dir.File("missing.txt")), EngineError);
+  std::filesystem::create_directory(dir.File("folder"));
+  EXPECT_THROW(reader.Open(dir.File("folder")), EngineError);
+  EXPECT_THROW(reader.ReadLine(), EngineError);
+  EXPECT_THROW(reader.AtEnd(), EngineError);
+  EXPECT_THROW(reader.Rewind(), EngineError);
+  EXPECT_THROW(reader.Close(), EngineError);
+}
+
+}  // namespace
+}  // namespace tocsmith
