@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "date_line.h"
 #include "toc_guided.h"
 #include "topic_finding.h"
 
@@ -35,7 +36,10 @@ bool PageStep(ConversionRun& run, std::string_view line) {
 // The date ends the line and the span carries no line end, so the next piece
 // written continues this output line.
 bool DateStep(ConversionRun& run, std::string_view line) {
+  const auto dateStart = DateStartAtLineEnd(line);
+  if (!dateStart) return false;
   run.DateLine.Subject(line);
+  run.DateLine.Start(*dateStart + 1);
   if (!run.DateLine.Match()) return false;
   WriteReplacedLine(run, run.DateLine, DateSpan(run.DateLine.MatchedText()));
   return true;

@@ -66,8 +66,6 @@ PatternObject::PatternObject() : handles_(std::make_unique<Handles>()) {
 }
 
 PatternObject::~PatternObject() = default;
-PatternObject::PatternObject(PatternObject&&) noexcept = default;
-PatternObject& PatternObject::operator=(PatternObject&&) noexcept = default;
 
 void PatternObject::RegEx(std::string_view pattern) {
   if (pattern == regEx_) return;
@@ -82,7 +80,8 @@ void PatternObject::Options(PatternOptions options) {
 }
 
 void PatternObject::Subject(std::string_view subject) {
-  subject_.assign(subject);
+  subject_ = subject;
+  start_ = 1;
   found_ = false;
 }
 
@@ -115,7 +114,7 @@ void PatternObject::Compile() {
 bool PatternObject::Match() {
   if (!handles_->code) Compile();
   const int result = pcre2_match(handles_->code.get(), reinterpret_cast<PCRE2_SPTR>(subject_.data()),
-                                 subject_.size(), 0, PCRE2_NOTEMPTY, handles_->matchData.get(), nullptr);
+                                 subject_.size(), start_ - 1, PCRE2_NOTEMPTY, handles_->matchData.get(), nullptr);
   found_ = result >= 0;
   if (found_) {
     const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(handles_->matchData.get());
@@ -131,7 +130,7 @@ void PatternObject::RequireMatch() const {
 
 std::string PatternObject::MatchedText() const {
   RequireMatch();
-  return subject_.substr(matchStart_, matchEnd_ - matchStart_);
+  return std::string(subject_.substr(matchStart_, matchEnd_ - matchStart_));
 }
 
 size_t PatternObject::MatchedOffset() const {
@@ -148,7 +147,11 @@ void PatternObject::Replacement(std::string_view replacement) { replacement_.ass
 
 std::string PatternObject::Replace() {
   RequireMatch();
-  subject_.replace(matchStart_, matchEnd_ - matchStart_, replacement_);
+  std::string changed;
+  changed.reserve(subject_.size() - (matchEnd_ - matchStart_) + replacement_.size());
+  changed.append(subject_.substr(0, matchStart_)).append(replacement_).append(subject_.substr(matchEnd_));
+  ownSubject_ = std::move(changed);
+  subject_ = ownSubject_;
   found_ = false;
   return replacement_;
 }

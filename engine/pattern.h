@@ -31,8 +31,6 @@ class PatternObject {
   // Builds the object's character tables ("C" locale, no vertical tab in \s).
   PatternObject();
   ~PatternObject();
-  PatternObject(PatternObject&&) noexcept;
-  PatternObject& operator=(PatternObject&&) noexcept;
   PatternObject(const PatternObject&) = delete;
   PatternObject& operator=(const PatternObject&) = delete;
 
@@ -45,13 +43,22 @@ class PatternObject {
   void Options(PatternOptions options);
   PatternOptions Options() const noexcept { return options_; }
 
-  // Sets the UTF-8 subject and clears the last match.
+  // Sets the UTF-8 subject, makes the search start at its first byte and
+  // clears the last match. The object refers to `subject` without copying it
+  // (a line can be hundreds of megabytes): the text must stay alive and
+  // unchanged until the next Subject, or until Replace has made the object's
+  // own copy.
   void Subject(std::string_view subject);
-  const std::string& Subject() const noexcept { return subject_; }
+  std::string_view Subject() const noexcept { return subject_; }
 
-  // Searches the whole subject for the leftmost non-empty match. Gives false
-  // for no match and for every matching error (such as malformed UTF-8).
-  // Throws EngineError when the pattern does not compile.
+  // Makes the next Match search from byte position `start` (counted from 1)
+  // instead of the first byte: for a caller that knows no match can begin
+  // earlier.
+  void Start(size_t start) noexcept { start_ = start; }
+
+  // Searches the subject from the search start for the leftmost non-empty
+  // match. Gives false for no match and for every matching error (such as
+  // malformed UTF-8). Throws EngineError when the pattern does not compile.
   bool Match();
 
   // The bytes of the last match. Throws EngineError (NoMatchError) when no
@@ -78,7 +85,9 @@ class PatternObject {
   struct Handles;
   std::string regEx_;
   PatternOptions options_;
-  std::string subject_;
+  std::string_view subject_;
+  std::string ownSubject_;  // the subject after Replace
+  size_t start_ = 1;
   std::string replacement_;
   bool found_ = false;
   size_t matchStart_ = 0;  // counted from 0
