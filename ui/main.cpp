@@ -1,0 +1,3 @@
+#include "tocsmith.h"
+
+int main(int argc, char** argv) { return tocsmith::RunTocsmith(argc, argv); }
