@@ -30,7 +30,7 @@ void TocGuidedMode::TocPass(ConversionRun& run) {
   for (const std::string& entry : run.TopicList) {
     AppendUpperCase(comparisonTexts.emplace_back(), Trim(entry));
   }
-  const TopicMatcher matcher(comparisonTexts);
+  const TopicMatcher matcher(std::vector<std::string_view>(comparisonTexts.begin(), comparisonTexts.end()));
   const auto entryCount = static_cast<int32_t>(run.TopicList.size());
   std::string upperLine;
   bool linkWritten = false;

@@ -20,9 +20,9 @@ void TopicFindingMode::TocPass(ConversionRun& run) {
   } while (!run.Reader.AtEnd());
   run.Writer.WriteText(TocClose(Variant()));
 
-  std::vector<std::string> comparisonTexts;
+  std::vector<std::string_view> comparisonTexts;
   comparisonTexts.reserve(run.TopicList.size());
-  for (const std::string& entry : run.TopicList) comparisonTexts.emplace_back(Trim(entry));
+  for (const std::string& entry : run.TopicList) comparisonTexts.push_back(Trim(entry));
   topics_ = TopicMatcher(comparisonTexts);
 }
 

@@ -1,5 +1,6 @@
 #include "topic_matcher.h"
 
+#include <cstring>
 #include <limits>
 
 namespace tocsmith {
@@ -7,14 +8,19 @@ namespace {
 
 constexpr int32_t NoText = std::numeric_limits<int32_t>::max();
 constexpr uint64_t EmptyKey = std::numeric_limits<uint64_t>::max();
+// A trie node costs some forty bytes per byte of text; beyond this length a
+// text is cheaper to search for directly.
+constexpr size_t LongTextLength = 256;
 
 uint64_t Slot(uint64_t key, uint64_t mask) { return (key * 0x9E3779B97F4A7C15ULL >> 20) & mask; }
 
 }  // namespace
 
-TopicMatcher::TopicMatcher(const std::vector<std::string>& texts) : rootChildren_(256, None) {
+TopicMatcher::TopicMatcher(const std::vector<std::string_view>& texts) : rootChildren_(256, None) {
   size_t totalBytes = 0;
-  for (const std::string& text : texts) totalBytes += text.size();
+  for (std::string_view text : texts) {
+    if (text.size() <= LongTextLength) totalBytes += text.size();
+  }
   uint64_t capacity = 16;
   while (capacity < 2 * totalBytes) capacity *= 2;
   keys_.assign(capacity, EmptyKey);
@@ -24,6 +30,10 @@ TopicMatcher::TopicMatcher(const std::vector<std::string>& texts) : rootChildren
   best_.push_back(NoText);
   for (size_t index = 0; index < texts.size(); ++index) {
     if (texts[index].empty()) continue;
+    if (texts[index].size() > LongTextLength) {
+      longTexts_.push_back({index, texts[index]});
+      continue;
+    }
     int32_t node = 0;
     for (char c : texts[index]) {
       const auto byte = static_cast<unsigned char>(c);
@@ -100,23 +110,33 @@ void TopicMatcher::BuildLinks() {
 }
 
 std::optional<size_t> TopicMatcher::FirstContained(std::string_view line) const {
-  if (best_.size() <= 1) return std::nullopt;
-  int32_t state = 0;
   int32_t found = NoText;
-  for (char c : line) {
-    const auto byte = static_cast<unsigned char>(c);
-    for (;;) {
-      const int32_t child = Child(state, byte);
-      if (child != None) {
-        state = child;
-        break;
+  if (best_.size() > 1) {
+    int32_t state = 0;
+    for (char c : line) {
+      const auto byte = static_cast<unsigned char>(c);
+      for (;;) {
+        const int32_t child = Child(state, byte);
+        if (child != None) {
+          state = child;
+          break;
+        }
+        if (state == 0) break;
+        state = fail_[static_cast<size_t>(state)];
       }
-      if (state == 0) break;
-      state = fail_[static_cast<size_t>(state)];
+      if (best_[static_cast<size_t>(state)] < found) {
+        found = best_[static_cast<size_t>(state)];
+        if (found == 0) break;
+      }
     }
-    if (best_[static_cast<size_t>(state)] < found) {
-      found = best_[static_cast<size_t>(state)];
-      if (found == 0) break;
+  }
+  // Long texts are kept in list order, so the first one found is the lowest.
+  for (const LongText& longText : longTexts_) {
+    if (static_cast<int32_t>(longText.Index) >= found) break;
+    if (longText.Text.size() <= line.size() &&
+        ::memmem(line.data(), line.size(), longText.Text.data(), longText.Text.size()) != nullptr) {
+      found = static_cast<int32_t>(longText.Index);
+      break;
     }
   }
   if (found == NoText) return std::nullopt;

@@ -14,7 +14,9 @@ namespace tocsmith {
 class TopicMatcher {
  public:
   TopicMatcher() = default;
-  explicit TopicMatcher(const std::vector<std::string>& texts);
+  // The texts must outlive the matcher: long ones are searched where they
+  // stand rather than copied into the automaton.
+  explicit TopicMatcher(const std::vector<std::string_view>& texts);
 
   // The lowest index of a text that `line` contains, if any.
   std::optional<size_t> FirstContained(std::string_view line) const;
@@ -40,6 +42,14 @@ class TopicMatcher {
     int32_t child;
   };
   std::vector<Edge> edges_;  // in insertion order; used while building only
+
+  // Texts too long for the automaton (a whole huge line can be a heading),
+  // with their indexes, searched one by one.
+  struct LongText {
+    size_t Index;
+    std::string_view Text;
+  };
+  std::vector<LongText> longTexts_;
 };
 
 }  // namespace tocsmith

@@ -7,17 +7,19 @@
 namespace tocsmith {
 namespace {
 
-std::optional<size_t> FirstContainedByScan(const std::vector<std::string>& texts, std::string_view line) {
+std::optional<size_t> FirstContainedByScan(const std::vector<std::string_view>& texts, std::string_view line) {
   for (size_t i = 0; i < texts.size(); ++i) {
     if (!texts[i].empty() && line.find(texts[i]) != std::string_view::npos) return i;
   }
   return std::nullopt;
 }
 
+const std::string LongA(1000, 'a');
+
 TEST(TopicMatcher, LowestIndexWins) {
   struct Case {
     const char* name;
-    std::vector<std::string> texts;
+    std::vector<std::string_view> texts;
     std::string line;
     std::optional<size_t> expected;
   };
@@ -33,6 +35,10 @@ TEST(TopicMatcher, LowestIndexWins) {
       {"duplicates", {"x", "x"}, "x", 0},
       {"case counts", {"Abstract"}, "   See ABSTRACT above.", std::nullopt},
       {"non-ASCII bytes", {"\xC3\xA9t\xC3\xA9"}, "l'\xC3\xA9t\xC3\xA9", 0},
+      {"long text", {std::string_view(LongA), "aaa"}, LongA + "b", 0},
+      {"long text absent, short one found", {std::string_view(LongA), "ab"}, "xab", 1},
+      {"short text before a long one", {"b", std::string_view(LongA)}, LongA + "b", 0},
+      {"long texts in list order", {"zz", std::string_view(LongA), std::string_view(LongA)}, LongA, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(TopicMatcher(c.texts).FirstContained(c.line), c.expected) << c.name;
 }
@@ -45,8 +51,9 @@ TEST(TopicMatcher, AgreesWithAPlainScan) {
     return text;
   };
   for (int round = 0; round < 200; ++round) {
-    std::vector<std::string> texts(1 + random() % 12);
-    for (std::string& text : texts) text = word(5);
+    std::vector<std::string> owned(1 + random() % 12);
+    for (std::string& text : owned) text = word(5);
+    const std::vector<std::string_view> texts(owned.begin(), owned.end());
     const TopicMatcher matcher(texts);
     for (int line = 0; line < 20; ++line) {
       const std::string subject = word(30);
