@@ -66,9 +66,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
   RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  QFont font("Tahoma");
-  font.setPixelSize(11);
-  RichEdit1->setFont(font);
+  RichEdit1->setFont(WindowFont());
   FormCreate();
 }
 

@@ -130,6 +130,14 @@ void TForm1::CreateControls() {
 
   for (QPushButton* button : {GenerateButton, ClearButton, BrowseButton}) button->setAutoDefault(false);
 
+  // The controls' positions assume a frame that starts halfway down the
+  // caption, with the caption set into the frame's top line.
+  const QString frameWithCaption =
+      "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+      "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; }";
+  GroupBox1->setStyleSheet(frameWithCaption);
+  GroupBox2->setStyleSheet(frameWithCaption);
+
   setTabOrder(Memo1, GenerateButton);
   setTabOrder(GenerateButton, ClearButton);
   setTabOrder(ClearButton, CheckBox1);

@@ -8,11 +8,18 @@ namespace tocsmith {
 void SetWindowLook(QWidget& window, Qt::WindowType type) {
   window.setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  QFont font("Tahoma");
-  font.setPixelSize(11);
-  window.setFont(font);
+  window.setFont(WindowFont());
   window.setBackgroundRole(QPalette::Button);
   window.setAutoFillBackground(true);
+}
+
+QFont WindowFont() {
+  QFont font;
+  // Where Tahoma is missing, a narrow face keeps the captions inside their
+  // controls, which are sized for Tahoma.
+  font.setFamilies({"Tahoma", "DejaVu Sans Condensed", "Liberation Sans"});
+  font.setPixelSize(11);
+  return font;
 }
 
 QIcon ProgramIcon() {
