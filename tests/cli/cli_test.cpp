@@ -1,60 +1,27 @@
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "arguments.h"
+#include "cli_runner.h"
 #include "engine_error.h"
 #include "toc_file.h"
 
 namespace tocsmith::cli {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string Fixture(const std::string& name) { return std::string(TOCSMITH_FIXTURES) + "/" + name; }
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using testing::CliResult;
+using testing::Fixture;
+using testing::ReadFile;
+using testing::WriteFile;
 
 class CommandLine : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tocsmith-cli-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string File(const std::string& name) const { return sandbox_.File(name); }
+  CliResult Run(const std::vector<std::string>& args) const { return sandbox_.Run(args); }
 
-  std::string File(const std::string& name) const { return (dir_ / name).string(); }
-
-  struct Result {
-    int ExitCode;
-    std::string Out;
-    std::string Err;
-  };
-
-  // Runs tocsmith-cli in the test's folder.
-  Result Run(const std::vector<std::string>& args) const {
-    std::string command = "cd " + Quote(dir_.string()) + " && " + Quote(TOCSMITH_CLI);
-    for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote(File("stdout")) + " 2>" + Quote(File("stderr"));
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(File("stdout")), ReadFile(File("stderr"))};
-  }
-
-  std::filesystem::path dir_;
+  testing::CliSandbox sandbox_;
 };
 
 const std::string DoneToc =
@@ -82,7 +49,7 @@ TEST_F(CommandLine, GoldenDocumentsInBothModes) {
   for (const Case& c : cases) {
     std::vector<std::string> args = c.options;
     args.insert(args.end(), {"-o", "out.html", Fixture("sample_rfc.txt")});
-    const Result result = Run(args);
+    const CliResult result = Run(args);
     EXPECT_EQ(result.ExitCode, 0) << c.golden;
     EXPECT_EQ(result.Err, c.statuses) << c.golden;
     EXPECT_EQ(result.Out, "");
@@ -97,7 +64,7 @@ TEST_F(CommandLine, CrLfAndLfInputsGiveTheSameDocument) {
   for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   WriteFile(File("crlf.txt"), crlf);
   WriteFile(File("lf.txt"), lf);
-  const Result result = Run({"--find-topics", "crlf.txt", "lf.txt"});
+  const CliResult result = Run({"--find-topics", "crlf.txt", "lf.txt"});
   EXPECT_EQ(result.ExitCode, 0);
   EXPECT_EQ(ReadFile(File("crlf.html")), ReadFile(File("lf.html")));
   EXPECT_EQ(ReadFile(File("lf.html")), ReadFile(Fixture("sample_rfc.topics.html")));
@@ -106,7 +73,7 @@ TEST_F(CommandLine, CrLfAndLfInputsGiveTheSameDocument) {
 TEST_F(CommandLine, SeveralInputsEachGoToTheirOwnDocument) {
   WriteFile(File("a.txt"), "   a\n");
   WriteFile(File("b.rfc.txt"), "   b\n");
-  const Result result = Run({"--find-topics", "a.txt", "missing.txt", "b.rfc.txt"});
+  const CliResult result = Run({"--find-topics", "a.txt", "missing.txt", "b.rfc.txt"});
   EXPECT_EQ(result.ExitCode, 1) << "one input failed";
   EXPECT_TRUE(std::filesystem::exists(File("a.html")));
   EXPECT_TRUE(std::filesystem::exists(File("b.rfc.html")));
@@ -151,7 +118,7 @@ TEST_F(CommandLine, ExitCodes) {
       {"option without value", {"rfc.txt", "-o"}, 2, ""},
   };
   for (const Case& c : cases) {
-    const Result result = Run(c.args);
+    const CliResult result = Run(c.args);
     EXPECT_EQ(result.ExitCode, c.exitCode) << c.name << "\n" << result.Err;
     if (!c.lastErrLine.empty()) {
       EXPECT_TRUE(result.Err.ends_with(c.lastErrLine + "\n")) << c.name << "\n" << result.Err;
@@ -164,10 +131,10 @@ TEST_F(CommandLine, ExitCodes) {
 }
 
 TEST_F(CommandLine, HelpAndVersion) {
-  const Result help = Run({"--help"});
+  const CliResult help = Run({"--help"});
   EXPECT_EQ(help.ExitCode, 0);
   EXPECT_TRUE(help.Out.starts_with("usage: tocsmith-cli"));
-  const Result version = Run({"--version"});
+  const CliResult version = Run({"--version"});
   EXPECT_EQ(version.ExitCode, 0);
   EXPECT_EQ(version.Out, "tocsmith-cli 1.0.0.0\n");
 }

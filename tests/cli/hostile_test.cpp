@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "cli_runner.h"
+#include "document.h"
+
+namespace tocsmith::cli {
+namespace {
+
+using testing::CliResult;
+using testing::CliSandbox;
+using testing::ReadFile;
+using testing::WriteFile;
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+const std::string OpeningFailed = Lines({"Assigning and creating files",
+                                         "Something went wrong with Assigning and creating files :(",
+                                         "Generating HTML/CSS code", "Something went wrong :("});
+const std::vector<std::string> TocPhases = {
+    "Generating HTML/CSS code", "Generating page navigation code", "Generating TOC links",
+    "Marking the pages and topics", "Finishing up the code", "Closing files"};
+const std::string DoneToc =
+    Lines({"Assigning and creating files", "Reading TOC into memory"}) + Lines(TocPhases) + "Done without errors!\n";
+const std::string DoneTopics =
+    Lines({"Assigning and creating files", "Generating HTML/CSS code", "Generating page navigation code",
+           "Generating TOC navigation code", "Searching for topics and creating the TOC", "Finishing up the code",
+           "Closing files", "Done without errors!"});
+const std::string RfcText = "RFC text\n   1.  One .... 2\n1. One\n";
+
+struct Case {
+  const char* name;
+  std::function<void(const CliSandbox&)> prepare;
+  std::vector<std::string> args;
+  int exitCode;
+  std::string statuses;
+  std::function<void(const CliSandbox&)> checkOutput;
+};
+
+void ExpectNoFile(const CliSandbox& box, const std::string& name) {
+  EXPECT_FALSE(std::filesystem::exists(box.File(name))) << name;
+}
+
+void ExpectWholeDocument(const CliSandbox& box, const std::string& name) {
+  EXPECT_TRUE(ReadFile(box.File(name)).ends_with("</pre>\r\n</body>\r\n</html>")) << name;
+}
+
+TEST(HostileInput, EndsWithAClearStatusAndLosesNothing) {
+  const auto nothing = [](const CliSandbox&) {};
+  std::string binary = std::string("ab\0cd [Page 1]\n\0\0\n", 19) + "\x1A\x01\x02 hidden line\n";
+  std::string eightBit;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte != '\n' && byte != '\r' && byte != 0x1A) eightBit.push_back(static_cast<char>(byte));
+    if (byte % 32 == 31) eightBit += "\n";
+  }
+  std::string manyEntries;
+  for (int n = 1; n <= 10'000; ++n) manyEntries += "   " + std::to_string(n) + ".  Topic .......... " + std::to_string(n) + "\n";
+
+  const Case cases[] = {
+      {"missing file", nothing, {"missing.txt"}, 1, OpeningFailed,
+       [](const CliSandbox& box) { ExpectNoFile(box, "missing.html"); }},
+      {"directory", [](const CliSandbox& box) { std::filesystem::create_directory(box.File("dir.txt")); },
+       {"dir.txt"}, 1, OpeningFailed, [](const CliSandbox& box) { ExpectNoFile(box, "dir.html"); }},
+      {"empty path", nothing, {""}, 1, OpeningFailed, [](const CliSandbox& box) { ExpectNoFile(box, ".html"); }},
+      {"output in a missing folder", nothing, {"-o", "nowhere/out.html", "rfc.txt"}, 1, OpeningFailed, nothing},
+      {"output is the input", nothing, {"-o", "rfc.txt", "rfc.txt"}, 1, OpeningFailed, nothing},
+      {"output is the input spelled ./", nothing, {"-o", "./rfc.txt", "rfc.txt"}, 1, OpeningFailed, nothing},
+      {"output is a symlink to the input",
+       [](const CliSandbox& box) { std::filesystem::create_symlink(box.File("rfc.txt"), box.File("link.html")); },
+       {"-o", "link.html", "rfc.txt"}, 1, OpeningFailed, nothing},
+      {"output is a hard link to the input",
+       [](const CliSandbox& box) { std::filesystem::create_hard_link(box.File("rfc.txt"), box.File("hard.html")); },
+       {"-o", "hard.html", "rfc.txt"}, 1, OpeningFailed, nothing},
+      {"output on a full disk", nothing, {"-o", "/dev/full", "rfc.txt"}, 1,
+       Lines({"Assigning and creating files", "Reading TOC into memory", "Generating HTML/CSS code",
+              "Something went wrong :("}),
+       nothing},
+      {"binary file with NUL and Ctrl-Z", [&](const CliSandbox& box) { WriteFile(box.File("bin.txt"), binary); },
+       {"--find-topics", "bin.txt"}, 0, DoneTopics,
+       [](const CliSandbox& box) {
+         const std::string out = ReadFile(box.File("bin.html"));
+         ExpectWholeDocument(box, "bin.html");
+         EXPECT_NE(out.find(std::string("ab\0cd <span class=\"page\"><a name=\"page1\">", 41)), std::string::npos);
+         EXPECT_NE(out.find(std::string("\r\n\0\0\r\n", 6)), std::string::npos);
+         EXPECT_EQ(out.find("hidden"), std::string::npos) << "nothing after Ctrl-Z";
+       }},
+      {"invalid and mixed 8-bit bytes", [&](const CliSandbox& box) { WriteFile(box.File("raw.txt"), eightBit); },
+       {"--find-topics", "raw.txt"}, 0, DoneTopics,
+       [&](const CliSandbox& box) {
+         // The upper half has no character that needs escaping: it comes out byte for byte.
+         const std::string out = ReadFile(box.File("raw.html"));
+         const size_t upperHalf = eightBit.find('\x80');
+         for (size_t from = upperHalf; from < eightBit.size(); from += 33) {
+           EXPECT_NE(out.find("\r\n" + eightBit.substr(from, 32) + "\r\n"), std::string::npos) << "line at " << from;
+         }
+       }},
+      {"50,000 empty lines", [](const CliSandbox& box) { WriteFile(box.File("empty.txt"), std::string(50'000, '\n')); },
+       {"empty.txt"}, 0, DoneToc,
+       [](const CliSandbox& box) {
+         std::string expected = DocumentHead(DocumentVariant::TocGuided);
+         expected.append(NavigationClose(DocumentVariant::TocGuided)).append("\r\n</span>");
+         for (int i = 1; i < 50'000; ++i) expected += "\r\n";
+         expected.append(DocumentTail());
+         EXPECT_EQ(ReadFile(box.File("empty.html")), expected);
+       }},
+      {"TOC with an unnumbered line",
+       [](const CliSandbox& box) { WriteFile(box.File("toc.txt"), "   1.  One .... 2\n   PREFACE ...... iii\n"); },
+       {"--toc", "toc.txt", "rfc.txt"}, 1,
+       Lines({"Assigning and creating files", "Reading TOC into memory",
+              "Something went wrong with Assigning and creating files :("}) +
+           Lines(TocPhases) + "Something went wrong :(\n",
+       [](const CliSandbox& box) {
+         ExpectWholeDocument(box, "rfc.html");
+         EXPECT_NE(ReadFile(box.File("rfc.html")).find("<a href=\"#0\">   1.  One</a>"), std::string::npos);
+       }},
+      {"TOC entries that no line contains",
+       [](const CliSandbox& box) { WriteFile(box.File("toc.txt"), "   7.  Seven .... 2\n   8.  Eight .... 3\n"); },
+       {"--toc", "toc.txt", "rfc.txt"}, 1,
+       Lines({"Assigning and creating files", "Reading TOC into memory"}) + Lines(TocPhases) +
+           "Done, but some TOC entries were not found :(\n",
+       [](const CliSandbox& box) { ExpectWholeDocument(box, "rfc.html"); }},
+      {"TOC of 10,000 entries", [&](const CliSandbox& box) { WriteFile(box.File("toc.txt"), manyEntries); },
+       {"--toc", "toc.txt", "rfc.txt"}, 1,
+       Lines({"Assigning and creating files", "Reading TOC into memory"}) + Lines(TocPhases) +
+           "Done, but some TOC entries were not found :(\n",
+       [](const CliSandbox& box) { ExpectWholeDocument(box, "rfc.html"); }},
+  };
+  for (const Case& c : cases) {
+    CliSandbox box;
+    WriteFile(box.File("rfc.txt"), RfcText);
+    c.prepare(box);
+    const CliResult result = box.Run(c.args);
+    EXPECT_EQ(result.ExitCode, c.exitCode) << c.name;
+    EXPECT_EQ(result.Err, c.statuses) << c.name;
+    EXPECT_EQ(ReadFile(box.File("rfc.txt")), RfcText) << c.name << ": the input is never changed";
+    c.checkOutput(box);
+  }
+}
+
+// A huge line stays in memory once: the converter needs the input's size
+// plus what TopicList holds, not copies of the line for every step.
+TEST(HostileInput, HundredMegabyteLineWithoutLineEnd) {
+  CliSandbox box;
+  constexpr size_t Size = 100u << 20;
+  const std::string line = std::string(Size, 'x') + " x1999";
+  WriteFile(box.File("long.txt"), line);
+  const long inputKiB = static_cast<long>(line.size() / 1024);
+
+  const CliResult toc = box.Run({"long.txt", "-o", "toc.html"});
+  EXPECT_EQ(toc.ExitCode, 0);
+  EXPECT_EQ(toc.Err, DoneToc);
+  EXPECT_LT(toc.PeakKiB, inputKiB + 48 * 1024) << "TOC-guided";
+  EXPECT_EQ(std::filesystem::file_size(box.File("toc.html")),
+            DocumentHead(DocumentVariant::TocGuided).size() + NavigationClose(DocumentVariant::TocGuided).size() +
+                line.size() + std::string_view("\r\n</span>\r\n").size() + DocumentTail().size());
+
+  // The whole line is a heading: TopicList holds it once more.
+  const CliResult topics = box.Run({"--find-topics", "long.txt", "-o", "topics.html"});
+  EXPECT_EQ(topics.ExitCode, 0);
+  EXPECT_EQ(topics.Err, DoneTopics);
+  EXPECT_LT(topics.PeakKiB, 2 * inputKiB + 48 * 1024) << "topic-finding";
+  ExpectWholeDocument(box, "topics.html");
+  EXPECT_EQ(ReadFile(box.File("long.txt")), line);
+}
+
+}  // namespace
+}  // namespace tocsmith::cli
