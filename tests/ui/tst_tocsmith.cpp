@@ -526,8 +526,9 @@ void TestTocsmith::closingWaitsForRunningJob() {
   });
 
   Form1->close();
-  QVERIFY(finished);
+  const bool finishedWhenClosed = finished;
   releaser.join();
+  QVERIFY(finishedWhenClosed);
   // The job's late calls land nowhere once the window is gone.
   DestroyForms();
   QCoreApplication::processEvents();
