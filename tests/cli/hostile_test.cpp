@@ -152,10 +152,17 @@ TEST(HostileInput, HundredMegabyteLineWithoutLineEnd) {
   WriteFile(box.File("long.txt"), line);
   const long inputKiB = static_cast<long>(line.size() / 1024);
 
+  // Sanitizer builds keep shadow memory and freed blocks: no bound there.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool MeasureMemory = false;
+#else
+  constexpr bool MeasureMemory = true;
+#endif
+
   const CliResult toc = box.Run({"long.txt", "-o", "toc.html"});
   EXPECT_EQ(toc.ExitCode, 0);
   EXPECT_EQ(toc.Err, DoneToc);
-  EXPECT_LT(toc.PeakKiB, inputKiB + 48 * 1024) << "TOC-guided";
+  if (MeasureMemory) EXPECT_LT(toc.PeakKiB, inputKiB + 48 * 1024) << "TOC-guided";
   EXPECT_EQ(std::filesystem::file_size(box.File("toc.html")),
             DocumentHead(DocumentVariant::TocGuided).size() + NavigationClose(DocumentVariant::TocGuided).size() +
                 line.size() + std::string_view("\r\n</span>\r\n").size() + DocumentTail().size());
@@ -164,7 +171,7 @@ TEST(HostileInput, HundredMegabyteLineWithoutLineEnd) {
   const CliResult topics = box.Run({"--find-topics", "long.txt", "-o", "topics.html"});
   EXPECT_EQ(topics.ExitCode, 0);
   EXPECT_EQ(topics.Err, DoneTopics);
-  EXPECT_LT(topics.PeakKiB, 2 * inputKiB + 48 * 1024) << "topic-finding";
+  if (MeasureMemory) EXPECT_LT(topics.PeakKiB, 2 * inputKiB + 48 * 1024) << "topic-finding";
   ExpectWholeDocument(box, "topics.html");
   EXPECT_EQ(ReadFile(box.File("long.txt")), line);
 }

@@ -1,0 +1,141 @@
+#include "conversion_check.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "code_page.h"
+#include "html.h"
+
+namespace tocsmith::fuzz {
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "property broken: %s\n", what);
+  std::abort();
+}
+
+void Require(bool holds, const char* what) {
+  if (!holds) Fail(what);
+}
+
+std::string TempPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()))).string();
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The input's lines, split independently of the engine's reader: LF or CR LF
+// end a line, other CRs vanish, Ctrl-Z cuts a line and ends the input at the
+// start of one; at least one line.
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  do {
+    std::string line;
+    if (at < bytes.size() && bytes[at] == '\x1A') {
+      lines.push_back(line);
+      break;
+    }
+    while (at < bytes.size() && bytes[at] != '\n' && bytes[at] != '\x1A') {
+      if (bytes[at] != '\r') line.push_back(bytes[at]);
+      ++at;
+    }
+    if (at < bytes.size() && bytes[at] == '\x1A') {
+      ++at;
+      while (at < bytes.size() && bytes[at] != '\n' && bytes[at] != '\x1A') ++at;
+    }
+    if (at < bytes.size() && bytes[at] == '\n') ++at;
+    lines.push_back(line);
+  } while (at < bytes.size() && bytes[at] != '\x1A');
+  return lines;
+}
+
+bool IsWord(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "[" word characters, white space, digits "]" anywhere in the line.
+bool HoldsPageMarker(std::string_view line) {
+  for (size_t open = line.find('['); open != std::string_view::npos; open = line.find('[', open + 1)) {
+    size_t at = open + 1;
+    const auto run = [&](bool (*is)(char)) {
+      const size_t from = at;
+      while (at < line.size() && is(line[at])) ++at;
+      return at > from;
+    };
+    if (run(IsWord) && run(IsSpace) && run(IsDigit) && at < line.size() && line[at] == ']') return true;
+  }
+  return false;
+}
+
+size_t Count(std::string_view text, std::string_view what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + what.size())) ++count;
+  return count;
+}
+
+}  // namespace
+
+void CheckConversion(const uint8_t* data, size_t size) {
+  if (size < 2) return;
+  const bool findTopics = (data[0] & 1) != 0;
+  const size_t tocLength = std::min<size_t>(data[1], size - 2);
+  const std::string_view tocBlock(reinterpret_cast<const char*>(data + 2), tocLength);
+  const std::string_view input(reinterpret_cast<const char*>(data + 2 + tocLength), size - 2 - tocLength);
+
+  std::vector<std::string> tocLines;
+  for (size_t from = 0; from < tocBlock.size();) {
+    const size_t end = std::min(tocBlock.find('\n', from), tocBlock.size());
+    AppendCodePageAsUtf8(tocBlock.substr(from, end - from), tocLines.emplace_back());
+    from = end + 1;
+  }
+
+  static const std::string inputPath = TempPath("tocsmith-fuzz-input");
+  static const std::string outputPath = TempPath("tocsmith-fuzz-output.html");
+  {
+    std::ofstream out(inputPath, std::ios::binary | std::ios::trunc);
+    out.write(input.data(), static_cast<std::streamsize>(input.size()));
+  }
+
+  std::vector<std::string> statuses;
+  int enabled = 0;
+  Tocsmith job({inputPath, outputPath, tocLines, findTopics},
+               [&](std::string_view text) {
+                 Require(enabled == 0, "a status after EnableGenerate");
+                 statuses.emplace_back(text);
+               },
+               [&] { ++enabled; });
+  job.Execute();
+
+  Require(enabled == 1, "EnableGenerate called once, last");
+  Require(!statuses.empty(), "status texts shown");
+  const std::string& last = statuses.back();
+  bool blockFailed = false;
+  for (const std::string& text : statuses) blockFailed |= text.starts_with("Something went wrong with");
+  if (blockFailed) {
+    Require(last == status::Failed, "a failed block never ends as success");
+  } else {
+    Require(last == status::Done || last == status::TocEntriesNotFound, "a clean run succeeds");
+  }
+  Require(ReadAll(inputPath) == input, "the input is unchanged");
+
+  const std::string output = ReadAll(outputPath);
+  Require(output.ends_with("</html>"), "the document ends with </html>");
+  size_t markerLines = 0;
+  for (const std::string& line : SplitLines(input)) markerLines += HoldsPageMarker(line) ? 1 : 0;
+  Require(Count(output, "<input type=\"button\" value=\"Page ") == markerLines,
+          "one navigation button per line with a page marker");
+}
+
+}  // namespace tocsmith::fuzz
