@@ -1,5 +1,8 @@
 #include "document.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tocsmith {
 namespace {
 
@@ -92,19 +95,35 @@ constexpr std::string_view TableEndWithRule =
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text) {
+  // Eight bytes at a time while none of them needs escaping, which is almost
+  // always: the three characters are rare in an RFC.
+  constexpr uint64_t Ones = 0x0101010101010101ULL;
+  constexpr uint64_t Highs = 0x8080808080808080ULL;
+  const auto hasByte = [](uint64_t word, char c) {
+    const uint64_t x = word ^ (Ones * static_cast<unsigned char>(c));
+    return ((x - Ones) & ~x & Highs) != 0;
+  };
   size_t from = 0;
-  for (;;) {
-    const size_t special = text.find_first_of("&<>", from);
-    if (special == std::string_view::npos) break;
-    out.append(text.substr(from, special - from));
-    switch (text[special]) {
-      case '&': out.append("&amp;"); break;
-      case '<': out.append("&lt;"); break;
-      default: out.append("&gt;"); break;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (i + 8 <= text.size()) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if (!hasByte(word, '&') && !hasByte(word, '<') && !hasByte(word, '>')) {
+        i += 8;
+        continue;
+      }
     }
-    from = special + 1;
+    const size_t blockEnd = std::min(i + 8, text.size());
+    for (; i < blockEnd; ++i) {
+      const char c = text[i];
+      if (c != '&' && c != '<' && c != '>') continue;
+      out.append(text.data() + from, i - from);
+      out.append(c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;");
+      from = i + 1;
+    }
   }
-  out.append(text.substr(from));
+  out.append(text.data() + from, text.size() - from);
 }
 
 void AppendPlainLine(std::string& out, std::string_view line) {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "date_line.h"
+#include "line_prefilter.h"
 #include "toc_guided.h"
 #include "topic_finding.h"
 
@@ -24,7 +25,10 @@ void WriteReplacedLine(ConversionRun& run, PatternObject& pattern, std::string_v
   run.Writer.WriteText(run.LineBuffer);
 }
 
+// Most lines hold no page marker; the prefilter spares them the pattern,
+// which could not match them anyway.
 bool PageStep(ConversionRun& run, std::string_view line) {
+  if (!MayHoldPageMarker(line)) return false;
   run.PageMarker.Subject(line);
   if (!run.PageMarker.Match()) return false;
   ++run.PageNumber;
@@ -152,7 +156,9 @@ ConversionOutcome Tocsmith::Convert(ConversionMode& mode) {
 void Tocsmith::PageNavigationPass(ConversionRun& run) {
   run.PageMarker.RegEx(PageMarkerPattern);
   do {
-    run.PageMarker.Subject(run.Reader.ReadLine());
+    const std::string_view line = run.Reader.ReadLine();
+    if (!MayHoldPageMarker(line)) continue;
+    run.PageMarker.Subject(line);
     if (run.PageMarker.Match()) {
       ++run.PageNumber;
       run.Writer.WriteText(NavigationButton(run.PageNumber));

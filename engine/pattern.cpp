@@ -6,6 +6,7 @@
 #include <clocale>
 #include <locale.h>
 
+#include "code_page.h"
 #include "engine_error.h"
 
 namespace tocsmith {
@@ -81,6 +82,7 @@ void PatternObject::Options(PatternOptions options) {
 
 void PatternObject::Subject(std::string_view subject) {
   subject_ = subject;
+  subjectAscii_ = IsAscii(subject);
   start_ = 1;
   found_ = false;
 }
@@ -113,8 +115,11 @@ void PatternObject::Compile() {
 
 bool PatternObject::Match() {
   if (!handles_->code) Compile();
+  // PCRE2 checks a subject for valid UTF-8 on every call unless told it is
+  // valid; only an ASCII subject is known to be, and any other is checked.
+  const uint32_t flags = PCRE2_NOTEMPTY | (subjectAscii_ ? PCRE2_NO_UTF_CHECK : 0);
   const int result = pcre2_match(handles_->code.get(), reinterpret_cast<PCRE2_SPTR>(subject_.data()),
-                                 subject_.size(), start_ - 1, PCRE2_NOTEMPTY, handles_->matchData.get(), nullptr);
+                                 subject_.size(), start_ - 1, flags, handles_->matchData.get(), nullptr);
   found_ = result >= 0;
   if (found_) {
     const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(handles_->matchData.get());
@@ -152,6 +157,7 @@ std::string PatternObject::Replace() {
   changed.append(subject_.substr(0, matchStart_)).append(replacement_).append(subject_.substr(matchEnd_));
   ownSubject_ = std::move(changed);
   subject_ = ownSubject_;
+  subjectAscii_ = subjectAscii_ && IsAscii(replacement_);
   found_ = false;
   return replacement_;
 }

@@ -86,6 +86,7 @@ class PatternObject {
   std::string regEx_;
   PatternOptions options_;
   std::string_view subject_;
+  bool subjectAscii_ = true;  // ASCII is valid UTF-8: PCRE2 need not check it
   std::string ownSubject_;  // the subject after Replace
   size_t start_ = 1;
   std::string replacement_;

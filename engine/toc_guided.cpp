@@ -1,5 +1,6 @@
 #include "toc_guided.h"
 
+#include "line_prefilter.h"
 #include "text.h"
 
 namespace tocsmith {
@@ -57,6 +58,7 @@ void TocGuidedMode::TocPass(ConversionRun& run) {
 }
 
 bool TocGuidedMode::TopicStep(ConversionRun& run, std::string_view line) {
+  if (!MayBeHeading(line)) return false;
   heading_.Subject(line);
   if (!heading_.Match()) return false;
   ++run.TopicNumber;

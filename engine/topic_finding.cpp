@@ -1,5 +1,6 @@
 #include "topic_finding.h"
 
+#include "line_prefilter.h"
 #include "text.h"
 
 namespace tocsmith {
@@ -10,7 +11,9 @@ void TopicFindingMode::TocPass(ConversionRun& run) {
   heading_.Options(PatternOptions{.CaseLess = true});
   run.TopicNumber = -1;
   do {
-    heading_.Subject(run.Reader.ReadLine());
+    const std::string_view line = run.Reader.ReadLine();
+    if (!MayBeHeading(line)) continue;
+    heading_.Subject(line);
     if (heading_.Match()) {
       run.TopicList.push_back(heading_.MatchedText());
       ++run.TopicNumber;

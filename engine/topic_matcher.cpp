@@ -112,17 +112,27 @@ void TopicMatcher::BuildLinks() {
 std::optional<size_t> TopicMatcher::FirstContained(std::string_view line) const {
   int32_t found = NoText;
   if (best_.size() > 1) {
+    const int32_t* root = rootChildren_.data();
+    const auto byteAt = [&line](size_t i) { return static_cast<unsigned char>(line[i]); };
     int32_t state = 0;
-    for (char c : line) {
-      const auto byte = static_cast<unsigned char>(c);
-      for (;;) {
-        const int32_t child = Child(state, byte);
-        if (child != None) {
-          state = child;
-          break;
+    for (size_t i = 0; i < line.size();) {
+      if (state == 0) {
+        // Most bytes start no text: at the root they are passed over without
+        // a look at the rest of the automaton.
+        while (i < line.size() && root[byteAt(i)] == None) ++i;
+        if (i == line.size()) break;
+        state = root[byteAt(i++)];
+      } else {
+        const unsigned char byte = byteAt(i++);
+        for (;;) {
+          const int32_t child = Child(state, byte);
+          if (child != None) {
+            state = child;
+            break;
+          }
+          if (state == 0) break;
+          state = fail_[static_cast<size_t>(state)];
         }
-        if (state == 0) break;
-        state = fail_[static_cast<size_t>(state)];
       }
       if (best_[static_cast<size_t>(state)] < found) {
         found = best_[static_cast<size_t>(state)];
