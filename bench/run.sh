@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Builds tocsmith-cli and the benchmarks in release mode (build-bench/), makes
+# the inputs, and prints each speed and memory target as a ratio next to its
+# floor, both measured in this run, side by side.
+#
+# usage: bench/run.sh [CORPUS_DIR]
+#   CORPUS_DIR  a folder of RFC text files (default: $TOCSMITH_CORPUS, else
+#               ../shared/corpus/rfc beside the repository); without it the
+#               targets that need real RFCs are skipped.
+#   RUNS=N      timed runs per measurement (default 7); the median is shown.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+root=$(pwd)
+# shellcheck source=../scripts/setup.sh
+source scripts/setup.sh
+tocsmith_install_missing cmake make g++ pkg-config libpcre2-dev libicu-dev libbenchmark-dev time
+tocsmith_build build-bench -DCMAKE_BUILD_TYPE=Release -DTOCSMITH_BUILD_UI=OFF -DTOCSMITH_BUILD_TESTS=OFF \
+  -DTOCSMITH_BUILD_BENCH=ON
+
+corpus=${1:-${TOCSMITH_CORPUS:-$root/../shared/corpus/rfc}}
+runs=${RUNS:-7}
+cli=$root/build-bench/tocsmith-cli
+work=$(mktemp -d "${TMPDIR:-/tmp}/tocsmith-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+echo "Making the inputs in $work"
+build-bench/bench/make-rfc-text 25M "$work/in25.txt" "$work/toc25.txt"
+build-bench/bench/make-rfc-text 50M "$work/in50.txt" "$work/toc50.txt"
+
+# Wall time of one call of the function named $1, in nanoseconds; the clock
+# is bash's own, so no process is started to read it.
+wall_ns() {
+  local start end
+  start=${EPOCHREALTIME/[.,]/}
+  "$@" >/dev/null 2>&1
+  end=${EPOCHREALTIME/[.,]/}
+  echo $(((end - start) * 1000))
+}
+
+# pair A B: runs the functions A and B in turn, A B A B ..., and prints the
+# median of A's times, of B's times (ms) and of the pairwise ratios A/B.
+pair() {
+  local a b i ta tb
+  a=$(mktemp) b=$(mktemp)
+  "$1" >/dev/null 2>&1 || true  # warm-up: the files in the page cache
+  "$2" >/dev/null 2>&1 || true
+  for ((i = 0; i < runs; i++)); do
+    ta=$(wall_ns "$1")
+    tb=$(wall_ns "$2")
+    echo "$ta $tb" >>"$a"
+  done
+  awk '{print $1}' "$a" | sort -n >"$b.a"
+  awk '{print $2}' "$a" | sort -n >"$b.b"
+  awk '{printf "%.6f\n", $1 / $2}' "$a" | sort -n >"$b.r"
+  local mid=$(((runs + 1) / 2))
+  printf "%.1f %.1f %.2f\n" "$(sed -n "${mid}p" "$b.a" | awk '{print $1 / 1e6}')" \
+    "$(sed -n "${mid}p" "$b.b" | awk '{print $1 / 1e6}')" "$(sed -n "${mid}p" "$b.r")"
+  rm -f "$a" "$b" "$b.a" "$b.b" "$b.r"
+}
+
+# Peak resident memory of a command, in KiB.
+peak_kib() {
+  /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>&1
+  cat "$work/peak"
+}
+
+verdict() {  # verdict RATIO LIMIT
+  awk -v r="$1" -v l="$2" 'BEGIN { print (r <= l) ? "ok" : "MISSED" }'
+}
+
+toc50() { "$cli" -o "$work/out.html" "$work/in50.txt"; }
+topics50() { "$cli" --find-topics -o "$work/out.html" "$work/in50.txt"; }
+toc50_size=$(toc50 2>/dev/null; stat -c %s "$work/out.html")
+topics50_size=$(topics50 2>/dev/null; stat -c %s "$work/out.html")
+floor_toc50() { cat "$work/in50.txt" "$work/in50.txt" "$work/in50.txt" >/dev/null; head -c "$toc50_size" /dev/zero >"$work/floor.out"; }
+floor_topics50() { cat "$work/in50.txt" "$work/in50.txt" "$work/in50.txt" >/dev/null; head -c "$topics50_size" /dev/zero >"$work/floor.out"; }
+
+echo
+echo "1. Steady state, $(($(stat -c %s "$work/in50.txt") >> 20)) MB of generated RFC text (limit: 4x the floor)"
+echo "   floor: reading the input three times plus writing a file of the output's size"
+read -r t f r < <(pair toc50 floor_toc50)
+echo "   TOC-guided, empty box:  $t ms  floor $f ms  ratio $r  $(verdict "$r" 4)"
+read -r t f r < <(pair topics50 floor_topics50)
+echo "   topic-finding:          $t ms  floor $f ms  ratio $r  $(verdict "$r" 4)"
+
+toc25_list() { "$cli" --toc "$work/toc25.txt" -o "$work/out.html" "$work/in25.txt"; }
+toc50_list() { "$cli" --toc "$work/toc50.txt" -o "$work/out.html" "$work/in50.txt"; }
+topics25() { "$cli" --find-topics -o "$work/out.html" "$work/in25.txt"; }
+echo
+echo "2. No quadratic corner: time on 50 MB over time on 25 MB, headings doubled too (limit: 2.30)"
+read -r t f r < <(pair toc50_list toc25_list)
+echo "   TOC-guided, $(wc -l <"$work/toc50.txt") vs $(wc -l <"$work/toc25.txt") TOC entries:  $t ms / $f ms  ratio $r  $(verdict "$r" 2.3)"
+read -r t f r < <(pair topics50 topics25)
+echo "   topic-finding:                              $t ms / $f ms  ratio $r  $(verdict "$r" 2.3)"
+
+echo
+echo "3. Peak memory (limit: TOC-guided with an empty box under 32 MB, the same on both sizes)"
+p25=$(peak_kib "$cli" -o "$work/out.html" "$work/in25.txt")
+p50=$(peak_kib "$cli" -o "$work/out.html" "$work/in50.txt")
+echo "   TOC-guided, empty box:  25 MB: $((p25 / 1024)) MB   50 MB: $((p50 / 1024)) MB  $(verdict "$p50" 32767)"
+p25=$(peak_kib "$cli" --find-topics -o "$work/out.html" "$work/in25.txt")
+p50=$(peak_kib "$cli" --find-topics -o "$work/out.html" "$work/in50.txt")
+echo "   topic-finding:          25 MB: $((p25 / 1024)) MB   50 MB: $((p50 / 1024)) MB  (grows with the topics found)"
+
+if [ ! -d "$corpus" ]; then
+  echo
+  echo "4., 5. skipped: no corpus of RFC text files at $corpus (give a folder as the argument or in TOCSMITH_CORPUS)"
+  exit 0
+fi
+
+largest=$(ls -S "$corpus"/*.txt | head -n 1)
+one_rfc() { "$cli" -o "$work/one.html" "$largest"; }
+bin_true() { /bin/true; }
+echo
+echo "4. One RFC, start to finish: $(basename "$largest"), $(($(stat -c %s "$largest") >> 10)) KB (limit: 7x /bin/true)"
+read -r t f r < <(pair one_rfc bin_true)
+echo "   tocsmith-cli:  $t ms  /bin/true $f ms  ratio $r  $(verdict "$r" 7)"
+
+# The command line writes each output beside its input: convert copies.
+mkdir -p "$work/batch"
+cp "$corpus"/*.txt "$work/batch/"
+count=$(ls "$work/batch"/*.txt | wc -l)
+batch() { "$cli" "$work"/batch/*.txt; }
+startup() { "$cli" --version; }
+echo
+echo "5. Batch: $count files in one call (limit: the sum of their steady-state times plus one start-up)"
+TOCSMITH_CORPUS="$work/batch" build-bench/bench/conversion_bench --benchmark_filter='^Corpus/toc/' \
+  --benchmark_min_time=0.05 --benchmark_format=csv 2>/dev/null >"$work/steady.csv"
+steady=$(awk -F, '/^"Corpus\/toc\// { sum += $3 } END { printf "%.1f", sum / 1000 }' "$work/steady.csv")
+read -r t s _ < <(pair batch startup)
+floor=$(awk -v a="$steady" -v b="$s" 'BEGIN { printf "%.1f", a + b }')
+r=$(awk -v t="$t" -v f="$floor" 'BEGIN { printf "%.2f", t / f }')
+echo "   one call: $t ms  steady state $steady ms + start-up $s ms = $floor ms  ratio $r  $(verdict "$r" 1)"
