@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "date_line.h"
 #include "line_prefilter.h"
 #include "toc_guided.h"
 #include "topic_finding.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace tocsmith {
@@ -16,5 +18,11 @@ bool MayHoldPageMarker(std::string_view line) noexcept;
 // that neither begins with two white-space characters nor with a character
 // outside digits, word characters, white space and the dot.
 bool MayBeHeading(std::string_view line) noexcept;
+
+// Where DateLinePattern's leftmost match in `line` begins (a byte offset from
+// 0), or nothing when it does not match. Works backwards from the end of the
+// line in time linear in the length of the date, where a regex search from
+// every position of a long run of letters takes quadratic time.
+std::optional<size_t> DateStartAtLineEnd(std::string_view line) noexcept;
 
 }  // namespace tocsmith

@@ -162,7 +162,9 @@ TEST(HostileInput, HundredMegabyteLineWithoutLineEnd) {
   const CliResult toc = box.Run({"long.txt", "-o", "toc.html"});
   EXPECT_EQ(toc.ExitCode, 0);
   EXPECT_EQ(toc.Err, DoneToc);
-  if (MeasureMemory) EXPECT_LT(toc.PeakKiB, inputKiB + 48 * 1024) << "TOC-guided";
+  if (MeasureMemory) {
+    EXPECT_LT(toc.PeakKiB, inputKiB + 48 * 1024) << "TOC-guided";
+  }
   EXPECT_EQ(std::filesystem::file_size(box.File("toc.html")),
             DocumentHead(DocumentVariant::TocGuided).size() + NavigationClose(DocumentVariant::TocGuided).size() +
                 line.size() + std::string_view("\r\n</span>\r\n").size() + DocumentTail().size());
@@ -171,7 +173,9 @@ TEST(HostileInput, HundredMegabyteLineWithoutLineEnd) {
   const CliResult topics = box.Run({"--find-topics", "long.txt", "-o", "topics.html"});
   EXPECT_EQ(topics.ExitCode, 0);
   EXPECT_EQ(topics.Err, DoneTopics);
-  if (MeasureMemory) EXPECT_LT(topics.PeakKiB, 2 * inputKiB + 48 * 1024) << "topic-finding";
+  if (MeasureMemory) {
+    EXPECT_LT(topics.PeakKiB, 2 * inputKiB + 48 * 1024) << "topic-finding";
+  }
   ExpectWholeDocument(box, "topics.html");
   EXPECT_EQ(ReadFile(box.File("long.txt")), line);
 }

@@ -110,5 +110,36 @@ TEST(LinePrefilter, AgreesWithThePatternsOnRandomLines) {
   for (size_t f = 0; f < Filters.size(); ++f) EXPECT_GT(matched[f], 1000) << Filters[f].name;
 }
 
+// The backward date finder must agree with the regex on where the leftmost
+// match begins, for every shape of line.
+TEST(LinePrefilter, DateStartAgreesWithThePattern) {
+  PatternObject pattern;
+  pattern.RegEx(DateLinePattern);
+  const auto viaPattern = [&](std::string_view line) -> std::optional<size_t> {
+    pattern.Subject(line);
+    if (!pattern.Match()) return std::nullopt;
+    return pattern.MatchedOffset() - 1;
+  };
+  const std::vector<std::string> samples = {
+      "RFC 791                                                   September 1981",
+      "Network Working Group                                  1 September 1981",
+      "Internet Engineering Task Force                           June 23, 2011",
+      "RFC 791 September 1981", "12 June 1999", "123 June 1999", "a 12 June 23, 2011\f", "June 2011\v",
+      "June 2011\f\f", "x 1999", "1999", " 1999", "a, 1999", "a 1, 1999", "a ,1999", "a\v1999", "\u00E9t\u00E9 1999",
+      "June 12345", "ab 12 1999", "ab 123 1999", "9 x 1999\r\n", "x 1999\xC2\x85", "x 1999\xE2\x80\xA8", "",
+  };
+  for (const std::string& line : samples) EXPECT_EQ(DateStartAtLineEnd(line), viaPattern(line)) << "[" << line << "]";
+
+  std::mt19937 random(11);
+  const std::string alphabet[] = {"a", "B", "z", "1", "2", "0", " ", "\t", ",", "\f", "\v", ".", "\u00E9", "\r"};
+  for (int round = 0; round < 50'000; ++round) {
+    std::string line;
+    const size_t length = random() % 16;
+    for (size_t i = 0; i < length; ++i) line += alphabet[random() % std::size(alphabet)];
+    line += std::string(random() % 2 ? "1999" : "") + (random() % 4 == 0 ? "\f" : "");
+    ASSERT_EQ(DateStartAtLineEnd(line), viaPattern(line)) << "[" << line << "]";
+  }
+}
+
 }  // namespace
 }  // namespace tocsmith
