@@ -32,8 +32,14 @@ struct ConversionRun {
   ConversionRun(const ConversionSettings& settings, const ShowStatusFunction& showStatus)
       : Settings(settings), ShowStatus(showStatus) {}
 
+  // Writes text from the input or the TOC escaped, then `after` as it is.
+  // Long texts go out in bounded pieces, so a huge line is never copied
+  // whole.
+  void WriteInputText(std::string_view text, std::string_view after = {});
   // Writes the line as a plain line: escaped, followed by CR LF.
-  void WritePlainLine(std::string_view line);
+  void WritePlainLine(std::string_view line) { WriteInputText(line, "\r\n"); }
+  void WriteTocLink(std::string_view topicText);      // numbered with TopicNumber
+  void WriteTopicAnchor(std::string_view topicText);  // numbered with TopicNumber
 
   const ConversionSettings& Settings;
   const ShowStatusFunction& ShowStatus;
@@ -44,7 +50,7 @@ struct ConversionRun {
   std::vector<std::string> TopicList;
   int32_t PageNumber = 0;
   int32_t TopicNumber = -1;
-  std::string LineBuffer;  // reused for every line written, to spare allocations
+  std::string LineBuffer;  // reused for every piece written, to spare allocations
 };
 
 // What a conversion mode supplies to the shared skeleton of passes.

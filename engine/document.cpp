@@ -126,11 +126,6 @@ void AppendEscaped(std::string& out, std::string_view text) {
   out.append(text.data() + from, text.size() - from);
 }
 
-void AppendPlainLine(std::string& out, std::string_view line) {
-  AppendEscaped(out, line);
-  out.append("\r\n");
-}
-
 std::string DocumentHead(DocumentVariant variant) {
   std::string head;
   head.append(StyleSheetStart);
@@ -155,10 +150,14 @@ std::string_view TocOpen() {
          "<span class=\"toclinks\">\r\n";
 }
 
+std::string TocLinkOpening(int32_t topicNumber) { return "<a href=\"#" + std::to_string(topicNumber) + "\">"; }
+
+std::string_view TocLinkClosing() { return "</a>\r\n"; }
+
 std::string TocLink(int32_t topicNumber, std::string_view topicText) {
-  std::string link = "<a href=\"#" + std::to_string(topicNumber) + "\">";
+  std::string link = TocLinkOpening(topicNumber);
   AppendEscaped(link, topicText);
-  link.append("</a>\r\n");
+  link.append(TocLinkClosing());
   return link;
 }
 
@@ -185,10 +184,16 @@ std::string DateSpan(std::string_view dateText) {
   return span;
 }
 
+std::string TopicAnchorOpening(int32_t topicNumber) {
+  return "<span class=\"toctopic\"><a name=\"" + std::to_string(topicNumber) + "\">";
+}
+
+std::string_view TopicAnchorClosing() { return "</a></span>\r\n"; }
+
 std::string TopicAnchor(int32_t topicNumber, std::string_view topicText) {
-  std::string anchor = "<span class=\"toctopic\"><a name=\"" + std::to_string(topicNumber) + "\">";
+  std::string anchor = TopicAnchorOpening(topicNumber);
   AppendEscaped(anchor, topicText);
-  anchor.append("</a></span>\r\n");
+  anchor.append(TopicAnchorClosing());
   return anchor;
 }
 

@@ -19,9 +19,6 @@ enum class DocumentVariant { TocGuided, TopicFinding };
 // Appends `text` with &, < and > replaced by &amp;, &lt; and &gt;.
 void AppendEscaped(std::string& out, std::string_view text);
 
-// Appends a plain line: the escaped text followed by CR LF.
-void AppendPlainLine(std::string& out, std::string_view line);
-
 // 67 lines (TOC-guided) or 63 lines (topic-finding), style sheet and title
 // included, up to the cell that holds the navigation buttons.
 std::string DocumentHead(DocumentVariant variant);
@@ -29,6 +26,10 @@ std::string NavigationButton(int32_t pageNumber);
 std::string_view NavigationClose(DocumentVariant variant);
 std::string_view TocOpen();
 std::string TocLink(int32_t topicNumber, std::string_view topicText);
+// TocLink in three parts: opening, the escaped topic text, closing. A topic
+// can be a whole huge line, which is better written than copied.
+std::string TocLinkOpening(int32_t topicNumber);
+std::string_view TocLinkClosing();
 // TOC-guided: the bare end tag, no line end; topic-finding: end tag and rule.
 std::string_view TocClose(DocumentVariant variant);
 std::string_view PageBreakBar();
@@ -37,6 +38,9 @@ std::string PageAnchor(int32_t pageNumber);
 // Replaces a date; no line end.
 std::string DateSpan(std::string_view dateText);
 std::string TopicAnchor(int32_t topicNumber, std::string_view topicText);
+// TopicAnchor in three parts, like TocLink.
+std::string TopicAnchorOpening(int32_t topicNumber);
+std::string_view TopicAnchorClosing();
 // Ends with "</html>" and no line end.
 std::string_view DocumentTail();
 

@@ -1,5 +1,6 @@
 #include "html.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "line_prefilter.h"
@@ -9,19 +10,18 @@
 namespace tocsmith {
 namespace {
 
+constexpr size_t WritePieceSize = 64 * 1024;
+
 // Writes the line of the pattern's last match with the match replaced. The
 // text around the match comes from the input and is escaped; the replacement
-// is a fragment and is not.
-void WriteReplacedLine(ConversionRun& run, PatternObject& pattern, std::string_view replacement) {
+// is a fragment and is not. The pieces are written where they stand rather
+// than assembled into a changed copy of the line.
+void WriteReplacedLine(ConversionRun& run, const PatternObject& pattern, std::string_view replacement) {
+  const std::string_view line = pattern.Subject();
   const size_t start = pattern.MatchedOffset() - 1;
-  pattern.Replacement(replacement);
-  pattern.Replace();
-  const std::string_view changed = pattern.Subject();
-  run.LineBuffer.clear();
-  AppendEscaped(run.LineBuffer, changed.substr(0, start));
-  run.LineBuffer.append(replacement);
-  AppendEscaped(run.LineBuffer, changed.substr(start + replacement.size()));
-  run.Writer.WriteText(run.LineBuffer);
+  run.WriteInputText(line.substr(0, start));
+  run.Writer.WriteText(replacement);
+  run.WriteInputText(line.substr(start + pattern.MatchedLength()));
 }
 
 // Most lines hold no page marker; the prefilter spares them the pattern,
@@ -59,10 +59,35 @@ std::string_view OutcomeText(ConversionOutcome outcome) {
 
 }  // namespace
 
-void ConversionRun::WritePlainLine(std::string_view line) {
-  LineBuffer.clear();
-  AppendPlainLine(LineBuffer, line);
-  Writer.WriteText(LineBuffer);
+void ConversionRun::WriteInputText(std::string_view text, std::string_view after) {
+  for (;;) {
+    size_t length = std::min(text.size(), WritePieceSize);
+    // The writer encodes each piece on its own: never split a character (at
+    // most three continuation bytes precede the next character's first byte).
+    for (int back = 0; back < 3 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80;
+         ++back) {
+      --length;
+    }
+    LineBuffer.clear();
+    AppendEscaped(LineBuffer, text.substr(0, length));
+    text.remove_prefix(length);
+    if (text.empty()) {
+      LineBuffer.append(after);
+      Writer.WriteText(LineBuffer);
+      return;
+    }
+    Writer.WriteText(LineBuffer);
+  }
+}
+
+void ConversionRun::WriteTocLink(std::string_view topicText) {
+  Writer.WriteText(TocLinkOpening(TopicNumber));
+  WriteInputText(topicText, TocLinkClosing());
+}
+
+void ConversionRun::WriteTopicAnchor(std::string_view topicText) {
+  Writer.WriteText(TopicAnchorOpening(TopicNumber));
+  WriteInputText(topicText, TopicAnchorClosing());
 }
 
 Tocsmith::Tocsmith(ConversionSettings settings, ShowStatusFunction showStatus, EnableGenerateFunction enableGenerate)

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <new>
 #include <cstring>
 
 #include "code_page.h"
@@ -96,6 +98,24 @@ void LineReader::SkipRestOfLine() {
   }
 }
 
+void LineReader::ReserveForLongLine() {
+  // A line longer than the read buffer would otherwise grow by doubling, and
+  // each doubling holds the old and the new copy at once. The rest of the
+  // file bounds the line; pages reserved but never written cost no memory.
+  constexpr size_t MaximumReservation = size_t{1} << 30;
+  struct stat status {};
+  const off_t position = ::lseek(file_.Get(), 0, SEEK_CUR);
+  if (::fstat(file_.Get(), &status) != 0 || position < 0 || status.st_size < position) return;
+  const size_t rest = static_cast<size_t>(status.st_size - position) + (end_ - begin_);
+  const size_t wanted = raw_.size() + std::min(rest, MaximumReservation);
+  if (raw_.capacity() >= wanted) return;
+  try {
+    raw_.reserve(wanted);
+  } catch (const std::bad_alloc&) {
+    // Then the line grows step by step after all.
+  }
+}
+
 std::string_view LineReader::ReadLine() {
   if (AtEnd()) return {};
   raw_.clear();
@@ -119,6 +139,7 @@ std::string_view LineReader::ReadLine() {
       break;
     }
     if (!lineFeed) {
+      if (spansBuffers) ReserveForLongLine();
       AppendWithoutCarriageReturns(raw_, {start, length});
       begin_ = end_;
       spansBuffers = true;
@@ -137,6 +158,7 @@ std::string_view LineReader::ReadLine() {
   }
   if (IsAscii(text)) return text;
   utf8_.clear();
+  utf8_.reserve(text.size());
   AppendCodePageAsUtf8(text, utf8_);
   return utf8_;
 }

@@ -49,6 +49,7 @@ class LineReader {
   // exhausted; gives false at the end of the file.
   bool Fill();
   void SkipRestOfLine();
+  void ReserveForLongLine();
 
   std::string path_;
   FileDescriptor file_;

@@ -34,16 +34,21 @@ void TocGuidedMode::TocPass(ConversionRun& run) {
   const TopicMatcher matcher(std::vector<std::string_view>(comparisonTexts.begin(), comparisonTexts.end()));
   const auto entryCount = static_cast<int32_t>(run.TopicList.size());
   std::string upperLine;
+  const auto firstEntryIn = [&](std::string_view line) -> std::optional<size_t> {
+    // Without entries there is nothing to find, and no need to copy the line.
+    if (entryCount == 0) return std::nullopt;
+    upperLine.clear();
+    AppendUpperCase(upperLine, line);
+    return matcher.FirstContained(upperLine);
+  };
   bool linkWritten = false;
   run.TopicNumber = -1;
   for (;;) {
     const std::string_view line = run.Reader.ReadLine();
-    upperLine.clear();
-    AppendUpperCase(upperLine, line);
-    if (const auto entry = matcher.FirstContained(upperLine)) {
+    if (const auto entry = firstEntryIn(line)) {
       if (*entry == 0) run.Writer.WriteText(TocOpen());
       ++run.TopicNumber;
-      run.Writer.WriteText(TocLink(run.TopicNumber, run.TopicList[*entry]));
+      run.WriteTocLink(run.TopicList[*entry]);
       linkWritten = true;
     } else if (!linkWritten) {
       run.WritePlainLine(line);
@@ -62,7 +67,8 @@ bool TocGuidedMode::TopicStep(ConversionRun& run, std::string_view line) {
   heading_.Subject(line);
   if (!heading_.Match()) return false;
   ++run.TopicNumber;
-  run.Writer.WriteText(TopicAnchor(run.TopicNumber, heading_.MatchedText()));
+  // The match is the whole line: show it where it stands.
+  run.WriteTopicAnchor(heading_.Subject().substr(heading_.MatchedOffset() - 1, heading_.MatchedLength()));
   return true;
 }
 

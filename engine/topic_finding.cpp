@@ -18,7 +18,7 @@ void TopicFindingMode::TocPass(ConversionRun& run) {
       run.TopicList.push_back(heading_.MatchedText());
       ++run.TopicNumber;
       if (run.TopicNumber == 0) run.Writer.WriteText(TocOpen());
-      run.Writer.WriteText(TocLink(run.TopicNumber, run.TopicList.back()));
+      run.WriteTocLink(run.TopicList.back());
     }
   } while (!run.Reader.AtEnd());
   run.Writer.WriteText(TocClose(Variant()));
@@ -33,7 +33,7 @@ bool TopicFindingMode::TopicStep(ConversionRun& run, std::string_view line) {
   const auto entry = topics_.FirstContained(line);
   if (!entry) return false;
   ++run.TopicNumber;
-  run.Writer.WriteText(TopicAnchor(run.TopicNumber, run.TopicList[*entry]));
+  run.WriteTopicAnchor(run.TopicList[*entry]);
   return true;
 }
 

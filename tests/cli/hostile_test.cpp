@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include "cli_runner.h"
 #include "document.h"
@@ -147,10 +148,20 @@ TEST(HostileInput, EndsWithAClearStatusAndLosesNothing) {
 // plus what TopicList holds, not copies of the line for every step.
 TEST(HostileInput, HundredMegabyteLineWithoutLineEnd) {
   CliSandbox box;
-  constexpr size_t Size = 100u << 20;
-  const std::string line = std::string(Size, 'x') + " x1999";
-  WriteFile(box.File("long.txt"), line);
-  const long inputKiB = static_cast<long>(line.size() / 1024);
+  // The test holds no copy of the line: a spawned child shares the test's
+  // memory until it starts the converter, and would be charged for it.
+  const std::string block(1 << 20, 'x');
+  const std::string ending = " x1999";
+  const auto writeLine = [&](std::ostream& out) {
+    for (int i = 0; i < 100; ++i) out << block;
+    out << ending;
+  };
+  {
+    std::ofstream out(box.File("long.txt"), std::ios::binary);
+    writeLine(out);
+  }
+  const size_t lineSize = 100 * block.size() + ending.size();
+  const long inputKiB = static_cast<long>(lineSize / 1024);
 
   // Sanitizer builds keep shadow memory and freed blocks: no bound there.
 #if defined(__SANITIZE_ADDRESS__)
@@ -163,21 +174,24 @@ TEST(HostileInput, HundredMegabyteLineWithoutLineEnd) {
   EXPECT_EQ(toc.ExitCode, 0);
   EXPECT_EQ(toc.Err, DoneToc);
   if (MeasureMemory) {
-    EXPECT_LT(toc.PeakKiB, inputKiB + 48 * 1024) << "TOC-guided";
+    EXPECT_LT(toc.PeakKiB, inputKiB + 32 * 1024) << "TOC-guided";
   }
   EXPECT_EQ(std::filesystem::file_size(box.File("toc.html")),
             DocumentHead(DocumentVariant::TocGuided).size() + NavigationClose(DocumentVariant::TocGuided).size() +
-                line.size() + std::string_view("\r\n</span>\r\n").size() + DocumentTail().size());
+                lineSize + std::string_view("\r\n</span>\r\n").size() + DocumentTail().size());
 
   // The whole line is a heading: TopicList holds it once more.
   const CliResult topics = box.Run({"--find-topics", "long.txt", "-o", "topics.html"});
   EXPECT_EQ(topics.ExitCode, 0);
   EXPECT_EQ(topics.Err, DoneTopics);
   if (MeasureMemory) {
-    EXPECT_LT(topics.PeakKiB, 2 * inputKiB + 48 * 1024) << "topic-finding";
+    EXPECT_LT(topics.PeakKiB, 2 * inputKiB + 32 * 1024) << "topic-finding";
   }
   ExpectWholeDocument(box, "topics.html");
-  EXPECT_EQ(ReadFile(box.File("long.txt")), line);
+
+  std::ostringstream expected;
+  writeLine(expected);
+  EXPECT_TRUE(ReadFile(box.File("long.txt")) == expected.str()) << "the input is never changed";
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ TEST(Document, FixedFragments) {
 
 TEST(Document, InputTextIsEscapedAndNothingElse) {
   std::string line;
-  AppendPlainLine(line, "   end each line with <CRLF> & wait\t\f");
-  EXPECT_EQ(line, "   end each line with &lt;CRLF&gt; &amp; wait\t\f\r\n");
+  AppendEscaped(line, "   end each line with <CRLF> & wait\t\f");
+  EXPECT_EQ(line, "   end each line with &lt;CRLF&gt; &amp; wait\t\f");
   std::string untouched;
   AppendEscaped(untouched, "&amp; \xC3\xA9");
   EXPECT_EQ(untouched, "&amp;amp; \xC3\xA9");
