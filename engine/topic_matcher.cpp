@@ -1,5 +1,6 @@
 #include "topic_matcher.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -7,91 +8,98 @@ namespace tocsmith {
 namespace {
 
 constexpr int32_t NoText = std::numeric_limits<int32_t>::max();
-constexpr uint64_t EmptyKey = std::numeric_limits<uint64_t>::max();
-// A trie node costs some forty bytes per byte of text; beyond this length a
+// A trie node costs some twenty bytes per byte of text; beyond this length a
 // text is cheaper to search for directly.
 constexpr size_t LongTextLength = 256;
 
-uint64_t Slot(uint64_t key, uint64_t mask) { return (key * 0x9E3779B97F4A7C15ULL >> 20) & mask; }
-
 }  // namespace
 
-TopicMatcher::TopicMatcher(const std::vector<std::string_view>& texts) : rootChildren_(256, None) {
-  size_t totalBytes = 0;
-  for (std::string_view text : texts) {
-    if (text.size() <= LongTextLength) totalBytes += text.size();
-  }
-  uint64_t capacity = 16;
-  while (capacity < 2 * totalBytes) capacity *= 2;
-  keys_.assign(capacity, EmptyKey);
-  children_.assign(capacity, None);
-  mask_ = capacity - 1;
-
-  best_.push_back(NoText);
+TopicMatcher::TopicMatcher(const std::vector<std::string_view>& texts) {
+  std::vector<size_t> shortTexts;
   for (size_t index = 0; index < texts.size(); ++index) {
     if (texts[index].empty()) continue;
     if (texts[index].size() > LongTextLength) {
       longTexts_.push_back({index, texts[index]});
-      continue;
+    } else {
+      shortTexts.push_back(index);
     }
-    int32_t node = 0;
-    for (char c : texts[index]) {
-      const auto byte = static_cast<unsigned char>(c);
-      int32_t child = Child(node, byte);
-      if (child == None) {
-        child = static_cast<int32_t>(best_.size());
-        best_.push_back(NoText);
-        AddChild(node, byte, child);
-      }
-      node = child;
-    }
-    if (static_cast<int32_t>(index) < best_[node]) best_[node] = static_cast<int32_t>(index);
   }
+  BuildTrie(texts, shortTexts);
   BuildLinks();
+}
+
+// Inserting the texts in sorted order creates every node's children in byte
+// order and never revisits a branch once left, so the trie is built without
+// looking anything up.
+void TopicMatcher::BuildTrie(const std::vector<std::string_view>& texts, const std::vector<size_t>& shortTexts) {
+  std::vector<size_t> order = shortTexts;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return texts[a] < texts[b]; });
+
+  struct Edge {
+    int32_t parent;
+    unsigned char byte;
+    int32_t child;
+  };
+  std::vector<Edge> edges;
+  best_.assign(1, NoText);
+  std::vector<int32_t> path{0};  // the nodes along the text inserted last
+  std::string_view previous;
+  for (size_t index : order) {
+    const std::string_view text = texts[index];
+    const size_t common = static_cast<size_t>(
+        std::mismatch(text.begin(), text.begin() + static_cast<ptrdiff_t>(std::min(text.size(), previous.size())),
+                      previous.begin())
+            .first -
+        text.begin());
+    path.resize(common + 1);
+    for (size_t depth = common; depth < text.size(); ++depth) {
+      const auto node = static_cast<int32_t>(best_.size());
+      best_.push_back(NoText);
+      edges.push_back({path[depth], static_cast<unsigned char>(text[depth]), node});
+      path.push_back(node);
+    }
+    int32_t& best = best_[static_cast<size_t>(path[text.size()])];
+    best = std::min(best, static_cast<int32_t>(index));
+    previous = text;
+  }
+
+  const size_t nodeCount = best_.size();
+  rootChildren_.assign(256, None);
+  firstEdge_.assign(nodeCount + 1, 0);
+  for (const Edge& edge : edges) ++firstEdge_[static_cast<size_t>(edge.parent) + 1];
+  for (size_t node = 1; node <= nodeCount; ++node) firstEdge_[node] += firstEdge_[node - 1];
+  edgeBytes_.resize(edges.size());
+  edgeChildren_.resize(edges.size());
+  std::vector<uint32_t> next(firstEdge_.begin(), firstEdge_.end() - 1);
+  for (const Edge& edge : edges) {
+    const uint32_t slot = next[static_cast<size_t>(edge.parent)]++;
+    edgeBytes_[slot] = edge.byte;
+    edgeChildren_[slot] = edge.child;
+    if (edge.parent == 0) rootChildren_[edge.byte] = edge.child;
+  }
 }
 
 int32_t TopicMatcher::Child(int32_t node, unsigned char byte) const {
   if (node == 0) return rootChildren_[byte];
-  const uint64_t key = (static_cast<uint64_t>(node) << 8) | byte;
-  for (uint64_t slot = Slot(key, mask_);; slot = (slot + 1) & mask_) {
-    if (keys_[slot] == key) return children_[slot];
-    if (keys_[slot] == EmptyKey) return None;
+  const uint32_t last = firstEdge_[static_cast<size_t>(node) + 1];
+  for (uint32_t edge = firstEdge_[static_cast<size_t>(node)]; edge < last; ++edge) {
+    if (edgeBytes_[edge] == byte) return edgeChildren_[edge];
+    if (edgeBytes_[edge] > byte) break;
   }
-}
-
-void TopicMatcher::AddChild(int32_t node, unsigned char byte, int32_t child) {
-  edges_.push_back({node, byte, child});
-  if (node == 0) {
-    rootChildren_[byte] = child;
-    return;
-  }
-  const uint64_t key = (static_cast<uint64_t>(node) << 8) | byte;
-  uint64_t slot = Slot(key, mask_);
-  while (keys_[slot] != EmptyKey) slot = (slot + 1) & mask_;
-  keys_[slot] = key;
-  children_[slot] = child;
+  return None;
 }
 
 void TopicMatcher::BuildLinks() {
-  const size_t nodeCount = best_.size();
-  // Edges grouped by parent, so that the walk below goes breadth first.
-  std::vector<size_t> firstEdge(nodeCount + 1, 0);
-  for (const Edge& edge : edges_) ++firstEdge[static_cast<size_t>(edge.parent) + 1];
-  for (size_t i = 1; i <= nodeCount; ++i) firstEdge[i] += firstEdge[i - 1];
-  std::vector<Edge> byParent(edges_.size());
-  std::vector<size_t> next(firstEdge.begin(), firstEdge.end() - 1);
-  for (const Edge& edge : edges_) byParent[next[static_cast<size_t>(edge.parent)]++] = edge;
-
-  fail_.assign(nodeCount, 0);
+  fail_.assign(best_.size(), 0);
   std::vector<int32_t> queue{0};
   for (size_t head = 0; head < queue.size(); ++head) {
-    const int32_t parent = queue[head];
-    for (size_t e = firstEdge[static_cast<size_t>(parent)]; e < firstEdge[static_cast<size_t>(parent) + 1]; ++e) {
-      const Edge& edge = byParent[e];
+    const auto parent = static_cast<size_t>(queue[head]);
+    for (uint32_t edge = firstEdge_[parent]; edge < firstEdge_[parent + 1]; ++edge) {
+      const auto node = static_cast<size_t>(edgeChildren_[edge]);
       int32_t link = 0;
       if (parent != 0) {
-        for (int32_t candidate = fail_[static_cast<size_t>(parent)];; candidate = fail_[static_cast<size_t>(candidate)]) {
-          const int32_t child = Child(candidate, edge.byte);
+        for (int32_t candidate = fail_[parent];; candidate = fail_[static_cast<size_t>(candidate)]) {
+          const int32_t child = Child(candidate, edgeBytes_[edge]);
           if (child != None) {
             link = child;
             break;
@@ -99,14 +107,11 @@ void TopicMatcher::BuildLinks() {
           if (candidate == 0) break;
         }
       }
-      const auto node = static_cast<size_t>(edge.child);
       fail_[node] = link;
-      if (best_[static_cast<size_t>(link)] < best_[node]) best_[node] = best_[static_cast<size_t>(link)];
-      queue.push_back(edge.child);
+      best_[node] = std::min(best_[node], best_[static_cast<size_t>(link)]);
+      queue.push_back(static_cast<int32_t>(node));
     }
   }
-  edges_.clear();
-  edges_.shrink_to_fit();
 }
 
 std::optional<size_t> TopicMatcher::FirstContained(std::string_view line) const {

@@ -23,25 +23,20 @@ class TopicMatcher {
 
  private:
   static constexpr int32_t None = -1;
-  int32_t Child(int32_t node, unsigned char byte) const;
-  void AddChild(int32_t node, unsigned char byte, int32_t child);
+  void BuildTrie(const std::vector<std::string_view>& texts, const std::vector<size_t>& shortTexts);
   void BuildLinks();
+  int32_t Child(int32_t node, unsigned char byte) const;
 
-  // Transitions out of the root, by byte; the other transitions live in a
-  // hash table keyed by (node, byte), open addressing with linear probing.
+  // The trie, frozen: nodes numbered in depth-first order (a text's nodes lie
+  // side by side), the children of node n at [firstEdge_[n], firstEdge_[n+1])
+  // of the edge arrays, sorted by byte. The root's children also by byte.
   std::vector<int32_t> rootChildren_;
-  std::vector<uint64_t> keys_;
-  std::vector<int32_t> children_;
-  uint64_t mask_ = 0;
+  std::vector<uint32_t> firstEdge_;
+  std::vector<unsigned char> edgeBytes_;
+  std::vector<int32_t> edgeChildren_;
   std::vector<int32_t> fail_;
   // Lowest text index ending at the node or at any node of its suffix chain.
   std::vector<int32_t> best_;
-  struct Edge {
-    int32_t parent;
-    unsigned char byte;
-    int32_t child;
-  };
-  std::vector<Edge> edges_;  // in insertion order; used while building only
 
   // Texts too long for the automaton (a whole huge line can be a heading),
   // with their indexes, searched one by one.
