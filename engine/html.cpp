@@ -1,6 +1,5 @@
 #include "html.h"
 
-#include <algorithm>
 #include <exception>
 
 #include "line_prefilter.h"
@@ -9,8 +8,6 @@
 
 namespace tocsmith {
 namespace {
-
-constexpr size_t WritePieceSize = 64 * 1024;
 
 // Writes the line of the pattern's last match with the match replaced. The
 // text around the match comes from the input and is escaped; the replacement
@@ -58,37 +55,6 @@ std::string_view OutcomeText(ConversionOutcome outcome) {
 }
 
 }  // namespace
-
-void ConversionRun::WriteInputText(std::string_view text, std::string_view after) {
-  for (;;) {
-    size_t length = std::min(text.size(), WritePieceSize);
-    // The writer encodes each piece on its own: never split a character (at
-    // most three continuation bytes precede the next character's first byte).
-    for (int back = 0; back < 3 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80;
-         ++back) {
-      --length;
-    }
-    LineBuffer.clear();
-    AppendEscaped(LineBuffer, text.substr(0, length));
-    text.remove_prefix(length);
-    if (text.empty()) {
-      LineBuffer.append(after);
-      Writer.WriteText(LineBuffer);
-      return;
-    }
-    Writer.WriteText(LineBuffer);
-  }
-}
-
-void ConversionRun::WriteTocLink(std::string_view topicText) {
-  Writer.WriteText(TocLinkOpening(TopicNumber));
-  WriteInputText(topicText, TocLinkClosing());
-}
-
-void ConversionRun::WriteTopicAnchor(std::string_view topicText) {
-  Writer.WriteText(TopicAnchorOpening(TopicNumber));
-  WriteInputText(topicText, TopicAnchorClosing());
-}
 
 Tocsmith::Tocsmith(ConversionSettings settings, ShowStatusFunction showStatus, EnableGenerateFunction enableGenerate)
     : settings_(std::move(settings)), showStatus_(std::move(showStatus)), enableGenerate_(std::move(enableGenerate)) {
