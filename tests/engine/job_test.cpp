@@ -103,9 +103,9 @@ TEST(Job, NonAsciiBytesComeOutAsTheyWentIn) {
 TEST(Job, LongNonAsciiLinesAreWrittenInPiecesWithoutSplittingACharacter) {
   // Each byte 0xE9 is two bytes in UTF-8, so pieces of the line are cut at
   // odd places unless the writer backs off to a character's first byte.
-  const std::string line = "  " + std::string(100'001, '\xE9') + " & \x80";
+  const std::string line = "   " + std::string(100'001, '\xE9') + " & \x80";
   const Converted run = Convert("first\n" + line + "\n", false);
-  EXPECT_TRUE(run.Output.ends_with("first\r\n</span>  " + std::string(100'001, '\xE9') + " &amp; \x80\r\n" + Tail));
+  EXPECT_TRUE(run.Output.ends_with("first\r\n</span>   " + std::string(100'001, '\xE9') + " &amp; \x80\r\n" + Tail));
 }
 
 TEST(Job, FailuresEndWithTheirTexts) {
