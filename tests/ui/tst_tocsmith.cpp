@@ -107,6 +107,7 @@ class TestTocsmith : public QObject {
   void wholeConversionWithRealJob_data();
   void wholeConversionWithRealJob();
   void closingWaitsForRunningJob();
+  void closingDuringRealJobLeavesWholeOutput();
   void howToUseShowsOneWindow();
   void aboutIsModal();
 
@@ -532,6 +533,33 @@ void TestTocsmith::closingWaitsForRunningJob() {
   // The job's late calls land nowhere once the window is gone.
   DestroyForms();
   QCoreApplication::processEvents();
+}
+
+void TestTocsmith::closingDuringRealJobLeavesWholeOutput() {
+  // Large enough that the job is still at work when the window closes.
+  const QString input = scratch_.filePath("large.txt");
+  {
+    QFile file(input);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray page;
+    for (int line = 0; line < 54; ++line) page += "   Body text of a page, long enough to keep the job busy.\r\n";
+    page += "Writer                       Informational                  [Page 1]\r\n\f\r\n";
+    for (int copy = 0; copy < 8000; ++copy) file.write(page);
+  }
+  DialogScript script;
+  script.ChosenFile = scratch_.filePath("large.html");
+  UseDialogScript(script);
+  Form1->Edit1->setText(input);
+  Form1->CheckBox1->setChecked(true);
+
+  QTest::mouseClick(Form1->GenerateButton, Qt::LeftButton);
+  Form1->close();
+
+  QFile document(script.ChosenFile);
+  QVERIFY(document.open(QIODevice::ReadOnly));
+  const QByteArray html = document.readAll();
+  QVERIFY(html.contains("<a name=\"page8000\">[Page 8000]</a>"));
+  QVERIFY(html.endsWith("</pre>\r\n</body>\r\n</html>"));
 }
 
 void TestTocsmith::howToUseShowsOneWindow() {
