@@ -40,7 +40,13 @@ void TopicMatcher::BuildTrie(const std::vector<std::string_view>& texts, const s
     unsigned char byte;
     int32_t child;
   };
+  // Every byte of a text makes at most one node: reserving that much spares
+  // the copies of growing (tens of thousands of topics make a million nodes).
+  size_t totalBytes = 0;
+  for (size_t index : order) totalBytes += texts[index].size();
   std::vector<Edge> edges;
+  edges.reserve(totalBytes);
+  best_.reserve(totalBytes + 1);
   best_.assign(1, NoText);
   std::vector<int32_t> path{0};  // the nodes along the text inserted last
   std::string_view previous;
@@ -91,7 +97,9 @@ int32_t TopicMatcher::Child(int32_t node, unsigned char byte) const {
 
 void TopicMatcher::BuildLinks() {
   fail_.assign(best_.size(), 0);
-  std::vector<int32_t> queue{0};
+  std::vector<int32_t> queue;
+  queue.reserve(best_.size());
+  queue.push_back(0);
   for (size_t head = 0; head < queue.size(); ++head) {
     const auto parent = static_cast<size_t>(queue[head]);
     for (uint32_t edge = firstEdge_[parent]; edge < firstEdge_[parent + 1]; ++edge) {
