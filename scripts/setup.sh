@@ -3,7 +3,8 @@
 # builds the project in build/. Everything it prints goes to standard error.
 set -euo pipefail
 
-TOCSMITH_PACKAGES=(cmake make g++ pkg-config libpcre2-dev libicu-dev libgtest-dev qt6-base-dev)
+# fonts-dejavu-extra: the narrow face the windows fall back to where Tahoma is missing.
+TOCSMITH_PACKAGES=(cmake make g++ pkg-config libpcre2-dev libicu-dev libgtest-dev qt6-base-dev fonts-dejavu-extra)
 
 tocsmith_install_missing() {
   local missing=()
