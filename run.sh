@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/setup.sh
 tocsmith_install_missing "${TOCSMITH_PACKAGES[@]}"
-tocsmith_build build -DTOCSMITH_BUILD_TESTS=OFF
-if [ $# -gt 0 ] || [ ! -x build/tocsmith ]; then
+tocsmith_build build -DTOCSMITH_BUILD_UI=ON -DTOCSMITH_BUILD_TESTS=OFF
+if [ $# -gt 0 ]; then
   exec build/tocsmith-cli "$@"
 fi
 exec build/tocsmith

@@ -4,10 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/setup.sh
 tocsmith_install_missing "${TOCSMITH_PACKAGES[@]}"
-tocsmith_build build -DTOCSMITH_BUILD_TESTS=ON
+tocsmith_build build -DTOCSMITH_BUILD_UI=ON -DTOCSMITH_BUILD_TESTS=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-tocsmith_build build-sanitize -DTOCSMITH_BUILD_TESTS=ON -DTOCSMITH_SANITIZE=ON
+tocsmith_build build-sanitize -DTOCSMITH_BUILD_UI=ON -DTOCSMITH_BUILD_TESTS=ON -DTOCSMITH_SANITIZE=ON
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
