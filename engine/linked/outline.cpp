@@ -1,5 +1,7 @@
 #include "linked/outline.h"
 
+#include <algorithm>
+
 #include "code_page.h"
 #include "text.h"
 
@@ -115,7 +117,7 @@ void OutlineBuilder::Add(std::string_view raw) {
 
   bool classified = false;
   if (pageFromFormFeed_ && runningHeadLines_ >= 0 && !blank) {
-    if (runningHeadLines_ == 0 ? pageLine_ <= 3 && IsRunningHeadStart(line) : runningHeadLines_ < 3) {
+    if (runningHeadLines_ == 0 ? pageLine_ <= 6 && IsRunningHeadStart(line) : runningHeadLines_ < 3) {
       outline_.marks.emplace_back(index, LineKind::RunningHead);
       ++runningHeadLines_;
       classified = true;
@@ -143,25 +145,44 @@ void OutlineBuilder::Add(std::string_view raw) {
     }
   }
 
-  if (!classified && toc_ == TocState::Before && !sawNumberedHeading_ && IsTocTitle(line)) {
-    AddHeading(index, line, std::nullopt);
+  if (!classified && toc_ == TocState::Before && IsTocTitle(line)) {
+    AddHeading(index, line, std::nullopt, Indent(line), false);
     toc_ = TocState::Inside;
     outline_.tocBegin = outline_.tocEnd = index + 1;
     classified = true;
   }
 
-  if (!classified && !blank && previousBlank_ && !IsSpace(line.front())) {
-    auto shape = NumberedHeadingShape(line);
-    const std::string_view text = RightTrim(line);
-    if (shape || IsUnnumberedHeadingTitle(line) ||
-        (text.size() <= 60 && text.front() >= 'A' && text.front() <= 'Z' && tocSlugs_.count(Slug(text)) != 0)) {
+  if (!classified && !blank && previousBlank_) {
+    const size_t indent = Indent(line);
+    const std::string_view text = RightTrim(line.substr(indent));
+    const auto listed = [&](const std::optional<HeadingShape>& shape) {
+      const auto entry = shape ? tocKeys_.find(std::string(shape->key)) : tocKeys_.end();
+      return entry != tocKeys_.end() && entry->second == Slug(text);
+    };
+    auto shape = NumberedHeadingShape(text);
+    if (!shape) {
+      auto relaxed = NumberedHeadingShape(text, true);
+      if (listed(relaxed)) shape = relaxed;
+    }
+    bool indented = false;
+    if (shape && indent > 0 && !listed(shape)) {
+      // Older RFCs indent their subsections or centre their chapters. Such
+      // a line is a heading when the table of contents lists it, and
+      // otherwise perhaps (see Finish).
+      if (indent <= 12) indented = true;
+      else shape.reset();
+    }
+    const bool unnumbered =
+        !shape && ((indent == 0 && IsUnnumberedHeadingTitle(text)) ||
+                   (text.size() <= 60 && text.front() >= 'A' && text.front() <= 'Z' && tocSlugs_.count(Slug(text)) != 0));
+    if (shape || unnumbered) {
       pendingHeading_ = {index, true};
       pendingHeadingText_.assign(text);
       pendingHeadingShape_ = shape;
-      if (shape) {
-        // The shape's key points into the line, which will be gone.
-        pendingHeadingKey_.assign(shape->key);
-      }
+      pendingHeadingIndent_ = indent;
+      pendingHeadingIndented_ = indented;
+      // The shape's key points into the line, which will be gone.
+      if (shape) pendingHeadingKey_.assign(shape->key);
       classified = true;
     }
   }
@@ -183,7 +204,7 @@ bool OutlineBuilder::ContinuesToc(std::string_view line) {
   const std::string_view linked = line.substr(entry->linkBegin, entry->linkEnd - entry->linkBegin);
   if (entry->numbering != Numbering::None) {
     // The body begins where the table's numbers start over.
-    if (!tocKeys_.insert(std::string(entry->key)).second) return false;
+    if (!tocKeys_.emplace(std::string(entry->key), Slug(linked)).second) return false;
   } else if (entry->HasTitle()) {
     std::string slug = Slug(linked);
     const bool titleLike = linked.front() >= 'A' && linked.front() <= 'Z' && linked.size() <= 72;
@@ -200,18 +221,20 @@ bool OutlineBuilder::ContinuesToc(std::string_view line) {
   return true;
 }
 
-void OutlineBuilder::AddHeading(uint64_t line, std::string_view text, const std::optional<HeadingShape>& shape) {
+void OutlineBuilder::AddHeading(uint64_t line, std::string_view text, const std::optional<HeadingShape>& shape,
+                                size_t indent, bool indented) {
   Heading heading;
   heading.line = line;
   heading.text.assign(Trim(text));
+  heading.numberBegin = indent;
+  heading.indented = indented;
   if (shape) {
     heading.numbering = shape->numbering;
     heading.key = pendingHeadingKey_;
-    heading.numberEnd = shape->numberEnd;
+    heading.numberEnd = indent + shape->numberEnd;
     heading.depth = shape->depth;
-    sawNumberedHeading_ = true;
   } else {
-    heading.numberEnd = RightTrim(text).size();
+    heading.numberEnd = indent + Trim(text).size();
   }
   inReferences_ = ContainsNoCase(heading.text, "reference") || ContainsNoCase(heading.text, "bibliograph");
   outline_.headings.push_back(std::move(heading));
@@ -220,7 +243,8 @@ void OutlineBuilder::AddHeading(uint64_t line, std::string_view text, const std:
 
 void OutlineBuilder::ConfirmHeading() {
   pendingHeading_.active = false;
-  AddHeading(pendingHeading_.line, pendingHeadingText_, pendingHeadingShape_);
+  AddHeading(pendingHeading_.line, pendingHeadingText_, pendingHeadingShape_, pendingHeadingIndent_,
+             pendingHeadingIndented_);
 }
 
 void OutlineBuilder::ConfirmFooter() {
@@ -274,6 +298,22 @@ Outline OutlineBuilder::Finish() {
     text = std::move(utf8);
   };
   decode(outline.title);
+
+  // Indented numbered lines are lists, not headings, in texts that start
+  // their second-level headings in the first column.
+  const bool firstColumnSubsections = std::any_of(outline.headings.begin(), outline.headings.end(), [](const Heading& h) {
+    return h.numberBegin == 0 && h.depth >= 2 && !h.key.empty();
+  });
+  if (firstColumnSubsections) {
+    std::unordered_set<uint64_t> dropped;
+    std::erase_if(outline.headings, [&dropped](const Heading& h) {
+      if (h.indented) dropped.insert(h.line);
+      return h.indented;
+    });
+    std::erase_if(outline.marks, [&dropped](const auto& mark) {
+      return mark.second == LineKind::Heading && dropped.count(mark.first) != 0;
+    });
+  }
 
   // A lone "I.", "V." or "X." is a Roman section where other headings count
   // in Roman numerals, an appendix letter elsewhere.
