@@ -64,13 +64,25 @@ std::string IdSafe(std::string_view tag) {
   return id;
 }
 
-// Gives `base`, or `base-2`, `base-3`... when taken, and takes it.
-std::string UniqueId(std::unordered_set<std::string>& ids, const std::string& base) {
-  std::string id = base;
-  for (int n = 2; ids.count(id) != 0; ++n) id = base + "-" + std::to_string(n);
-  ids.insert(id);
-  return id;
-}
+// Gives out ids: `base`, or `base-2`, `base-3`... when taken. Remembers the
+// next number to try for each base, so that thousands of headings with the
+// same title cost no more than thousands with different ones.
+class IdMaker {
+ public:
+  explicit IdMaker(std::unordered_set<std::string>& ids) : ids_(ids) {}
+  std::string Make(const std::string& base) {
+    int& next = next_[base];
+    std::string id = base;
+    if (next == 0) next = 2;
+    else id = base + "-" + std::to_string(next++);
+    while (!ids_.insert(id).second) id = base + "-" + std::to_string(next++);
+    return id;
+  }
+
+ private:
+  std::unordered_set<std::string>& ids_;
+  std::unordered_map<std::string, int> next_;
+};
 
 }  // namespace
 
@@ -172,10 +184,13 @@ void OutlineBuilder::Add(std::string_view raw) {
       if (indent <= 12) indented = true;
       else shape.reset();
     }
-    const bool unnumbered =
-        !shape && ((indent == 0 && IsUnnumberedHeadingTitle(text)) ||
-                   (text.size() <= 60 && text.front() >= 'A' && text.front() <= 'Z' && tocSlugs_.count(Slug(text)) != 0));
-    if (shape || unnumbered) {
+    // A title the table of contents lists is looked up only once the next
+    // line has shown it stands alone.
+    const bool listedTitle = !shape && !tocSlugs_.empty() && text.size() <= 60 && text.front() >= 'A' &&
+                             text.front() <= 'Z' && text.back() != '.' && text.back() != ',';
+    const bool knownTitle = !shape && indent == 0 && IsUnnumberedHeadingTitle(text);
+    if (shape || knownTitle || listedTitle) {
+      pendingHeadingLookUp_ = !shape && !knownTitle;
       pendingHeading_ = {index, true};
       pendingHeadingText_.assign(text);
       pendingHeadingShape_ = shape;
@@ -243,6 +258,7 @@ void OutlineBuilder::AddHeading(uint64_t line, std::string_view text, const std:
 
 void OutlineBuilder::ConfirmHeading() {
   pendingHeading_.active = false;
+  if (pendingHeadingLookUp_ && tocSlugs_.count(Slug(pendingHeadingText_)) == 0) return;
   AddHeading(pendingHeading_.line, pendingHeadingText_, pendingHeadingShape_, pendingHeadingIndent_,
              pendingHeadingIndented_);
 }
@@ -324,6 +340,7 @@ Outline OutlineBuilder::Finish() {
   }
 
   outline.ids = {"top", "contents"};
+  IdMaker idMaker(outline.ids);
   for (std::string& page : outline.pageIds) {
     if (page.empty()) continue;
     const std::string id = "page-" + page;
@@ -340,13 +357,13 @@ Outline OutlineBuilder::Finish() {
       case Numbering::Appendix: base = "appendix-" + heading.key; break;
       default: base = Slug(heading.text); break;
     }
-    heading.id = UniqueId(outline.ids, base);
+    heading.id = idMaker.Make(base);
     if (heading.key.empty()) outline.slugIds.emplace(Slug(heading.text), heading.id);
     else outline.sectionIds.emplace(heading.key, heading.id);
     if (!outline.HasToc() && heading.line + 1 == outline.tocBegin) outline.contentsId = heading.id;
   }
   for (Reference& reference : outline.references) {
-    reference.id = UniqueId(outline.ids, "ref-" + IdSafe(reference.tag));
+    reference.id = idMaker.Make("ref-" + IdSafe(reference.tag));
     outline.referenceIds.emplace(reference.tag, reference.id);
   }
   return outline;

@@ -111,6 +111,7 @@ class OutlineBuilder {
   std::string pendingHeadingKey_;
   size_t pendingHeadingIndent_ = 0;
   bool pendingHeadingIndented_ = false;
+  bool pendingHeadingLookUp_ = false;  // a heading only if the table of contents lists its title
   Pending pendingFooter_;
   std::string pendingFooterPage_;
 
