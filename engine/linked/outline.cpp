@@ -226,13 +226,14 @@ bool OutlineBuilder::ContinuesToc(std::string_view line) {
     if (!entry->HasPage()) {
       // A title wrapped onto the next line, or an entry of a table that has
       // no page numbers at all.
-      const bool wrapped = tocHasPages_ && IsSpace(line.front());
+      const bool wrapped = tocHasPages_ && tocAwaitingPage_ && IsSpace(line.front());
       const bool unpagedEntry = !tocHasPages_ && titleLike && tocSlugs_.count(slug) == 0;
       if (!wrapped && !unpagedEntry) return false;
     }
     if (titleLike) tocSlugs_.insert(std::move(slug));
   }
   if (entry->HasPage()) tocHasPages_ = true;
+  tocAwaitingPage_ = tocHasPages_ && !entry->HasPage();
   return true;
 }
 

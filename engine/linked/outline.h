@@ -117,6 +117,7 @@ class OutlineBuilder {
 
   enum class TocState { Before, Inside, After } toc_ = TocState::Before;
   bool tocHasPages_ = false;
+  bool tocAwaitingPage_ = false;  // the last entry's page number is still to come
   std::unordered_map<std::string, std::string> tocKeys_;  // number -> slug of the entry
   std::unordered_set<std::string> tocSlugs_;
 

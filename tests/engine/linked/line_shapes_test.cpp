@@ -1,0 +1,183 @@
+#include "linked/line_shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace tocsmith::linked {
+namespace {
+
+struct HeadingCase {
+  const char* name;
+  std::string line;
+  std::optional<std::string> key;  // nothing: not a numbered heading
+  Numbering numbering = Numbering::Section;
+  int depth = 1;
+};
+
+TEST(LineShapesTest, NumberedHeadingsOfEveryEraAndTheirLookAlikes) {
+  const HeadingCase cases[] = {
+      {"one space", "1. Introduction", "1"},
+      {"two spaces", "1.  Introduction", "1"},
+      {"no dot", "1 Introduction", "1"},
+      {"capitals", "1.  INTRODUCTION", "1"},
+      {"deep with punctuation", "3.1.2.  Foo-Bar: Baz (optional)", "3.1.2", Numbering::Section, 3},
+      {"hyphen in title", "8.1.1.1 Request-URI", "8.1.1.1", Numbering::Section, 4},
+      {"title starts with a digit", "6.2.1.  100 Continue", "6.2.1", Numbering::Section, 3},
+      {"title starts small", "3.2.2  http URL", "3.2.2", Numbering::Section, 3},
+      {"appendix word", "Appendix A.  Title", "A", Numbering::Appendix},
+      {"appendix capitals and colon", "APPENDIX A: TITLE", "A", Numbering::Appendix},
+      {"appendix dash", "Appendix B - Collected ABNF", "B", Numbering::Appendix},
+      {"appendix alone", "Appendix C", "C", Numbering::Appendix},
+      {"appendix letter", "A.1.  Title", "A.1", Numbering::Appendix, 2},
+      {"appendix letter only", "B.  Examples", "B", Numbering::Appendix},
+      {"roman with parts", "II.I  Requests for Comments (RFCs)", "II.I", Numbering::Section, 2},
+      {"long roman", "III.  The Host Software", "III", Numbering::Section},
+      {"lone roman letter", "I.  INTRODUCTION", "I", Numbering::Ambiguous},
+      {"trailing spaces", "2.  Overview   ", "2"},
+      // Look-alikes that stay text.
+      {"indented", "   1.  Introduction", std::nullopt},
+      {"sentence ends with a full stop", "1. The sender closes the connection.", std::nullopt},
+      {"wrapped sentence", "2002. The working group met again", std::nullopt},
+      {"small letter after a bare number", "3 bits are reserved", std::nullopt},
+      {"article", "A host MUST NOT send", std::nullopt},
+      {"toc entry", "1.  Introduction ....................... 4", std::nullopt},
+      {"toc entry without leaders", "2.1.     Implementation Model   6", std::nullopt},
+      {"comma", "4.  Foo, bar,", std::nullopt},
+      {"word", "USA Standard Code", std::nullopt},
+      {"number only", "1.", std::nullopt},
+      {"page header", "RFC 3261            SIP            June 2002", std::nullopt},
+      {"four digits", "1969 Host Software", std::nullopt},
+  };
+  for (const HeadingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto shape = NumberedHeadingShape(c.line);
+    ASSERT_EQ(shape.has_value(), c.key.has_value());
+    if (!shape) continue;
+    EXPECT_EQ(shape->key, *c.key);
+    EXPECT_EQ(shape->numbering, c.numbering);
+    EXPECT_EQ(shape->depth, c.depth);
+  }
+}
+
+TEST(LineShapesTest, RelaxedShapeAcceptsWhatTheTableOfContentsVouchesFor) {
+  EXPECT_FALSE(NumberedHeadingShape("5.2.5. Handle Duplicate COOKIE-ACK."));
+  EXPECT_TRUE(NumberedHeadingShape("5.2.5. Handle Duplicate COOKIE-ACK.", true));
+  EXPECT_EQ(NumberedHeadingShape("1.  Introduction").value().numberEnd, 2u);
+  EXPECT_EQ(NumberedHeadingShape("Appendix A.  Title").value().numberEnd, 11u);
+}
+
+TEST(LineShapesTest, UnnumberedTitles) {
+  for (const char* line : {"Abstract", "Status of This Memo", "STATUS OF THIS MEMO", "Authors' Addresses",
+                           "Author's Address", "Table of Contents", "Acknowledgements", "Full Copyright Statement",
+                           "References:"}) {
+    EXPECT_TRUE(IsUnnumberedHeadingTitle(line)) << line;
+  }
+  for (const char* line : {"   Abstract", "Abstract syntax", "Contents of the message", ""}) {
+    EXPECT_FALSE(IsUnnumberedHeadingTitle(line)) << line;
+  }
+  EXPECT_TRUE(IsTocTitle("                           Table of Contents"));
+  EXPECT_TRUE(IsTocTitle("CONTENTS"));
+  EXPECT_FALSE(IsTocTitle("Contents of the message"));
+}
+
+TEST(LineShapesTest, Footers) {
+  struct Case {
+    const char* line;
+    const char* page;  // nullptr: no footer
+  } cases[] = {
+      {"Postel & Reynolds            Informational                      [Page 1]", "1"},
+      {"Rosenberg, et. al.          Standards Track                  [Page 269]", "269"},
+      {"                                                                [Page 1]", "1"},
+      {"Postel                                                         [page 3]", "3"},
+      {"[Page 2]                                                         Postel", "2"},
+      {"Cerf                                                          [Page iv]", "iv"},
+      {"Author                                                    [Page XXXVII]", "XXXVII"},
+      {"Someone                                                      [Page  12]", "12"},
+      {"      the right ([Page N]).", nullptr},
+      {"   s/FORMFEED(\\[Page\\s+\\d+\\])\\s+/        \\1\\n\\f\\n/g;", nullptr},
+      {"See the footer[Page 3]", nullptr},
+      {"[Page 2] is where it starts", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto page = FooterPage(c.line);
+    ASSERT_EQ(page.has_value(), c.page != nullptr) << c.line;
+    if (page) {
+      EXPECT_EQ(*page, c.page) << c.line;
+    }
+  }
+}
+
+TEST(LineShapesTest, RunningHeadStarts) {
+  EXPECT_TRUE(IsRunningHeadStart("RFC 3261            SIP: Session Initiation Protocol           June 2002"));
+  EXPECT_TRUE(IsRunningHeadStart("Internet-Draft        Sample Protocol          March 2024"));
+  EXPECT_TRUE(IsRunningHeadStart("                                                          September 1981"));
+  EXPECT_TRUE(IsRunningHeadStart("Sample Protocol                                               2024"));
+  EXPECT_FALSE(IsRunningHeadStart("1.  Introduction"));
+  EXPECT_FALSE(IsRunningHeadStart("   The protocol carries messages."));
+  EXPECT_FALSE(IsRunningHeadStart("1.       Introduction   1"));
+}
+
+TEST(LineShapesTest, TableOfContentsEntries) {
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string key;
+    std::string linked;  // the part linked to the heading
+    std::string page;
+  } cases[] = {
+      {"dot leaders", "   1.  Introduction ....................................    3", "1", "1.  Introduction", "3"},
+      {"deep", "     2.1.  Terms ......................................... 12", "2.1", "2.1.  Terms", "12"},
+      {"roman page", "PREFACE ..........................................   iii", "", "PREFACE", "iii"},
+      {"appendix word", "   Appendix A.  Collected ABNF .......................  90", "A", "Appendix A.  Collected ABNF", "90"},
+      {"two spaces, no leaders", "1.       Introduction   1", "1", "1.       Introduction", "1"},
+      {"no page", "  3.4.  Bidirectional Stream States", "3.4", "3.4.  Bidirectional Stream States", ""},
+      {"unnumbered", "   Authors' Addresses ...........................  40", "", "Authors' Addresses", "40"},
+      {"wrapped title's end", "         More Words of the Title ..................  7", "", "More Words of the Title", "7"},
+      {"title ending in a number", "   2.  HTTP/2", "2", "2.  HTTP/2", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto entry = ParseTocEntry(c.line);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->key, c.key);
+    EXPECT_EQ(c.line.substr(entry->linkBegin, entry->linkEnd - entry->linkBegin), c.linked);
+    EXPECT_EQ(c.line.substr(entry->pageBegin, entry->pageEnd - entry->pageBegin), c.page);
+  }
+  EXPECT_FALSE(ParseTocEntry("     "));
+}
+
+TEST(LineShapesTest, ReferenceTags) {
+  struct Case {
+    const char* line;
+    const char* tag;  // nullptr: none
+  } cases[] = {
+      {"   [RFC2119]  Bradner, S., \"Key words for use in RFCs\",", "RFC2119"},
+      {"   [I-D.ietf-quic-tls]", "I-D.ietf-quic-tls"},
+      {"[1]  Cerf, V., \"The Catenet Model\"", "1"},
+      {"   [TLS13]    Rescorla, E.,", "TLS13"},
+      {"                [RFC2119] is indented too far", nullptr},
+      {"   [RFC2119], Section 3 says", nullptr},
+      {"   [two words]  Someone", nullptr},
+      {"   see [RFC2119]", nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto tag = ReferenceTag(c.line);
+    ASSERT_EQ(tag.has_value(), c.tag != nullptr) << c.line;
+    if (tag) {
+      EXPECT_EQ(tag->Tag(c.line), c.tag) << c.line;
+    }
+  }
+}
+
+TEST(LineShapesTest, Slugs) {
+  EXPECT_EQ(Slug("Status of This Memo"), "status-of-this-memo");
+  EXPECT_EQ(Slug("Authors' Addresses"), "authors-addresses");
+  EXPECT_EQ(Slug("  Abstract  "), "abstract");
+  EXPECT_EQ(Slug("--"), "heading");
+  EXPECT_EQ(Slug("IANA Considerations (new)"), "iana-considerations-new");
+}
+
+}  // namespace
+}  // namespace tocsmith::linked

@@ -1,0 +1,143 @@
+#include "linked/linked_job.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../test_support.h"
+
+namespace tocsmith::linked {
+namespace {
+
+using tocsmith::testing::ReadFile;
+using tocsmith::testing::TempDir;
+using tocsmith::testing::WriteFile;
+
+struct LinkedResult {
+  std::vector<std::string> Statuses;
+  bool EnabledLast = false;
+};
+
+LinkedResult RunLinked(LinkedSettings settings) {
+  LinkedResult result;
+  LinkedJob::Start(
+      std::move(settings), [&](std::string_view text) { result.Statuses.emplace_back(text); },
+      [&] { result.EnabledLast = true; })
+      .join();
+  return result;
+}
+
+const std::vector<std::string> Done = {"Assigning and creating files", "Finding headings, pages and references",
+                                       "Generating the linked page", "Closing files", "Done without errors!"};
+
+// The text of <main>: tags removed, character references decoded.
+std::string MainText(const std::string& document) {
+  const size_t begin = document.find("<main>");
+  const size_t end = document.find("</main>");
+  std::string text;
+  bool inTag = false;
+  for (size_t i = begin + 6; i < end; ++i) {
+    const char c = document[i];
+    if (inTag) {
+      inTag = c != '>';
+    } else if (c == '<') {
+      inTag = true;
+    } else if (c == '&') {
+      const size_t semicolon = document.find(';', i);
+      const std::string name = document.substr(i + 1, semicolon - i - 1);
+      text += name == "amp" ? "&" : name == "lt" ? "<" : name == "gt" ? ">" : name == "quot" ? "\"" : "?";
+      i = semicolon;
+    } else {
+      text.push_back(c);
+    }
+  }
+  return text;
+}
+
+class LinkedJobTest : public ::testing::Test {
+ protected:
+  std::string Convert(const std::string& input) {
+    WriteFile(dir_.File("in.txt"), input);
+    const LinkedResult result = RunLinked({dir_.File("in.txt"), dir_.File("out.html")});
+    EXPECT_EQ(result.Statuses, Done);
+    EXPECT_TRUE(result.EnabledLast);
+    EXPECT_EQ(ReadFile(dir_.File("in.txt")), input) << "the input is never changed";
+    return ReadFile(dir_.File("out.html"));
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(LinkedJobTest, EveryCharacterComesOutAndThePageStaysValid) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string main;
+  } cases[] = {
+      {"line ends", "a\r\nb\nc\rd", "<div>a\nb\ncd\n"},
+      {"markup", "<a href=\"x\">&amp;</a>", "<div>&lt;a href=\"x\"&gt;&amp;amp;&lt;/a&gt;\n"},
+      {"C0 controls and DEL", std::string("\x00\x08\x1b\x7f\t|", 6), "<div>\u2400\u2408\u241b\u2421\t|\n"},
+      {"code page", "caf\xe9 \x80 \x81", "<div>caf\u00e9 \u20ac \ufffd\n"},
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" "caf\xC3\xA9 \xE2\x82\xAC", "<div>caf\u00e9 \u20ac\n"},
+      {"C1 control and noncharacter in UTF-8", "\xC2\x85 \xEF\xBF\xBF", "<div>\ufffd \ufffd\n"},
+      {"Ctrl-Z ends the input", "a\nb\x1a" "c\nd\n\x1aignored", "<div>a\nb\nd\n"},
+      {"form feeds cut pages", "one\n\ftwo\n\f\nthree\f", "<div>one\n</div><div>two\n\n</div><div>three\f\n"},
+      {"empty", "", "<div>\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string document = Convert(c.input);
+    // Compare the text with the page boundaries shown as <div>.
+    std::string shown = document.substr(document.find("<main>") + 6);
+    shown = shown.substr(0, shown.find("</main>"));
+    std::string pages;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      if (shown.compare(i, 17, "<div class=\"page\"") == 0) {
+        pages += "<div>";
+        i = shown.find('>', i);
+      } else if (shown.compare(i, 6, "</div>") == 0) {
+        if (i + 6 < shown.size()) pages += "</div>";
+        i += 5;
+      } else {
+        pages.push_back(shown[i]);
+      }
+    }
+    EXPECT_EQ(pages, c.main);
+  }
+}
+
+TEST_F(LinkedJobTest, TitleFromTheHeaderOrTheFileName) {
+  EXPECT_NE(Convert("Network Working Group      A. Writer\nRequest for Comments: 0042     Labs\n\n"
+                    "        A Title\n        Over Two Lines\n\nAbstract\n")
+                .find("<title>RFC 42: A Title Over Two Lines</title>"),
+            std::string::npos);
+  EXPECT_NE(Convert("no header here\n").find("<title>in.txt</title>"), std::string::npos);
+}
+
+TEST_F(LinkedJobTest, FailuresEndWithAStatusAndLoseNothing) {
+  const LinkedResult missing = RunLinked({dir_.File("missing.txt"), dir_.File("out.html")});
+  EXPECT_EQ(missing.Statuses, (std::vector<std::string>{"Assigning and creating files",
+                                                        "Something went wrong with Assigning and creating files :(",
+                                                        "Something went wrong :("}));
+  EXPECT_TRUE(missing.EnabledLast);
+
+  WriteFile(dir_.File("in.txt"), "1.  Introduction\n");
+  const LinkedResult same = RunLinked({dir_.File("in.txt"), dir_.File("in.txt")});
+  EXPECT_EQ(same.Statuses.back(), "Something went wrong :(");
+  EXPECT_EQ(ReadFile(dir_.File("in.txt")), "1.  Introduction\n");
+
+  const LinkedResult full = RunLinked({dir_.File("in.txt"), "/dev/full"});
+  EXPECT_EQ(full.Statuses.back(), "Something went wrong :(");
+}
+
+TEST_F(LinkedJobTest, GeneratedContentsWhenTheRfcHasNone) {
+  const std::string document = Convert("1.  Introduction\n\n   text\n\nAppendix A.  More\n");
+  EXPECT_NE(document.find("<nav class=\"toc\" id=\"contents\" aria-label=\"Contents\">"), std::string::npos);
+  EXPECT_NE(document.find("<li class=\"d1\"><a href=\"#appendix-A\">Appendix A.  More</a></li>"), std::string::npos);
+  EXPECT_NE(document.find("<a href=\"#contents\">Contents</a>"), std::string::npos);
+  EXPECT_EQ(MainText(document), "1.  Introduction\n\n   text\n\nAppendix A.  More\n");
+}
+
+}  // namespace
+}  // namespace tocsmith::linked
