@@ -106,7 +106,8 @@ size_t TrailingPageNumber(std::string_view text, size_t& pageBegin) {
 // `strongNumber`: the number has several parts or a dot, so a title may
 // start with a digit or a small letter ("3.2.2  http URL", "6.2.1. 100
 // Continue"). `relaxed`: the table of contents vouches for the line, so it
-// may also end with a full stop.
+// may also end with a full stop or a comma (a title wrapped onto the next
+// line).
 bool LooksLikeTitle(std::string_view title, bool strongNumber, bool relaxed) {
   if (title.empty() || title.size() > 120) return false;
   const char first = title.front();
@@ -114,7 +115,7 @@ bool LooksLikeTitle(std::string_view title, bool strongNumber, bool relaxed) {
   const bool otherStart = IsLower(first) || IsDigit(first) || first == '(';
   if (!usualStart && !((strongNumber || relaxed) && otherStart)) return false;
   const char last = title.back();
-  if ((last == '.' && !relaxed) || last == ',' || last == ';') return false;
+  if (!relaxed && (last == '.' || last == ',' || last == ';')) return false;
   if (title.find("..") != std::string_view::npos || title.find(". .") != std::string_view::npos) return false;
   size_t pageBegin = 0;
   return TrailingPageNumber(title, pageBegin) == std::string_view::npos;

@@ -45,7 +45,7 @@ std::string_view WithoutLeadingFormFeeds(std::string_view line) noexcept;
 // digit, a small letter or a parenthesis) and may not look like running text
 // (ending in '.', ',' or ';') or a table-of-contents entry (dot leaders, a
 // trailing page number). `relaxed` lets the title start with any of those and
-// end with a full stop, for a line the table of contents lists.
+// end with a full stop or comma, for a line the table of contents lists.
 std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool relaxed = false) noexcept;
 
 // True for the titles that unnumbered headings of RFCs use ("Abstract",

@@ -111,7 +111,9 @@ void OutlineBuilder::Add(std::string_view raw) {
     else if (!blank) pendingFooter_.active = false;
   }
   if (pendingHeading_.active) {
-    if (blank || formFeed) ConfirmHeading();
+    // A heading stands alone, unless the table of contents vouches for it:
+    // then its title may go on in the next line.
+    if (blank || formFeed || pendingHeadingListed_) ConfirmHeading();
     else pendingHeading_.active = false;
   }
 
@@ -167,9 +169,14 @@ void OutlineBuilder::Add(std::string_view raw) {
   if (!classified && !blank && previousBlank_) {
     const size_t indent = Indent(line);
     const std::string_view text = RightTrim(line.substr(indent));
+    // The table of contents lists the line when it has the same number and
+    // its title begins the same way (either may be wrapped).
     const auto listed = [&](const std::optional<HeadingShape>& shape) {
       const auto entry = shape ? tocKeys_.find(std::string(shape->key)) : tocKeys_.end();
-      return entry != tocKeys_.end() && entry->second == Slug(text);
+      if (entry == tocKeys_.end()) return false;
+      const std::string slug = Slug(text);
+      const size_t compared = std::min({entry->second.size(), slug.size(), size_t{24}});
+      return compared >= 6 && entry->second.compare(0, compared, slug, 0, compared) == 0;
     };
     auto shape = NumberedHeadingShape(text);
     if (!shape) {
@@ -196,6 +203,7 @@ void OutlineBuilder::Add(std::string_view raw) {
       pendingHeadingShape_ = shape;
       pendingHeadingIndent_ = indent;
       pendingHeadingIndented_ = indented;
+      pendingHeadingListed_ = listed(shape);
       // The shape's key points into the line, which will be gone.
       if (shape) pendingHeadingKey_.assign(shape->key);
       classified = true;
@@ -259,7 +267,11 @@ void OutlineBuilder::AddHeading(uint64_t line, std::string_view text, const std:
 
 void OutlineBuilder::ConfirmHeading() {
   pendingHeading_.active = false;
-  if (pendingHeadingLookUp_ && tocSlugs_.count(Slug(pendingHeadingText_)) == 0) return;
+  // A listed title heads one section: its repeats are running heads.
+  if (pendingHeadingLookUp_ && (tocSlugs_.count(Slug(pendingHeadingText_)) == 0 ||
+                                !listedTitlesUsed_.insert(Slug(pendingHeadingText_)).second)) {
+    return;
+  }
   AddHeading(pendingHeading_.line, pendingHeadingText_, pendingHeadingShape_, pendingHeadingIndent_,
              pendingHeadingIndented_);
 }
@@ -347,7 +359,11 @@ Outline OutlineBuilder::Finish() {
     const std::string id = "page-" + page;
     page = outline.ids.insert(id).second ? id : std::string();
   }
+  int previousDepth = 0;
   for (Heading& heading : outline.headings) {
+    // Levels go down one at a time: a 13.1.1 right after 13 is one level in.
+    heading.depth = std::min(heading.depth, previousDepth + 1);
+    previousDepth = heading.depth;
     if (heading.numbering == Numbering::Ambiguous) {
       heading.numbering = romanSections ? Numbering::Section : Numbering::Appendix;
     }

@@ -111,7 +111,9 @@ class OutlineBuilder {
   std::string pendingHeadingKey_;
   size_t pendingHeadingIndent_ = 0;
   bool pendingHeadingIndented_ = false;
-  bool pendingHeadingLookUp_ = false;  // a heading only if the table of contents lists its title
+  bool pendingHeadingLookUp_ = false;
+  bool pendingHeadingListed_ = false;  // the table of contents lists it
+  std::unordered_set<std::string> listedTitlesUsed_;  // a heading only if the table of contents lists its title
   Pending pendingFooter_;
   std::string pendingFooterPage_;
 
