@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cli_runner.h"
+
+namespace tocsmith::cli {
+namespace {
+
+using testing::CliResult;
+using testing::CliSandbox;
+using testing::Fixture;
+using testing::ReadFile;
+using testing::WriteFile;
+
+const std::string DoneLinked =
+    "Assigning and creating files\nFinding headings, pages and references\nGenerating the linked page\n"
+    "Closing files\nDone without errors!\n";
+
+// The whole linked document for the sample RFC. After a deliberate change to
+// the output, regenerate it with:
+//   TOCSMITH_UPDATE_GOLDEN=1 build/tests/cli_tests --gtest_filter='*Golden*'
+TEST(LinkedStyle, GoldenDocument) {
+  CliSandbox box;
+  const CliResult result = box.Run({"--style", "linked", "-o", "out.html", Fixture("linked_sample.txt")});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Err, DoneLinked);
+  if (std::getenv("TOCSMITH_UPDATE_GOLDEN") != nullptr) {
+    WriteFile(Fixture("linked_sample.html"), ReadFile(box.File("out.html")));
+  }
+  EXPECT_EQ(ReadFile(box.File("out.html")), ReadFile(Fixture("linked_sample.html")));
+}
+
+// Inputs that once tripped converters end with "Done without errors!" and a
+// whole document.
+TEST(LinkedStyle, HostileInputs) {
+  struct Case {
+    const char* name;
+    std::string input;
+  };
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 7919) % 256));
+  std::string headings;
+  for (int i = 1; i <= 50000; ++i) headings += std::to_string(i) + ".  Heading " + std::to_string(i) + "\n\n";
+  const Case cases[] = {
+      {"binary", binary},
+      {"50,000 headings", headings},
+      {"table of contents without a body", "Table of Contents\n\n   1.  Introduction ........ 1\n"},
+      {"text without pages", "just\nsome\nlines\n"},
+      {"form feeds only", "\f\f\n\f\n\f"},
+  };
+  for (const Case& c : cases) {
+    CliSandbox box;
+    WriteFile(box.File("in.txt"), c.input);
+    const CliResult result = box.Run({"--style", "linked", "in.txt", "-o", "out.html"});
+    EXPECT_EQ(result.ExitCode, 0) << c.name;
+    EXPECT_EQ(result.Err, DoneLinked) << c.name;
+    const std::string document = ReadFile(box.File("out.html"));
+    EXPECT_TRUE(document.ends_with("</main>\n</body>\n</html>\n")) << c.name;
+    EXPECT_EQ(ReadFile(box.File("in.txt")), c.input) << c.name << ": the input is never changed";
+  }
+}
+
+TEST(LinkedStyle, HundredMegabyteLine) {
+  CliSandbox box;
+  {
+    const std::string block(1 << 20, 'x');
+    std::ofstream out(box.File("long.txt"), std::ios::binary);
+    out << "1.  ";
+    for (int i = 0; i < 100; ++i) out << block << " Section 3 RFC 1 [x] ";
+  }
+  const CliResult result = box.Run({"--style", "linked", "long.txt", "-o", "out.html"});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Err, DoneLinked);
+  EXPECT_GT(std::filesystem::file_size(box.File("out.html")), std::filesystem::file_size(box.File("long.txt")));
+}
+
+}  // namespace
+}  // namespace tocsmith::cli
