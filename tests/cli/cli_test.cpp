@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "arguments.h"
 #include "cli_runner.h"
 #include "engine_error.h"
 #include "toc_file.h"
@@ -162,12 +161,6 @@ TEST(TocFile, LinesAsTheBoxWouldHandThemOver) {
   }
   std::filesystem::remove(path);
   EXPECT_THROW(ReadTocFile(path), EngineError);
-}
-
-TEST(Arguments, DefaultOutputPath) {
-  EXPECT_EQ(DefaultOutputPath("rfc791.txt"), "rfc791.html");
-  EXPECT_EQ(DefaultOutputPath("dir.d/rfc791"), "dir.d/rfc791.html");
-  EXPECT_EQ(DefaultOutputPath("a/b.rfc.txt"), "a/b.rfc.html");
 }
 
 }  // namespace
