@@ -70,6 +70,9 @@ void CopyAll(int from, int to, const std::string& toPath) {
 }  // namespace
 
 StandardInputCopy::StandardInputCopy() {
+  // A closed standard input would hand its number to the copy, which would
+  // then be read as the input.
+  if (::fcntl(STDIN_FILENO, F_GETFD) == -1) throw EngineError::FromErrno("cannot read", "standard input", errno);
   const char* folder = std::getenv("TMPDIR");
   path_ = std::string(folder && *folder ? folder : "/tmp") + "/tocsmith-stdin-XXXXXX";
   FileDescriptor copy(::mkostemp(path_.data(), O_CLOEXEC));

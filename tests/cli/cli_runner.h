@@ -38,7 +38,7 @@ struct CliResult {
 
 // Where a run's standard streams lead, as paths in the sandbox or absolute.
 struct Streams {
-  std::string In = "/dev/null";
+  std::string In = "/dev/null";  // empty: closed
   std::string Out = ".stdout";  // read back into CliResult::Out
   bool AppendOut = false;       // opened for appending instead of emptied
 };
@@ -89,7 +89,11 @@ class CliSandbox {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, streams.In.c_str(), O_RDONLY, 0);
+    if (streams.In.empty()) {
+      posix_spawn_file_actions_addclose(&actions, 0);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 0, streams.In.c_str(), O_RDONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&actions, 1, streams.Out.c_str(),
                                      O_WRONLY | O_CREAT | (streams.AppendOut ? O_APPEND : O_TRUNC), 0644);
     posix_spawn_file_actions_addopen(&actions, 2, File(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -88,6 +88,8 @@ TEST(Filter, CommandLines) {
        }},
       {"empty standard input", {"-"}, {}, 0, DoneToc,
        [](const CliSandbox&, const CliResult& r) { EXPECT_TRUE(r.Out.ends_with("</html>")); }},
+      {"closed standard input", {"-"}, {.In = ""}, 1,
+       "tocsmith-cli: cannot read 'standard input': Bad file descriptor\n", nothing},
       {"standard output appended to, not emptied", {"--find-topics", "-o", "-", "rfc.txt"},
        {.Out = "log.txt", .AppendOut = true}, 0, DoneTopics,
        [](const CliSandbox& box, const CliResult&) {
