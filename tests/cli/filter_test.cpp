@@ -12,47 +12,26 @@
 #include <thread>
 
 #include "cli_runner.h"
+#include "status_lines.h"
 
 namespace tocsmith::cli {
 namespace {
 
 using testing::CliResult;
 using testing::CliSandbox;
+using testing::DoneToc;
+using testing::DoneTopics;
 using testing::Fixture;
+using testing::Lines;
+using testing::OpeningFailed;
+using testing::Prefixed;
 using testing::ReadFile;
 using testing::Streams;
+using testing::TocPhases;
 using testing::WriteFile;
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
-std::string Prefixed(const std::string& name, const std::string& lines) {
-  std::string out;
-  size_t from = 0;
-  for (size_t at; (at = lines.find('\n', from)) != std::string::npos; from = at + 1) {
-    out += name + ": " + lines.substr(from, at + 1 - from);
-  }
-  return out;
-}
-
-const std::string DoneToc =
-    Lines({"Assigning and creating files", "Reading TOC into memory", "Generating HTML/CSS code",
-           "Generating page navigation code", "Generating TOC links", "Marking the pages and topics",
-           "Finishing up the code", "Closing files", "Done without errors!"});
-const std::string DoneTopics =
-    Lines({"Assigning and creating files", "Generating HTML/CSS code", "Generating page navigation code",
-           "Generating TOC navigation code", "Searching for topics and creating the TOC", "Finishing up the code",
-           "Closing files", "Done without errors!"});
-const std::string OpeningFailed = Lines({"Assigning and creating files",
-                                         "Something went wrong with Assigning and creating files :(",
-                                         "Generating HTML/CSS code", "Something went wrong :("});
-const std::string NotFound =
-    Lines({"Assigning and creating files", "Reading TOC into memory", "Generating HTML/CSS code",
-           "Generating page navigation code", "Generating TOC links", "Marking the pages and topics",
-           "Finishing up the code", "Closing files", "Done, but some TOC entries were not found :("});
+const std::string NotFound = Lines({"Assigning and creating files", "Reading TOC into memory"}) + Lines(TocPhases) +
+                             "Done, but some TOC entries were not found :(\n";
 
 std::string Golden(const char* name) { return ReadFile(Fixture(name)); }
 
