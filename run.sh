@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Tocsmith and starts it. With arguments it runs the command-line
-# converter: ./run.sh [--find-topics] [--toc TOCFILE] [-o OUTPUT] INPUT...
+# converter: ./run.sh [OPTION]... INPUT... (see ./run.sh --help)
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/setup.sh

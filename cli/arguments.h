@@ -6,22 +6,30 @@
 
 namespace tocsmith::cli {
 
-// What the command line asks for.
-enum class Style { Classic, Linked };
+// The two kinds of document the command line makes.
+enum class DocumentStyle { Classic, Linked };
 
+// The input name that stands for standard input, and the output name that
+// stands for standard output.
+inline constexpr const char* StandardStreamName = "-";
+
+// What the command line asks for.
 struct Arguments {
-  Style DocumentStyle = Style::Classic;
-  std::optional<std::string> RfcUrl;
-  bool FindTopics = false;
-  std::optional<std::string> TocFile;
-  std::optional<std::string> Output;
-  std::vector<std::string> Inputs;
+  DocumentStyle Style = DocumentStyle::Classic;
+  bool FindTopics = false;                // classic style
+  std::optional<std::string> TocFile;     // classic style
+  std::optional<std::string> RfcUrl;      // linked style; holds "{n}"
+  std::optional<std::string> Output;      // "-" for standard output
+  std::vector<std::string> Inputs;        // "-" at most once, for standard input
+  unsigned Jobs = 1;                      // conversions run at a time
+  bool Quiet = false;
   bool Help = false;
   bool Version = false;
 };
 
 // Parses argv[1..]. Gives the arguments, or fills `error` with a one-line
-// reason and gives nothing.
+// reason and gives nothing. Options that take a value accept it as the next
+// argument, after '=' (--jobs=2) or attached to a short option (-j2).
 std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, std::string& error);
 
 // The output path for an input when -o is not given: its extension replaced
@@ -29,18 +37,30 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
 std::string DefaultOutputPath(const std::string& input);
 
 inline constexpr const char* Usage =
-    "usage: tocsmith-cli [--find-topics] [--toc TOCFILE] [-o OUTPUT] INPUT...\n"
+    "usage: tocsmith-cli [--style classic|linked] [--find-topics] [--toc TOCFILE]\n"
+    "                    [--rfc-url TEMPLATE] [-o OUTPUT] [-q] [-j N] INPUT...\n"
     "\n"
-    "Converts paginated RFC text files into HTML pages with page navigation\n"
-    "and a linked table of contents.\n"
+    "Converts paginated RFC text files into HTML pages. INPUT - reads standard\n"
+    "input; its document goes to standard output unless -o says otherwise.\n"
     "\n"
-    "  --find-topics  find the headings in the text (no table of contents given)\n"
-    "  --toc TOCFILE  the RFC's table of contents, one entry per line\n"
-    "                 (TOC-guided mode, the default; none given: an empty TOC)\n"
-    "  -o OUTPUT      the output file (one INPUT only); default: INPUT with its\n"
-    "                 extension replaced by .html\n"
-    "  --help         show this help\n"
-    "  --version      show the version\n"
+    "  --style STYLE     classic (the default): page buttons and a table of\n"
+    "                    contents; linked: one self-contained HTML5 page whose\n"
+    "                    headings, pages and references carry ids and links\n"
+    "  --find-topics     classic style: find the headings in the text\n"
+    "  --toc TOCFILE     classic style: the RFC's table of contents, one entry\n"
+    "                    per line (TOC-guided mode, the default; none given: an\n"
+    "                    empty TOC)\n"
+    "  --rfc-url TEMPLATE  linked style: where RFC mentions link to, {n} standing\n"
+    "                    for the number (default:\n"
+    "                    https://www.rfc-editor.org/rfc/rfc{n})\n"
+    "  -o, --output OUTPUT  the output file (one INPUT only), - for standard\n"
+    "                    output; default: INPUT with its extension replaced by\n"
+    "                    .html\n"
+    "  -q, --quiet       print only the status texts of conversions that did not\n"
+    "                    end \"Done without errors!\"\n"
+    "  -j, --jobs N      convert N inputs at a time (default 1)\n"
+    "  -h, --help        show this help\n"
+    "  --version         show the version\n"
     "\n"
     "Status texts go to standard error. Exit status: 0 when every conversion\n"
     "ended with \"Done without errors!\", 1 otherwise, 2 for a usage error.\n";

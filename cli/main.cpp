@@ -1,19 +1,22 @@
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "arguments.h"
+#include "conversion_job.h"
 #include "engine_error.h"
-#include "html.h"
-#include "linked/linked_job.h"
+#include "parallel_jobs.h"
+#include "standard_input.h"
+#include "status_report.h"
 #include "toc_file.h"
 
 namespace {
 
-void PrintLine(const std::string& line) {
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fputc('\n', stderr);
-}
+void WriteError(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+void PrintLine(const std::string& line) { WriteError(line + "\n"); }
 
 }  // namespace
 
@@ -46,29 +49,17 @@ int main(int argc, char** argv) {
     }
   }
 
-  const bool several = parsed->Inputs.size() > 1;
-  bool allDone = true;
-  for (const std::string& input : parsed->Inputs) {
-    ConversionSettings settings{
-        .InputPath = input,
-        .OutputPath = parsed->Output ? *parsed->Output : cli::DefaultOutputPath(input),
-        .TocLines = tocLines,
-        .FindTopics = parsed->FindTopics,
-    };
-    const std::string prefix = several ? input + ": " : std::string();
-    std::string lastText;
-    auto showStatus = [&](std::string_view text) {
-      lastText.assign(text);
-      PrintLine(prefix + lastText);
-    };
-    if (parsed->DocumentStyle == cli::Style::Linked) {
-      linked::LinkedSettings linkedSettings{.InputPath = settings.InputPath, .OutputPath = settings.OutputPath};
-      if (parsed->RfcUrl) linkedSettings.RfcUrlTemplate = *parsed->RfcUrl;
-      linked::LinkedJob::Start(std::move(linkedSettings), showStatus, nullptr).join();
-    } else {
-      Tocsmith::Start(std::move(settings), showStatus, nullptr).join();
+  std::optional<cli::StandardInputCopy> standardInput;
+  if (std::ranges::count(parsed->Inputs, cli::StandardStreamName) > 0) {
+    try {
+      standardInput.emplace();
+    } catch (const EngineError& e) {
+      PrintLine(std::string("tocsmith-cli: ") + e.what());
+      return 1;
     }
-    if (lastText != status::Done) allDone = false;
   }
-  return allDone ? 0 : 1;
+
+  const auto jobs = cli::MakeJobs(*parsed, tocLines, standardInput ? standardInput->Path() : std::string());
+  cli::StatusReport report(parsed->Inputs, parsed->Inputs.size() > 1, parsed->Quiet, WriteError);
+  return cli::RunJobs(jobs, parsed->Jobs, report) ? 0 : 1;
 }

@@ -27,16 +27,20 @@ FragmentWriter::~FragmentWriter() {
 
 void FragmentWriter::Create(const std::string& path, std::optional<FileIdentity> input) {
   if (path.empty()) throw EngineError("cannot create output '': the path is empty");
+  // Reopening standard output would fail for a socket and would start a file
+  // opened for appending over from its first byte: write a duplicate instead.
+  const bool standardOutput = path == StandardOutputPath;
   // Opened without O_TRUNC: the file must be known not to be the input before
   // a single byte of it is lost.
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+  FileDescriptor file(standardOutput ? ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0)
+                                     : ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
   if (!file.IsOpen()) throw EngineError::FromErrno("cannot create output", path, errno);
   struct stat status {};
   if (::fstat(file.Get(), &status) != 0) throw EngineError::FromErrno("cannot create output", path, errno);
   if (input && *input == FileIdentity{status.st_dev, status.st_ino}) {
     throw EngineError("cannot create output '" + path + "': it is the input file");
   }
-  if (S_ISREG(status.st_mode) && ::ftruncate(file.Get(), 0) != 0) {
+  if (!standardOutput && S_ISREG(status.st_mode) && ::ftruncate(file.Get(), 0) != 0) {
     throw EngineError::FromErrno("cannot empty output", path, errno);
   }
   file_ = std::move(file);

@@ -8,6 +8,9 @@
 
 namespace tocsmith {
 
+// The output path that means standard output.
+inline constexpr std::string_view StandardOutputPath = "/dev/stdout";
+
 // Writes the output file through a buffer. Every failure throws EngineError;
 // a write error on a disk file can surface at a later write or at Close. Not
 // thread-safe.
@@ -22,6 +25,8 @@ class FragmentWriter {
 
   // Creates the file, or empties an existing one. Refuses, before anything is
   // emptied, a path that leads to the file `input` (the job's own input).
+  // StandardOutputPath stands for the process's standard output as it is: it
+  // is written from where it stands and never reopened or emptied.
   void Create(const std::string& path, std::optional<FileIdentity> input = std::nullopt);
 
   // Appends the UTF-8 text encoded in the code page ('?' for a character the

@@ -41,11 +41,17 @@ LineReader::LineReader() : buffer_(ReadBufferSize) {}
 
 void LineReader::Open(const std::string& path) {
   if (path.empty()) throw EngineError("cannot open input '': the path is empty");
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer before it
+  // can be refused.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!file.IsOpen()) throw EngineError::FromErrno("cannot open input", path, errno);
   struct stat status {};
   if (::fstat(file.Get(), &status) != 0) throw EngineError::FromErrno("cannot open input", path, errno);
   if (S_ISDIR(status.st_mode)) throw EngineError::FromErrno("cannot open input", path, EISDIR);
+  // A FIFO, a device or a socket may never end and cannot be read three
+  // times; standard input reaches a conversion as a copy in a regular file.
+  if (!S_ISREG(status.st_mode)) throw EngineError("cannot open input '" + path + "': not a regular file");
+  if (::fcntl(file.Get(), F_SETFL, 0) != 0) throw EngineError::FromErrno("cannot open input", path, errno);
   file_ = std::move(file);
   path_ = path;
   begin_ = end_ = 0;

@@ -19,8 +19,9 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  // Opens an existing file for reading at its first byte. Throws for an empty
-  // path, a directory, a missing file or any other reason open(2) gives.
+  // Opens an existing regular file for reading at its first byte. Throws for
+  // an empty path, a directory, a FIFO, a device, a socket, a missing file or
+  // any other reason open(2) gives; never waits for a FIFO's writer.
   void Open(const std::string& path);
 
   // The text of the next line as UTF-8, without its line end, and moves past

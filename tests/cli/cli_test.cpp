@@ -3,16 +3,20 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "arguments.h"
 #include "cli_runner.h"
 #include "engine_error.h"
+#include "status_lines.h"
 #include "toc_file.h"
 
 namespace tocsmith::cli {
 namespace {
 
 using testing::CliResult;
+using testing::DoneToc;
+using testing::DoneTopics;
 using testing::Fixture;
+using testing::OpeningFailed;
+using testing::Prefixed;
 using testing::ReadFile;
 using testing::WriteFile;
 
@@ -23,15 +27,6 @@ class CommandLine : public ::testing::Test {
 
   testing::CliSandbox sandbox_;
 };
-
-const std::string DoneToc =
-    "Assigning and creating files\nReading TOC into memory\nGenerating HTML/CSS code\n"
-    "Generating page navigation code\nGenerating TOC links\nMarking the pages and topics\n"
-    "Finishing up the code\nClosing files\nDone without errors!\n";
-const std::string DoneTopics =
-    "Assigning and creating files\nGenerating HTML/CSS code\nGenerating page navigation code\n"
-    "Generating TOC navigation code\nSearching for topics and creating the TOC\nFinishing up the code\n"
-    "Closing files\nDone without errors!\n";
 
 // The whole documents for the sample RFC. After a deliberate change to the
 // output, regenerate them with:
@@ -78,21 +73,8 @@ TEST_F(CommandLine, SeveralInputsEachGoToTheirOwnDocument) {
   EXPECT_TRUE(std::filesystem::exists(File("a.html")));
   EXPECT_TRUE(std::filesystem::exists(File("b.rfc.html")));
   EXPECT_FALSE(std::filesystem::exists(File("missing.html")));
-  const auto prefixed = [](const std::string& name, const std::string& lines) {
-    std::string out;
-    size_t from = 0;
-    for (size_t at; (at = lines.find('\n', from)) != std::string::npos; from = at + 1) {
-      out += name + ": " + lines.substr(from, at + 1 - from);
-    }
-    return out;
-  };
-  const std::string missing =
-      "Assigning and creating files\n"
-      "Something went wrong with Assigning and creating files :(\n"
-      "Generating HTML/CSS code\n"
-      "Something went wrong :(\n";
-  EXPECT_EQ(result.Err, prefixed("a.txt", DoneTopics) + prefixed("missing.txt", missing) +
-                            prefixed("b.rfc.txt", DoneTopics));
+  EXPECT_EQ(result.Err, Prefixed("a.txt", DoneTopics) + Prefixed("missing.txt", OpeningFailed) +
+                            Prefixed("b.rfc.txt", DoneTopics));
 }
 
 TEST_F(CommandLine, ExitCodes) {
@@ -162,12 +144,6 @@ TEST(TocFile, LinesAsTheBoxWouldHandThemOver) {
   }
   std::filesystem::remove(path);
   EXPECT_THROW(ReadTocFile(path), EngineError);
-}
-
-TEST(Arguments, DefaultOutputPath) {
-  EXPECT_EQ(DefaultOutputPath("rfc791.txt"), "rfc791.html");
-  EXPECT_EQ(DefaultOutputPath("dir.d/rfc791"), "dir.d/rfc791.html");
-  EXPECT_EQ(DefaultOutputPath("a/b.rfc.txt"), "a/b.rfc.html");
 }
 
 }  // namespace

@@ -6,33 +6,21 @@
 
 #include "cli_runner.h"
 #include "document.h"
+#include "status_lines.h"
 
 namespace tocsmith::cli {
 namespace {
 
 using testing::CliResult;
 using testing::CliSandbox;
+using testing::DoneToc;
+using testing::DoneTopics;
+using testing::Lines;
+using testing::OpeningFailed;
 using testing::ReadFile;
+using testing::TocPhases;
 using testing::WriteFile;
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
-const std::string OpeningFailed = Lines({"Assigning and creating files",
-                                         "Something went wrong with Assigning and creating files :(",
-                                         "Generating HTML/CSS code", "Something went wrong :("});
-const std::vector<std::string> TocPhases = {
-    "Generating HTML/CSS code", "Generating page navigation code", "Generating TOC links",
-    "Marking the pages and topics", "Finishing up the code", "Closing files"};
-const std::string DoneToc =
-    Lines({"Assigning and creating files", "Reading TOC into memory"}) + Lines(TocPhases) + "Done without errors!\n";
-const std::string DoneTopics =
-    Lines({"Assigning and creating files", "Generating HTML/CSS code", "Generating page navigation code",
-           "Generating TOC navigation code", "Searching for topics and creating the TOC", "Finishing up the code",
-           "Closing files", "Done without errors!"});
 const std::string RfcText = "RFC text\n   1.  One .... 2\n1. One\n";
 
 struct Case {

@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,7 @@ TEST(Job, FailuresEndWithTheirTexts) {
   WriteFile(dir.File("existing.html"), "keep me");
   std::filesystem::create_directory(dir.File("folder"));
   std::filesystem::create_symlink(rfc, dir.File("link.txt"));
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
 
   const std::vector<std::string> openingFailed = {"Assigning and creating files",
                                                   "Something went wrong with Assigning and creating files :(",
@@ -132,6 +134,8 @@ TEST(Job, FailuresEndWithTheirTexts) {
       {"missing input, topics", dir.File("missing.txt"), dir.File("existing.html"), true, openingFailed},
       {"empty input path", "", dir.File("existing.html"), false, openingFailed},
       {"input is a folder", dir.File("folder"), dir.File("existing.html"), true, openingFailed},
+      {"input is a FIFO without a writer", dir.File("fifo"), dir.File("existing.html"), false, openingFailed},
+      {"input is a device without end", "/dev/zero", dir.File("existing.html"), true, openingFailed},
       {"output in a missing folder", rfc, dir.File("nowhere/out.html"), false, openingFailed},
       {"output is the input", rfc, rfc, false, openingFailed},
       {"output is the input by a symlink", rfc, dir.File("link.txt"), true, openingFailed},

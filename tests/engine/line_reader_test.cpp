@@ -1,6 +1,12 @@
 #include "line_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine_error.h"
 #include "test_support.h"
@@ -82,6 +88,38 @@ TEST(LineReader, FailuresThrow) {
   EXPECT_THROW(reader.AtEnd(), EngineError);
   EXPECT_THROW(reader.Rewind(), EngineError);
   EXPECT_THROW(reader.Close(), EngineError);
+}
+
+// Such inputs could block or never end; they are refused at once, and a FIFO
+// without a writer does not keep Open waiting.
+TEST(LineReader, RefusesInputsThatAreNoRegularFiles) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  const FileDescriptor listener(::socket(AF_UNIX, SOCK_STREAM, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = dir.File("socket");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  WriteFile(dir.File("in.txt"), "a\n");
+  std::filesystem::create_symlink(dir.File("fifo"), dir.File("link-to-fifo"));
+  std::filesystem::create_symlink(dir.File("in.txt"), dir.File("link-to-file"));
+
+  const char* refused[] = {"fifo", "link-to-fifo", "socket"};
+  for (const char* name : refused) {
+    LineReader reader;
+    EXPECT_THROW(reader.Open(dir.File(name)), EngineError) << name;
+    EXPECT_FALSE(reader.IsOpen()) << name;
+  }
+  for (const char* device : {"/dev/zero", "/dev/null"}) {
+    LineReader reader;
+    EXPECT_THROW(reader.Open(device), EngineError) << device;
+  }
+
+  LineReader reader;
+  reader.Open(dir.File("link-to-file"));
+  EXPECT_EQ(reader.ReadLine(), "a") << "a symlink to a regular file is read";
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack in build-deb/ and checks it: its
+# contents and dependencies, lintian, and an install with apt followed by a
+# run of both programs and the removal of the package.
+#
+# usage: scripts/debian_package.sh [--fresh]
+#   --fresh  installs into a new minimal Debian 12 made by debootstrap in a
+#            temporary folder (chroot; needs root and the network), not on
+#            this machine
+# Run as root (apt installs), or with sudo available.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+fresh=
+[ "${1:-}" = --fresh ] && fresh=1
+. scripts/setup.sh
+tocsmith_install_missing "${TOCSMITH_PACKAGES[@]}" dpkg-dev lintian
+[ -n "$fresh" ] && tocsmith_install_missing debootstrap
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+
+tocsmith_build build-deb -DCMAKE_BUILD_TYPE=Release -DTOCSMITH_BUILD_UI=ON -DTOCSMITH_BUILD_TESTS=OFF
+rm -f build-deb/tocsmith_*.deb
+(cd build-deb && cpack -G DEB >&2)
+deb=$(ls "$root"/build-deb/tocsmith_*.deb)
+echo "== $(basename "$deb")"
+dpkg-deb --field "$deb" Package Version Architecture Depends
+
+failed=0
+fail() {
+  echo "FAILED: $*" >&2
+  failed=1
+}
+
+echo "== contents"
+contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
+for path in /usr/bin/tocsmith /usr/bin/tocsmith-cli /usr/share/applications/tocsmith.desktop \
+  /usr/share/icons/hicolor/16x16/apps/tocsmith.png /usr/share/icons/hicolor/48x48/apps/tocsmith.png \
+  /usr/share/metainfo/io.github.tocsmith.tocsmith.metainfo.xml /usr/share/man/man1/tocsmith-cli.1.gz \
+  /usr/share/man/man1/tocsmith.1.gz /usr/share/bash-completion/completions/tocsmith-cli \
+  /usr/share/doc/tocsmith/copyright /usr/share/doc/tocsmith/changelog.gz; do
+  if grep -qx ".$path" <<<"$contents"; then echo "  $path"; else fail "not in the package: $path"; fi
+done
+depends=$(dpkg-deb --field "$deb" Depends)
+for library in libqt6widgets6 libpcre2-8-0 'libicu[0-9]+'; do
+  grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "no dependency on $library"
+done
+
+echo "== lintian"
+lintian --fail-on error,warning --info "$deb" || fail "lintian"
+
+# Converts the sample RFC from standard input with the installed program and
+# compares it with the golden document; $@ runs a command where it is installed.
+check_installed() {
+  "$@" tocsmith-cli --version
+  "$@" tocsmith-cli --find-topics - <tests/fixtures/sample_rfc.txt >build-deb/installed.html
+  cmp build-deb/installed.html tests/fixtures/sample_rfc.topics.html || fail "the installed tocsmith-cli gives another document"
+  "$@" sh -c 'ldd /usr/bin/tocsmith' | grep 'not found' && fail "the installed desktop program lacks a library"
+  # The desktop program keeps running until it is closed: running after two
+  # seconds means it started.
+  local status=0
+  "$@" env QT_QPA_PLATFORM=offscreen timeout 2 tocsmith >/dev/null 2>&1 || status=$?
+  [ "$status" -eq 124 ] || fail "the installed desktop program ended with status $status"
+  "$@" bash -c '. /usr/share/bash-completion/completions/tocsmith-cli && complete -p tocsmith-cli'
+}
+
+if [ -n "$fresh" ]; then
+  target=$(mktemp -d "${TMPDIR:-/tmp}/tocsmith-debian12-XXXXXX")
+  cleanup() {
+    "${sudo[@]}" umount "$target/proc" 2>/dev/null || true
+    "${sudo[@]}" rm -rf "$target"
+  }
+  trap cleanup EXIT
+  echo "== a fresh Debian 12 in $target"
+  "${sudo[@]}" debootstrap --variant=minbase bookworm "$target" >&2
+  "${sudo[@]}" mount -t proc proc "$target/proc"
+  "${sudo[@]}" cp "$deb" "$target/tmp/"
+  "${sudo[@]}" chroot "$target" apt-get update -q >&2
+  "${sudo[@]}" chroot "$target" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+    "./tmp/$(basename "$deb")" >&2
+  check_installed "${sudo[@]}" chroot "$target"
+  "${sudo[@]}" chroot "$target" apt-get remove -y -q tocsmith >&2
+else
+  if dpkg-query -W -f='${Status}' tocsmith 2>/dev/null | grep -q "install ok installed"; then
+    echo "tocsmith is installed on this machine already: not installing over it" >&2
+    exit 1
+  fi
+  echo "== apt install on this machine"
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "$deb" >&2
+  trap '"${sudo[@]}" apt-get remove -y -q tocsmith >&2' EXIT
+  check_installed env
+fi
+
+[ "$failed" -eq 0 ] && echo "== the package passed every check"
+exit "$failed"
