@@ -1,6 +1,7 @@
 #include "line_prefilter.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace tocsmith {
@@ -65,7 +66,76 @@ std::optional<size_t> DateStartBefore(std::string_view head) {
   return start;
 }
 
+// HeadingPattern without its anchors,
+//   (\d+\.)*(\s)?((\.)?\d+(\.)?(\s)?)?\w+(\s\w+)*?
+// as a position automaton: one state per character class in the pattern, a
+// state set as a bit mask, each state followed by the states that may read
+// the next character. Laziness does not change which texts match whole.
+enum HeadingPosition : uint16_t {
+  NumberDigit = 1 << 0,   // \d in (\d+\.)*
+  NumberDot = 1 << 1,     // \. in (\d+\.)*
+  LeadSpace = 1 << 2,     // (\s)?
+  GroupDot = 1 << 3,      // (\.)?
+  GroupDigit = 1 << 4,    // \d+ of the group
+  GroupEndDot = 1 << 5,   // (\.)? after it
+  GroupSpace = 1 << 6,    // (\s)? ending the group
+  FirstWord = 1 << 7,     // \w+
+  WordSpace = 1 << 8,     // \s in (\s\w+)*?
+  NextWord = 1 << 9,      // \w+ in (\s\w+)*?
+};
+constexpr uint16_t AfterNumbers = NumberDigit | LeadSpace | GroupDot | GroupDigit | FirstWord;
+constexpr uint16_t HeadingStart = AfterNumbers;
+constexpr uint16_t HeadingEnd = FirstWord | NextWord;
+
+uint16_t HeadingFollowers(uint16_t states) {
+  uint16_t next = 0;
+  if (states & NumberDigit) next |= NumberDigit | NumberDot;
+  if (states & NumberDot) next |= AfterNumbers;
+  if (states & LeadSpace) next |= GroupDot | GroupDigit | FirstWord;
+  if (states & GroupDot) next |= GroupDigit;
+  if (states & GroupDigit) next |= GroupDigit | GroupEndDot | GroupSpace | FirstWord;
+  if (states & GroupEndDot) next |= GroupSpace | FirstWord;
+  if (states & GroupSpace) next |= FirstWord;
+  if (states & (FirstWord | NextWord)) next |= WordSpace;
+  if (states & FirstWord) next |= FirstWord;
+  if (states & (WordSpace | NextWord)) next |= NextWord;
+  return next;
+}
+
+// The states that may read `c`.
+uint16_t HeadingStatesReading(char c) {
+  if (IsDigit(c)) return NumberDigit | GroupDigit | FirstWord | NextWord;
+  if (IsWord(c)) return FirstWord | NextWord;
+  if (IsSpace(c)) return LeadSpace | GroupSpace | WordSpace;
+  if (c == '.') return NumberDot | GroupDot | GroupEndDot;
+  return 0;
+}
+
+bool WholeHeading(std::string_view text) {
+  uint16_t states = 0;
+  uint16_t followers = HeadingStart;
+  for (const char c : text) {
+    states = followers & HeadingStatesReading(c);
+    if (states == 0) return false;
+    followers = HeadingFollowers(states);
+  }
+  return (states & HeadingEnd) != 0;
+}
+
 }  // namespace
+
+std::optional<size_t> HeadingMatchLength(std::string_view line) noexcept {
+  if (!MayBeHeading(line)) return std::nullopt;
+  // The match ends with a word character where '$' can match; at most one
+  // such place exists, since every line break is a character of no word.
+  std::optional<size_t> length;
+  AnyDollarPlace(line, [&](std::string_view head) {
+    if (head.empty() || !IsWord(head.back()) || !WholeHeading(head)) return false;
+    length = head.size();
+    return true;
+  });
+  return length;
+}
 
 bool MayHoldPageMarker(std::string_view line) noexcept {
   if (line.empty()) return false;

@@ -194,5 +194,33 @@ TEST(HostileInput, HundredMegabyteLineWithoutLineEnd) {
   EXPECT_TRUE(ReadFile(box.File("long.txt")) == expected.str()) << "the input is never changed";
 }
 
+// A heading line megabytes long, words separated by single spaces: more
+// than the regex's backtracking stack takes, found all the same, in bounded
+// memory.
+TEST(HostileInput, HeadingLinesMegabytesLong) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool MeasureMemory = false;
+#else
+  constexpr bool MeasureMemory = true;
+#endif
+  for (const size_t megabytes : {5, 20}) {
+    CliSandbox box;
+    std::string heading = "1.2. ";
+    while (heading.size() < (megabytes << 20)) heading += "Topic 12 of_many ";
+    heading.pop_back();
+    WriteFile(box.File("rfc.txt"), "RFC: text\n" + heading + "\n   body\n");
+    const long lineKiB = static_cast<long>(heading.size() / 1024);
+    const CliResult result = box.Run({"--find-topics", "rfc.txt"});
+    EXPECT_EQ(result.ExitCode, 0) << megabytes << " MB";
+    EXPECT_EQ(result.Err, DoneTopics) << megabytes << " MB";
+    if (MeasureMemory) {
+      EXPECT_LT(result.PeakKiB, 4 * lineKiB + 64 * 1024) << megabytes << " MB";
+    }
+    const std::string out = ReadFile(box.File("rfc.html"));
+    EXPECT_NE(out.find(TocLink(0, heading)), std::string::npos) << megabytes << " MB: the link";
+    EXPECT_NE(out.find(TopicAnchor(0, heading)), std::string::npos) << megabytes << " MB: the anchor";
+  }
+}
+
 }  // namespace
 }  // namespace tocsmith::cli
