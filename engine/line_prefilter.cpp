@@ -24,6 +24,10 @@ constexpr std::array<std::string_view, 8> LineBreaks = {
 template <typename Test>
 bool AnyDollarPlace(std::string_view line, Test test) {
   if (test(line)) return true;
+  // Each line break ends with one of these bytes; most lines end otherwise.
+  if (line.empty() || std::string_view("\r\n\v\f\x85\xA8\xA9").find(line.back()) == std::string_view::npos) {
+    return false;
+  }
   for (std::string_view lineBreak : LineBreaks) {
     if (line.ends_with(lineBreak) && test(line.substr(0, line.size() - lineBreak.size()))) return true;
   }
