@@ -9,10 +9,10 @@ namespace {
 
 // The classes of the patterns' character tables: ASCII only, and \s without
 // the vertical tab.
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsWord(char c) { return IsDigit(c) || IsLetter(c) || c == '_'; }
+constexpr bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsWord(char c) { return IsDigit(c) || IsLetter(c) || c == '_'; }
 
 // The line breaks that PCRE2 with NEWLINE_ANY knows, in UTF-8.
 constexpr std::array<std::string_view, 8> LineBreaks = {
@@ -91,7 +91,7 @@ constexpr uint16_t AfterNumbers = NumberDigit | LeadSpace | GroupDot | GroupDigi
 constexpr uint16_t HeadingStart = AfterNumbers;
 constexpr uint16_t HeadingEnd = FirstWord | NextWord;
 
-uint16_t HeadingFollowers(uint16_t states) {
+constexpr uint16_t HeadingFollowers(uint16_t states) {
   uint16_t next = 0;
   if (states & NumberDigit) next |= NumberDigit | NumberDot;
   if (states & NumberDot) next |= AfterNumbers;
@@ -106,22 +106,39 @@ uint16_t HeadingFollowers(uint16_t states) {
   return next;
 }
 
-// The states that may read `c`.
-uint16_t HeadingStatesReading(char c) {
-  if (IsDigit(c)) return NumberDigit | GroupDigit | FirstWord | NextWord;
-  if (IsWord(c)) return FirstWord | NextWord;
-  if (IsSpace(c)) return LeadSpace | GroupSpace | WordSpace;
-  if (c == '.') return NumberDot | GroupDot | GroupEndDot;
-  return 0;
-}
+// The states that may read each byte (none for a byte above 0x7F: the
+// classes are ASCII only).
+constexpr std::array<uint16_t, 256> HeadingStatesReading = [] {
+  std::array<uint16_t, 256> reading{};
+  for (size_t byte = 0; byte < 256; ++byte) {
+    const auto c = static_cast<char>(byte);
+    if (byte >= 0x80) continue;
+    if (IsDigit(c)) {
+      reading[byte] = NumberDigit | GroupDigit | FirstWord | NextWord;
+    } else if (IsWord(c)) {
+      reading[byte] = FirstWord | NextWord;
+    } else if (IsSpace(c)) {
+      reading[byte] = LeadSpace | GroupSpace | WordSpace;
+    } else if (c == '.') {
+      reading[byte] = NumberDot | GroupDot | GroupEndDot;
+    }
+  }
+  return reading;
+}();
+
+constexpr std::array<uint16_t, 1024> HeadingFollowerTable = [] {
+  std::array<uint16_t, 1024> table{};
+  for (size_t states = 0; states < table.size(); ++states) table[states] = HeadingFollowers(static_cast<uint16_t>(states));
+  return table;
+}();
 
 bool WholeHeading(std::string_view text) {
   uint16_t states = 0;
   uint16_t followers = HeadingStart;
   for (const char c : text) {
-    states = followers & HeadingStatesReading(c);
+    states = followers & HeadingStatesReading[static_cast<unsigned char>(c)];
     if (states == 0) return false;
-    followers = HeadingFollowers(states);
+    followers = HeadingFollowerTable[states];
   }
   return (states & HeadingEnd) != 0;
 }
