@@ -8,6 +8,8 @@
 #               ../shared/corpus/rfc beside the repository); without it the
 #               targets that need real RFCs are skipped.
 #   RUNS=N      timed runs per measurement (default 7); the median is shown.
+#   BASELINE=F  another build of tocsmith-cli: the real-text rows are measured
+#               for it too, in the same run, to show a change's effect.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -49,6 +51,7 @@ pair() {
     ta=$(wall_ns "$1")
     tb=$(wall_ns "$2")
     echo "$ta $tb" >>"$a"
+    forget_outputs
   done
   awk '{print $1}' "$a" | sort -n >"$b.a"
   awk '{print $2}' "$a" | sort -n >"$b.b"
@@ -58,6 +61,11 @@ pair() {
     "$(sed -n "${mid}p" "$b.b" | awk '{print $1 / 1e6}')" "$(sed -n "${mid}p" "$b.r")"
   rm -f "$a" "$b" "$b.a" "$b.b" "$b.r"
 }
+
+# A path no file has yet: writing over an old file would also time the file
+# system freeing its blocks. The outputs are removed between measurements.
+fresh() { echo "$work/new-${EPOCHREALTIME/[.,]/}-$1"; }
+forget_outputs() { rm -f "$work"/new-*; }
 
 # Peak resident memory of a command, in KiB.
 peak_kib() {
@@ -69,12 +77,14 @@ verdict() {  # verdict RATIO LIMIT
   awk -v r="$1" -v l="$2" 'BEGIN { print (r <= l) ? "ok" : "MISSED" }'
 }
 
-toc50() { "$cli" -o "$work/out.html" "$work/in50.txt"; }
-topics50() { "$cli" --find-topics -o "$work/out.html" "$work/in50.txt"; }
-toc50_size=$(toc50 2>/dev/null; stat -c %s "$work/out.html")
-topics50_size=$(topics50 2>/dev/null; stat -c %s "$work/out.html")
-floor_toc50() { cat "$work/in50.txt" "$work/in50.txt" "$work/in50.txt" >/dev/null; head -c "$toc50_size" /dev/zero >"$work/floor.out"; }
-floor_topics50() { cat "$work/in50.txt" "$work/in50.txt" "$work/in50.txt" >/dev/null; head -c "$topics50_size" /dev/zero >"$work/floor.out"; }
+toc50() { "$cli" -o "$(fresh out)" "$work/in50.txt"; }
+topics50() { "$cli" --find-topics -o "$(fresh out)" "$work/in50.txt"; }
+toc50_size=$("$cli" -o "$work/size.html" "$work/in50.txt" 2>/dev/null; stat -c %s "$work/size.html")
+topics50_size=$("$cli" --find-topics -o "$work/size.html" "$work/in50.txt" 2>/dev/null; stat -c %s "$work/size.html")
+# floor INPUT SIZE: reads the input three times and writes a new file of SIZE bytes.
+floor() { cat "$1" "$1" "$1" >/dev/null; head -c "$2" /dev/zero >"$(fresh floor)"; }
+floor_toc50() { floor "$work/in50.txt" "$toc50_size"; }
+floor_topics50() { floor "$work/in50.txt" "$topics50_size"; }
 
 echo
 echo "1. Steady state, $(($(stat -c %s "$work/in50.txt") >> 20)) MB of generated RFC text (limit: 4x the floor)"
@@ -84,9 +94,9 @@ echo "   TOC-guided, empty box:  $t ms  floor $f ms  ratio $r  $(verdict "$r" 4)
 read -r t f r < <(pair topics50 floor_topics50)
 echo "   topic-finding:          $t ms  floor $f ms  ratio $r  $(verdict "$r" 4)"
 
-toc25_list() { "$cli" --toc "$work/toc25.txt" -o "$work/out.html" "$work/in25.txt"; }
-toc50_list() { "$cli" --toc "$work/toc50.txt" -o "$work/out.html" "$work/in50.txt"; }
-topics25() { "$cli" --find-topics -o "$work/out.html" "$work/in25.txt"; }
+toc25_list() { "$cli" --toc "$work/toc25.txt" -o "$(fresh out)" "$work/in25.txt"; }
+toc50_list() { "$cli" --toc "$work/toc50.txt" -o "$(fresh out)" "$work/in50.txt"; }
+topics25() { "$cli" --find-topics -o "$(fresh out)" "$work/in25.txt"; }
 echo
 echo "2. No quadratic corner: time on 50 MB over time on 25 MB, headings doubled too (limit: 2.30)"
 read -r t f r < <(pair toc50_list toc25_list)
@@ -96,12 +106,13 @@ echo "   topic-finding:                              $t ms / $f ms  ratio $r  $(
 
 echo
 echo "3. Peak memory (limit: TOC-guided with an empty box under 32 MB, the same on both sizes)"
-p25=$(peak_kib "$cli" -o "$work/out.html" "$work/in25.txt")
-p50=$(peak_kib "$cli" -o "$work/out.html" "$work/in50.txt")
+p25=$(peak_kib "$cli" -o "$(fresh out)" "$work/in25.txt")
+p50=$(peak_kib "$cli" -o "$(fresh out)" "$work/in50.txt")
 echo "   TOC-guided, empty box:  25 MB: $((p25 / 1024)) MB   50 MB: $((p50 / 1024)) MB  $(verdict "$p50" 32767)"
-p25=$(peak_kib "$cli" --find-topics -o "$work/out.html" "$work/in25.txt")
-p50=$(peak_kib "$cli" --find-topics -o "$work/out.html" "$work/in50.txt")
+p25=$(peak_kib "$cli" --find-topics -o "$(fresh out)" "$work/in25.txt")
+p50=$(peak_kib "$cli" --find-topics -o "$(fresh out)" "$work/in50.txt")
 echo "   topic-finding:          25 MB: $((p25 / 1024)) MB   50 MB: $((p50 / 1024)) MB  (grows with the topics found)"
+forget_outputs
 
 if [ ! -d "$corpus" ]; then
   echo
@@ -110,7 +121,7 @@ if [ ! -d "$corpus" ]; then
 fi
 
 largest=$(ls -S "$corpus"/*.txt | head -n 1)
-one_rfc() { "$cli" -o "$work/one.html" "$largest"; }
+one_rfc() { "$cli" -o "$(fresh one)" "$largest"; }
 bin_true() { /bin/true; }
 echo
 echo "4. One RFC, start to finish: $(basename "$largest"), $(($(stat -c %s "$largest") >> 10)) KB (limit: 7x /bin/true)"
@@ -132,3 +143,63 @@ read -r t s _ < <(pair batch startup)
 floor=$(awk -v a="$steady" -v b="$s" 'BEGIN { printf "%.1f", a + b }')
 r=$(awk -v t="$t" -v f="$floor" 'BEGIN { printf "%.2f", t / f }')
 echo "   one call: $t ms  steady state $steady ms + start-up $s ms = $floor ms  ratio $r  $(verdict "$r" 1)"
+
+# The real-text case: the whole corpus concatenated six times (about 48 MB)
+# and three times, converted by $converter with the row's extra arguments.
+for ((i = 0; i < 6; i++)); do cat "$corpus"/*.txt; done >"$work/real6.txt"
+for ((i = 0; i < 3; i++)); do cat "$corpus"/*.txt; done >"$work/real3.txt"
+converter=$cli
+converter_args=()
+real() { "$converter" "${converter_args[@]}" -o "$(fresh out)" "$1"; }
+real6() { real "$work/real6.txt"; }
+real3() { real "$work/real3.txt"; }
+real6_size=0
+floor_real6() { floor "$work/real6.txt" "$real6_size"; }
+converters=("$cli")
+[ -n "${BASELINE:-}" ] && converters+=("$(realpath "$BASELINE")")
+
+# real_row LABEL LIMIT [ARGS...]: the conversion with ARGS next to its floor,
+# for each converter.
+real_row() {
+  local label=$1 limit=$2 t f r out
+  converter_args=("${@:3}")
+  for converter in "${converters[@]}"; do
+    "$converter" "${converter_args[@]}" -o "$work/size.html" "$work/real6.txt" 2>/dev/null || true
+    real6_size=$(stat -c %s "$work/size.html")
+    read -r t f r < <(pair real6 floor_real6)
+    printf "   %-32s %7s ms  floor %6s ms  ratio %5s  %s%s\n" "$label:" "$t" "$f" "$r" "$(verdict "$r" "$limit")" \
+      "$([ "$converter" != "$cli" ] && echo "  (baseline)")"
+  done
+}
+
+echo
+echo "6. Real RFC text: the corpus six times over, $(($(stat -c %s "$work/real6.txt") >> 20)) MB, next to its floor"
+real_row "classic, TOC-guided, empty box" 2.5
+real_row "classic, topic-finding" 3 --find-topics
+if "$cli" --help 2>&1 | grep -q -- '--style'; then
+  real_row "linked style" 4 --style linked
+fi
+
+echo
+echo "7. Real RFC text, topic-finding: six copies over three copies (limit: 2.2)"
+converter_args=(--find-topics)
+for converter in "${converters[@]}"; do
+  read -r t f r < <(pair real6 real3)
+  echo "   $t ms / $f ms  ratio $r  $(verdict "$r" 2.2)$([ "$converter" != "$cli" ] && echo "  (baseline)")"
+done
+
+echo
+echo "8. Real RFC text, peak memory of TOC-guided with an empty box (limit: under 16 MB)"
+for converter in "${converters[@]}"; do
+  p=$(peak_kib "$converter" -o "$(fresh out)" "$work/real6.txt")
+  echo "   $((p / 1024)) MB  $(verdict "$p" 16383)$([ "$converter" != "$cli" ] && echo "  (baseline)")"
+  forget_outputs
+done
+
+echo
+echo "9. $(basename "$largest"), topic-finding, whole process (limit: 5 ms)"
+for converter in "${converters[@]}"; do
+  one_topics() { "$converter" --find-topics -o "$(fresh one)" "$largest"; }
+  read -r t f r < <(pair one_topics bin_true)
+  echo "   $t ms  /bin/true $f ms  $(verdict "$t" 5)$([ "$converter" != "$cli" ] && echo "  (baseline)")"
+done

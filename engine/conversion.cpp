@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "code_page.h"
+
 namespace tocsmith {
 namespace {
 
@@ -10,6 +12,13 @@ constexpr size_t WritePieceSize = 64 * 1024;
 }  // namespace
 
 void ConversionRun::WriteInputText(std::string_view text, std::string_view after) {
+  if (text.size() <= WritePieceSize && IsAscii(text)) {
+    Writer.WriteAscii([&](std::string& out) {
+      AppendEscaped(out, text);
+      out.append(after);
+    });
+    return;
+  }
   for (;;) {
     size_t length = std::min(text.size(), WritePieceSize);
     // The writer encodes each piece on its own: never split a character (at

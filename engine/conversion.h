@@ -32,7 +32,8 @@ struct ConversionRun {
   ConversionRun(const ConversionSettings& settings, const ShowStatusFunction& showStatus)
       : Settings(settings), ShowStatus(showStatus) {}
 
-  // Writes text from the input or the TOC escaped, then `after` as it is.
+  // Writes text from the input or the TOC escaped, then `after` (a fragment,
+  // ASCII) as it is.
   // Long texts go out in bounded pieces, so a huge line is never copied
   // whole.
   void WriteInputText(std::string_view text, std::string_view after = {});

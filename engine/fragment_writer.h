@@ -36,6 +36,15 @@ class FragmentWriter {
   // Appends the bytes unchanged.
   void WriteBytes(std::string_view bytes);
 
+  // Lets `append` add ASCII text straight to the buffer (ASCII is the same in
+  // the code page): for text made on the way, without a copy in between.
+  template <typename Append>
+  void WriteAscii(Append append) {
+    RequireOpen();
+    append(buffer_);
+    AfterWrite();
+  }
+
   // Hands over the buffered bytes, then releases the file.
   void Close();
 

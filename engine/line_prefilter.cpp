@@ -1,6 +1,7 @@
 #include "line_prefilter.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 namespace tocsmith {
@@ -8,10 +9,10 @@ namespace {
 
 // The classes of the patterns' character tables: ASCII only, and \s without
 // the vertical tab.
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsWord(char c) { return IsDigit(c) || IsLetter(c) || c == '_'; }
+constexpr bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool IsWord(char c) { return IsDigit(c) || IsLetter(c) || c == '_'; }
 
 // The line breaks that PCRE2 with NEWLINE_ANY knows, in UTF-8.
 constexpr std::array<std::string_view, 8> LineBreaks = {
@@ -23,6 +24,10 @@ constexpr std::array<std::string_view, 8> LineBreaks = {
 template <typename Test>
 bool AnyDollarPlace(std::string_view line, Test test) {
   if (test(line)) return true;
+  // Each line break ends with one of these bytes; most lines end otherwise.
+  if (line.empty() || std::string_view("\r\n\v\f\x85\xA8\xA9").find(line.back()) == std::string_view::npos) {
+    return false;
+  }
   for (std::string_view lineBreak : LineBreaks) {
     if (line.ends_with(lineBreak) && test(line.substr(0, line.size() - lineBreak.size()))) return true;
   }
@@ -65,7 +70,93 @@ std::optional<size_t> DateStartBefore(std::string_view head) {
   return start;
 }
 
+// HeadingPattern without its anchors,
+//   (\d+\.)*(\s)?((\.)?\d+(\.)?(\s)?)?\w+(\s\w+)*?
+// as a position automaton: one state per character class in the pattern, a
+// state set as a bit mask, each state followed by the states that may read
+// the next character. Laziness does not change which texts match whole.
+enum HeadingPosition : uint16_t {
+  NumberDigit = 1 << 0,   // \d in (\d+\.)*
+  NumberDot = 1 << 1,     // \. in (\d+\.)*
+  LeadSpace = 1 << 2,     // (\s)?
+  GroupDot = 1 << 3,      // (\.)?
+  GroupDigit = 1 << 4,    // \d+ of the group
+  GroupEndDot = 1 << 5,   // (\.)? after it
+  GroupSpace = 1 << 6,    // (\s)? ending the group
+  FirstWord = 1 << 7,     // \w+
+  WordSpace = 1 << 8,     // \s in (\s\w+)*?
+  NextWord = 1 << 9,      // \w+ in (\s\w+)*?
+};
+constexpr uint16_t AfterNumbers = NumberDigit | LeadSpace | GroupDot | GroupDigit | FirstWord;
+constexpr uint16_t HeadingStart = AfterNumbers;
+constexpr uint16_t HeadingEnd = FirstWord | NextWord;
+
+constexpr uint16_t HeadingFollowers(uint16_t states) {
+  uint16_t next = 0;
+  if (states & NumberDigit) next |= NumberDigit | NumberDot;
+  if (states & NumberDot) next |= AfterNumbers;
+  if (states & LeadSpace) next |= GroupDot | GroupDigit | FirstWord;
+  if (states & GroupDot) next |= GroupDigit;
+  if (states & GroupDigit) next |= GroupDigit | GroupEndDot | GroupSpace | FirstWord;
+  if (states & GroupEndDot) next |= GroupSpace | FirstWord;
+  if (states & GroupSpace) next |= FirstWord;
+  if (states & (FirstWord | NextWord)) next |= WordSpace;
+  if (states & FirstWord) next |= FirstWord;
+  if (states & (WordSpace | NextWord)) next |= NextWord;
+  return next;
+}
+
+// The states that may read each byte (none for a byte above 0x7F: the
+// classes are ASCII only).
+constexpr std::array<uint16_t, 256> HeadingStatesReading = [] {
+  std::array<uint16_t, 256> reading{};
+  for (size_t byte = 0; byte < 256; ++byte) {
+    const auto c = static_cast<char>(byte);
+    if (byte >= 0x80) continue;
+    if (IsDigit(c)) {
+      reading[byte] = NumberDigit | GroupDigit | FirstWord | NextWord;
+    } else if (IsWord(c)) {
+      reading[byte] = FirstWord | NextWord;
+    } else if (IsSpace(c)) {
+      reading[byte] = LeadSpace | GroupSpace | WordSpace;
+    } else if (c == '.') {
+      reading[byte] = NumberDot | GroupDot | GroupEndDot;
+    }
+  }
+  return reading;
+}();
+
+constexpr std::array<uint16_t, 1024> HeadingFollowerTable = [] {
+  std::array<uint16_t, 1024> table{};
+  for (size_t states = 0; states < table.size(); ++states) table[states] = HeadingFollowers(static_cast<uint16_t>(states));
+  return table;
+}();
+
+bool WholeHeading(std::string_view text) {
+  uint16_t states = 0;
+  uint16_t followers = HeadingStart;
+  for (const char c : text) {
+    states = followers & HeadingStatesReading[static_cast<unsigned char>(c)];
+    if (states == 0) return false;
+    followers = HeadingFollowerTable[states];
+  }
+  return (states & HeadingEnd) != 0;
+}
+
 }  // namespace
+
+std::optional<size_t> HeadingMatchLength(std::string_view line) noexcept {
+  if (!MayBeHeading(line)) return std::nullopt;
+  // The match ends with a word character where '$' can match; at most one
+  // such place exists, since every line break is a character of no word.
+  std::optional<size_t> length;
+  AnyDollarPlace(line, [&](std::string_view head) {
+    if (head.empty() || !IsWord(head.back()) || !WholeHeading(head)) return false;
+    length = head.size();
+    return true;
+  });
+  return length;
+}
 
 bool MayHoldPageMarker(std::string_view line) noexcept {
   if (line.empty()) return false;

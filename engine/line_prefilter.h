@@ -19,6 +19,12 @@ bool MayHoldPageMarker(std::string_view line) noexcept;
 // outside digits, word characters, white space and the dot.
 bool MayBeHeading(std::string_view line) noexcept;
 
+// The length of HeadingPattern's match in `line` (it always begins at the
+// first byte), or nothing when it does not match. A finite automaton reads
+// the line once, in time linear in its length and in constant memory, where
+// the regex needs a backtracking stack that grows with the line.
+std::optional<size_t> HeadingMatchLength(std::string_view line) noexcept;
+
 // Where DateLinePattern's leftmost match in `line` begins (a byte offset from
 // 0), or nothing when it does not match. Works backwards from the end of the
 // line in time linear in the length of the date, where a regex search from

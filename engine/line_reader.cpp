@@ -35,6 +35,37 @@ void AppendWithoutCarriageReturns(std::string& out, std::string_view bytes) {
   }
 }
 
+// A plain byte needs nothing done to it but the line end found: it is neither
+// Ctrl-Z nor above 0x7F, and if it is a CR, an LF follows. A CR in the last
+// buffered byte is not plain, since what follows it is not read yet.
+bool IsIrregular(const char* data, size_t i, size_t end) {
+  const auto byte = static_cast<unsigned char>(data[i]);
+  if (byte >= 0x80 || byte == EndOfInput) return true;
+  return byte == '\r' && (i + 1 == end || data[i + 1] != '\n');
+}
+
+// The offset of the first byte at or after `from` that is not plain, or
+// `end`. Blocks are checked without branches, so the compiler can take many
+// bytes at a time; only a block with an irregular byte is looked at bytewise.
+size_t PlainEnd(const char* data, size_t from, size_t end) {
+  constexpr size_t Block = 256;
+  while (from + 1 < end) {
+    const size_t blockEnd = std::min(from + Block, end - 1);
+    unsigned irregular = 0;
+    for (size_t i = from; i < blockEnd; ++i) {
+      const auto byte = static_cast<unsigned char>(data[i]);
+      irregular |= static_cast<unsigned>(byte >= 0x80) | static_cast<unsigned>(byte == EndOfInput) |
+                   (static_cast<unsigned>(byte == '\r') & static_cast<unsigned>(data[i + 1] != '\n'));
+    }
+    if (irregular != 0) break;
+    from = blockEnd;
+  }
+  for (; from < end; ++from) {
+    if (IsIrregular(data, from, end)) return from;
+  }
+  return end;
+}
+
 }  // namespace
 
 LineReader::LineReader() : buffer_(ReadBufferSize) {}
@@ -54,7 +85,7 @@ void LineReader::Open(const std::string& path) {
   if (::fcntl(file.Get(), F_SETFL, 0) != 0) throw EngineError::FromErrno("cannot open input", path, errno);
   file_ = std::move(file);
   path_ = path;
-  begin_ = end_ = 0;
+  begin_ = end_ = plainEnd_ = 0;
   exhausted_ = false;
 }
 
@@ -65,7 +96,7 @@ void LineReader::RequireOpen() const {
 bool LineReader::Fill() {
   if (begin_ < end_) return true;
   if (exhausted_) return false;
-  begin_ = end_ = 0;
+  begin_ = end_ = plainEnd_ = 0;
   for (;;) {
     const ssize_t count = ::read(file_.Get(), buffer_.data(), buffer_.size());
     if (count < 0) {
@@ -124,6 +155,16 @@ void LineReader::ReserveForLongLine() {
 
 std::string_view LineReader::ReadLine() {
   if (AtEnd()) return {};
+  // The common case: the line and its end lie in the buffer and are plain,
+  // so it is ASCII and needs nothing but its end found.
+  if (plainEnd_ <= begin_) plainEnd_ = PlainEnd(buffer_.data(), begin_, end_);
+  const char* start = buffer_.data() + begin_;
+  if (const char* lineFeed = Find(start, plainEnd_ - begin_, '\n')) {
+    size_t length = static_cast<size_t>(lineFeed - start);
+    begin_ += length + 1;
+    if (length > 0 && start[length - 1] == '\r') --length;
+    return {start, length};
+  }
   raw_.clear();
   std::string_view text;
   bool spansBuffers = false;
@@ -172,7 +213,7 @@ std::string_view LineReader::ReadLine() {
 void LineReader::Rewind() {
   RequireOpen();
   if (::lseek(file_.Get(), 0, SEEK_SET) < 0) throw EngineError::FromErrno("cannot rewind input", path_, errno);
-  begin_ = end_ = 0;
+  begin_ = end_ = plainEnd_ = 0;
   exhausted_ = false;
 }
 

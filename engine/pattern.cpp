@@ -120,6 +120,14 @@ bool PatternObject::Match() {
   const uint32_t flags = PCRE2_NOTEMPTY | (subjectAscii_ ? PCRE2_NO_UTF_CHECK : 0);
   const int result = pcre2_match(handles_->code.get(), reinterpret_cast<PCRE2_SPTR>(subject_.data()),
                                  subject_.size(), start_ - 1, flags, handles_->matchData.get(), nullptr);
+  if (result < 0 && result != PCRE2_ERROR_NOMATCH) {
+    // Out of stack or heap, a match limit, malformed UTF-8: the pattern could
+    // not tell whether it matches, and "no" would be a guess.
+    found_ = false;
+    PCRE2_UCHAR message[256];
+    pcre2_get_error_message(result, message, sizeof message);
+    throw EngineError("cannot match pattern '" + regEx_ + "': " + reinterpret_cast<const char*>(message));
+  }
   found_ = result >= 0;
   if (found_) {
     const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(handles_->matchData.get());

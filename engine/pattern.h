@@ -57,8 +57,9 @@ class PatternObject {
   void Start(size_t start) noexcept { start_ = start; }
 
   // Searches the subject from the search start for the leftmost non-empty
-  // match. Gives false for no match and for every matching error (such as
-  // malformed UTF-8). Throws EngineError when the pattern does not compile.
+  // match; gives false for no match. Throws EngineError when the pattern does
+  // not compile and for every matching error (such as malformed UTF-8 or
+  // running out of memory), since the answer is then unknown.
   bool Match();
 
   // The bytes of the last match. Throws EngineError (NoMatchError) when no

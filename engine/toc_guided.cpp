@@ -5,10 +5,7 @@
 
 namespace tocsmith {
 
-TocGuidedMode::TocGuidedMode() {
-  tocLine_.RegEx(TocLinePattern);
-  heading_.RegEx(HeadingPattern);
-}
+TocGuidedMode::TocGuidedMode() { tocLine_.RegEx(TocLinePattern); }
 
 void TocGuidedMode::Prepare(ConversionRun& run) {
   run.ShowStatus("Reading TOC into memory");
@@ -63,12 +60,11 @@ void TocGuidedMode::TocPass(ConversionRun& run) {
 }
 
 bool TocGuidedMode::TopicStep(ConversionRun& run, std::string_view line) {
-  if (!MayBeHeading(line)) return false;
-  heading_.Subject(line);
-  if (!heading_.Match()) return false;
+  const auto length = HeadingMatchLength(line);
+  if (!length) return false;
   ++run.TopicNumber;
   // The match is the whole line: show it where it stands.
-  run.WriteTopicAnchor(heading_.Subject().substr(heading_.MatchedOffset() - 1, heading_.MatchedLength()));
+  run.WriteTopicAnchor(line.substr(0, *length));
   return true;
 }
 

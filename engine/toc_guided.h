@@ -6,7 +6,8 @@
 namespace tocsmith {
 
 // TOC-guided mode: the user's TOC lines become the links, the RFC's own table
-// of contents is replaced by them, and HeadingPattern marks the headings.
+// of contents is replaced by them, and HeadingPattern marks the headings (its
+// match found by HeadingMatchLength).
 class TocGuidedMode final : public ConversionMode {
  public:
   TocGuidedMode();
@@ -23,7 +24,6 @@ class TocGuidedMode final : public ConversionMode {
 
  private:
   PatternObject tocLine_;
-  PatternObject heading_;
   bool foundEveryEntry_ = true;
 };
 

@@ -7,15 +7,11 @@ namespace tocsmith {
 
 void TopicFindingMode::TocPass(ConversionRun& run) {
   run.Reader.Rewind();
-  heading_.RegEx(HeadingPattern);
-  heading_.Options(PatternOptions{.CaseLess = true});
   run.TopicNumber = -1;
   do {
     const std::string_view line = run.Reader.ReadLine();
-    if (!MayBeHeading(line)) continue;
-    heading_.Subject(line);
-    if (heading_.Match()) {
-      run.TopicList.push_back(heading_.MatchedText());
+    if (const auto length = HeadingMatchLength(line)) {
+      run.TopicList.emplace_back(line.substr(0, *length));
       ++run.TopicNumber;
       if (run.TopicNumber == 0) run.Writer.WriteText(TocOpen());
       run.WriteTocLink(run.TopicList.back());

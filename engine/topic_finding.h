@@ -6,7 +6,8 @@
 namespace tocsmith {
 
 // Topic-finding mode: every line that HeadingPattern matches is a topic and a
-// link; every body line that contains a topic's text becomes its anchor.
+// link (the match is found by HeadingMatchLength); every body line that
+// contains a topic's text becomes its anchor.
 class TopicFindingMode final : public ConversionMode {
  public:
   DocumentVariant Variant() const override { return DocumentVariant::TopicFinding; }
@@ -19,7 +20,6 @@ class TopicFindingMode final : public ConversionMode {
   bool FoundEveryTocEntry() const override { return true; }
 
  private:
-  PatternObject heading_;
   TopicMatcher topics_;
 };
 

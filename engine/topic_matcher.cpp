@@ -8,13 +8,14 @@ namespace tocsmith {
 namespace {
 
 constexpr int32_t NoText = std::numeric_limits<int32_t>::max();
+constexpr int32_t None = -1;
 // A trie node costs some twenty bytes per byte of text; beyond this length a
 // text is cheaper to search for directly.
 constexpr size_t LongTextLength = 256;
 
 }  // namespace
 
-TopicMatcher::TopicMatcher(const std::vector<std::string_view>& texts) {
+TopicMatcher::TopicMatcher(const std::vector<std::string_view>& texts, size_t denseCells) {
   std::vector<size_t> shortTexts;
   for (size_t index = 0; index < texts.size(); ++index) {
     if (texts[index].empty()) continue;
@@ -25,12 +26,12 @@ TopicMatcher::TopicMatcher(const std::vector<std::string_view>& texts) {
     }
   }
   BuildTrie(texts, shortTexts);
-  BuildLinks();
+  BuildLinks(denseCells);
 }
 
 // Inserting the texts in sorted order creates every node's children in byte
 // order and never revisits a branch once left, so the trie is built without
-// looking anything up.
+// looking anything up. It is then renumbered breadth first.
 void TopicMatcher::BuildTrie(const std::vector<std::string_view>& texts, const std::vector<size_t>& shortTexts) {
   std::vector<size_t> order = shortTexts;
   std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return texts[a] < texts[b]; });
@@ -46,8 +47,9 @@ void TopicMatcher::BuildTrie(const std::vector<std::string_view>& texts, const s
   for (size_t index : order) totalBytes += texts[index].size();
   std::vector<Edge> edges;
   edges.reserve(totalBytes);
-  best_.reserve(totalBytes + 1);
-  best_.assign(1, NoText);
+  std::vector<int32_t> best;
+  best.reserve(totalBytes + 1);
+  best.assign(1, NoText);
   std::vector<int32_t> path{0};  // the nodes along the text inserted last
   std::string_view previous;
   for (size_t index : order) {
@@ -59,65 +61,97 @@ void TopicMatcher::BuildTrie(const std::vector<std::string_view>& texts, const s
         text.begin());
     path.resize(common + 1);
     for (size_t depth = common; depth < text.size(); ++depth) {
-      const auto node = static_cast<int32_t>(best_.size());
-      best_.push_back(NoText);
+      const auto node = static_cast<int32_t>(best.size());
+      best.push_back(NoText);
       edges.push_back({path[depth], static_cast<unsigned char>(text[depth]), node});
       path.push_back(node);
     }
-    int32_t& best = best_[static_cast<size_t>(path[text.size()])];
-    best = std::min(best, static_cast<int32_t>(index));
+    int32_t& bestHere = best[static_cast<size_t>(path[text.size()])];
+    bestHere = std::min(bestHere, static_cast<int32_t>(index));
     previous = text;
   }
 
-  const size_t nodeCount = best_.size();
-  rootChildren_.assign(256, None);
-  firstEdge_.assign(nodeCount + 1, 0);
-  for (const Edge& edge : edges) ++firstEdge_[static_cast<size_t>(edge.parent) + 1];
-  for (size_t node = 1; node <= nodeCount; ++node) firstEdge_[node] += firstEdge_[node - 1];
-  edgeBytes_.resize(edges.size());
-  edgeChildren_.resize(edges.size());
-  std::vector<uint32_t> next(firstEdge_.begin(), firstEdge_.end() - 1);
-  for (const Edge& edge : edges) {
-    const uint32_t slot = next[static_cast<size_t>(edge.parent)]++;
-    edgeBytes_[slot] = edge.byte;
-    edgeChildren_[slot] = edge.child;
-    if (edge.parent == 0) rootChildren_[edge.byte] = edge.child;
+  // The children of each node, in byte order (a stable counting sort keeps
+  // the order of creation).
+  const size_t nodeCount = best.size();
+  std::vector<uint32_t> first(nodeCount + 1, 0);
+  for (const Edge& edge : edges) ++first[static_cast<size_t>(edge.parent) + 1];
+  for (size_t node = 1; node <= nodeCount; ++node) first[node] += first[node - 1];
+  std::vector<const Edge*> byParent(edges.size());
+  std::vector<uint32_t> next(first.begin(), first.end() - 1);
+  for (const Edge& edge : edges) byParent[next[static_cast<size_t>(edge.parent)]++] = &edge;
+
+  // Breadth first, a node's children get consecutive numbers.
+  std::vector<int32_t> queue;
+  queue.reserve(nodeCount);
+  queue.push_back(0);
+  firstChild_.assign(nodeCount + 1, 0);
+  byteOf_.assign(nodeCount, 0);
+  best_.assign(nodeCount, NoText);
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const auto node = static_cast<size_t>(queue[head]);
+    best_[head] = best[node];
+    firstChild_[head] = static_cast<int32_t>(queue.size());
+    for (uint32_t edge = first[node]; edge < first[node + 1]; ++edge) {
+      byteOf_[queue.size()] = byParent[edge]->byte;
+      queue.push_back(byParent[edge]->child);
+    }
+  }
+  firstChild_[nodeCount] = static_cast<int32_t>(nodeCount);
+
+  bool used[256] = {};
+  for (size_t node = 1; node < nodeCount; ++node) used[byteOf_[node]] = true;
+  for (size_t byte = 0; byte < 256; ++byte) {
+    if (used[byte]) classOf_[byte] = static_cast<uint8_t>(classCount_++);
   }
 }
 
-int32_t TopicMatcher::Child(int32_t node, unsigned char byte) const {
-  if (node == 0) return rootChildren_[byte];
-  const uint32_t last = firstEdge_[static_cast<size_t>(node) + 1];
-  for (uint32_t edge = firstEdge_[static_cast<size_t>(node)]; edge < last; ++edge) {
-    if (edgeBytes_[edge] == byte) return edgeChildren_[edge];
-    if (edgeBytes_[edge] > byte) break;
+int32_t TopicMatcher::SparseChild(int32_t node, unsigned char byte) const {
+  const auto last = firstChild_[static_cast<size_t>(node) + 1];
+  for (int32_t child = firstChild_[static_cast<size_t>(node)]; child < last; ++child) {
+    const unsigned char edgeByte = byteOf_[static_cast<size_t>(child)];
+    if (edgeByte == byte) return child;
+    if (edgeByte > byte) break;
   }
   return None;
 }
 
-void TopicMatcher::BuildLinks() {
-  fail_.assign(best_.size(), 0);
-  std::vector<int32_t> queue;
-  queue.reserve(best_.size());
-  queue.push_back(0);
-  for (size_t head = 0; head < queue.size(); ++head) {
-    const auto parent = static_cast<size_t>(queue[head]);
-    for (uint32_t edge = firstEdge_[parent]; edge < firstEdge_[parent + 1]; ++edge) {
-      const auto node = static_cast<size_t>(edgeChildren_[edge]);
-      int32_t link = 0;
-      if (parent != 0) {
-        for (int32_t candidate = fail_[parent];; candidate = fail_[static_cast<size_t>(candidate)]) {
-          const int32_t child = Child(candidate, edgeBytes_[edge]);
-          if (child != None) {
-            link = child;
-            break;
-          }
-          if (candidate == 0) break;
-        }
+int32_t TopicMatcher::Next(int32_t state, unsigned char byte) const {
+  while (static_cast<size_t>(state) >= denseStates_) {
+    const int32_t child = SparseChild(state, byte);
+    if (child != None) return child;
+    state = fail_[static_cast<size_t>(state)];
+  }
+  const int32_t next = rows_[static_cast<size_t>(state) * RowSize() + classOf_[byte]];
+  return next >= 0 ? next / static_cast<int32_t>(RowSize()) : ~next;
+}
+
+int32_t TopicMatcher::Encoded(int32_t state) const {
+  return static_cast<size_t>(state) < denseStates_ ? state * static_cast<int32_t>(RowSize()) : ~state;
+}
+
+// In breadth-first order a node's parent and every node of its suffix chain
+// come before it, so each link and row is made from finished ones.
+void TopicMatcher::BuildLinks(size_t denseCells) {
+  const size_t nodeCount = best_.size();
+  denseStates_ = std::clamp<size_t>(denseCells / RowSize(), 1, nodeCount);
+  rows_.assign(denseStates_ * RowSize(), 0);
+  fail_.assign(nodeCount, 0);
+  for (size_t node = 0; node < nodeCount; ++node) {
+    const auto firstChild = static_cast<size_t>(firstChild_[node]);
+    const auto lastChild = static_cast<size_t>(firstChild_[node + 1]);
+    for (size_t child = firstChild; child < lastChild; ++child) {
+      const int32_t link = node == 0 ? 0 : Next(fail_[node], byteOf_[child]);
+      fail_[child] = link;
+      best_[child] = std::min(best_[child], best_[static_cast<size_t>(link)]);
+    }
+    if (node < denseStates_) {
+      int32_t* row = rows_.data() + node * RowSize();
+      if (node != 0) std::copy_n(rows_.data() + static_cast<size_t>(fail_[node]) * RowSize(), classCount_, row);
+      for (size_t child = firstChild; child < lastChild; ++child) {
+        row[classOf_[byteOf_[child]]] = Encoded(static_cast<int32_t>(child));
       }
-      fail_[node] = link;
-      best_[node] = std::min(best_[node], best_[static_cast<size_t>(link)]);
-      queue.push_back(static_cast<int32_t>(node));
+      row[classCount_] = best_[node];
     }
   }
 }
@@ -125,30 +159,23 @@ void TopicMatcher::BuildLinks() {
 std::optional<size_t> TopicMatcher::FirstContained(std::string_view line) const {
   int32_t found = NoText;
   if (best_.size() > 1) {
-    const int32_t* root = rootChildren_.data();
-    const auto byteAt = [&line](size_t i) { return static_cast<unsigned char>(line[i]); };
+    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+    const int32_t* rows = rows_.data();
+    const auto bestColumn = static_cast<int32_t>(classCount_);
+    // A dense state is carried as the offset of its row (no multiplication
+    // on the way from byte to byte), a sparse one as the complement of its
+    // number.
     int32_t state = 0;
-    for (size_t i = 0; i < line.size();) {
-      if (state == 0) {
-        // Most bytes start no text: at the root they are passed over without
-        // a look at the rest of the automaton.
-        while (i < line.size() && root[byteAt(i)] == None) ++i;
-        if (i == line.size()) break;
-        state = root[byteAt(i++)];
+    for (size_t i = 0; i < line.size(); ++i) {
+      int32_t best;
+      if (state >= 0) {
+        state = rows[state + classOf_[bytes[i]]];
       } else {
-        const unsigned char byte = byteAt(i++);
-        for (;;) {
-          const int32_t child = Child(state, byte);
-          if (child != None) {
-            state = child;
-            break;
-          }
-          if (state == 0) break;
-          state = fail_[static_cast<size_t>(state)];
-        }
+        state = Encoded(Next(~state, bytes[i]));
       }
-      if (best_[static_cast<size_t>(state)] < found) {
-        found = best_[static_cast<size_t>(state)];
+      best = state >= 0 ? rows[state + bestColumn] : best_[static_cast<size_t>(~state)];
+      if (best < found) {
+        found = best;
         if (found == 0) break;
       }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,30 +14,47 @@ namespace tocsmith {
 // never found. Immutable after construction; safe to share between threads.
 class TopicMatcher {
  public:
+  // Transition cells (four bytes each) spent at most on the states whose
+  // every next state is one look-up away; the deeper states beyond them walk
+  // their edges and suffix links.
+  static constexpr size_t DefaultDenseCells = size_t{1} << 20;
+
   TopicMatcher() = default;
   // The texts must outlive the matcher: long ones are searched where they
-  // stand rather than copied into the automaton.
-  explicit TopicMatcher(const std::vector<std::string_view>& texts);
+  // stand rather than copied into the automaton. `denseCells` is there for
+  // tests that want to reach both kinds of state with few texts.
+  explicit TopicMatcher(const std::vector<std::string_view>& texts, size_t denseCells = DefaultDenseCells);
 
   // The lowest index of a text that `line` contains, if any.
   std::optional<size_t> FirstContained(std::string_view line) const;
 
  private:
-  static constexpr int32_t None = -1;
   void BuildTrie(const std::vector<std::string_view>& texts, const std::vector<size_t>& shortTexts);
-  void BuildLinks();
-  int32_t Child(int32_t node, unsigned char byte) const;
+  void BuildLinks(size_t denseCells);
+  int32_t SparseChild(int32_t node, unsigned char byte) const;
+  int32_t Next(int32_t state, unsigned char byte) const;
+  size_t RowSize() const noexcept { return classCount_ + 1; }
+  // How FirstContained carries a state: a dense one as the offset of its row,
+  // a sparse one as the complement of its number.
+  int32_t Encoded(int32_t state) const;
 
-  // The trie, frozen: nodes numbered in depth-first order (a text's nodes lie
-  // side by side), the children of node n at [firstEdge_[n], firstEdge_[n+1])
-  // of the edge arrays, sorted by byte. The root's children also by byte.
-  std::vector<int32_t> rootChildren_;
-  std::vector<uint32_t> firstEdge_;
-  std::vector<unsigned char> edgeBytes_;
-  std::vector<int32_t> edgeChildren_;
+  // Every byte that occurs in a text has a class of its own; class 0 holds
+  // the bytes of no text, which lead back to the root from every state.
+  std::array<uint8_t, 256> classOf_{};
+  size_t classCount_ = 1;
+
+  // The trie, numbered in breadth-first order with the children of a node in
+  // byte order: the children of node n are the nodes [firstChild_[n],
+  // firstChild_[n+1]), and byteOf_[c] is the byte leading into node c.
+  std::vector<int32_t> firstChild_;
+  std::vector<unsigned char> byteOf_;
   std::vector<int32_t> fail_;
   // Lowest text index ending at the node or at any node of its suffix chain.
   std::vector<int32_t> best_;
+  // The first denseStates_ nodes (the shallowest) have a row in rows_: the
+  // next state for each byte class (as Encoded), then the node's best_.
+  size_t denseStates_ = 0;
+  std::vector<int32_t> rows_;
 
   // Texts too long for the automaton (a whole huge line can be a heading),
   // with their indexes, searched one by one.

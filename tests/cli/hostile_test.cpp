@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -129,6 +130,52 @@ TEST(HostileInput, EndsWithAClearStatusAndLosesNothing) {
     EXPECT_EQ(result.Err, c.statuses) << c.name;
     EXPECT_EQ(ReadFile(box.File("rfc.txt")), RfcText) << c.name << ": the input is never changed";
     c.checkOutput(box);
+  }
+}
+
+// A heading line megabytes long, words separated by single spaces: more
+// than the regex's backtracking stack takes, found all the same, in bounded
+// memory. A spawned child is charged the test's own peak memory: this test
+// comes before the larger ones and holds no copy of the line while it runs.
+TEST(HostileInput, HeadingLinesMegabytesLong) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool MeasureMemory = false;
+#else
+  constexpr bool MeasureMemory = true;
+#endif
+  const auto makeHeading = [](size_t megabytes) {
+    std::string heading = "1.2. ";
+    heading.reserve((megabytes << 20) + 16);
+    while (heading.size() < (megabytes << 20)) heading += "Topic 12 of_many ";
+    heading.pop_back();
+    return heading;
+  };
+  // Whether `out` holds the heading between `opening` and `closing`, found
+  // without building a third copy of it.
+  const auto holds = [](std::string_view out, const std::string& opening, std::string_view heading,
+                        std::string_view closing) {
+    const size_t at = out.find(opening);
+    return at != std::string_view::npos && out.substr(at + opening.size(), heading.size()) == heading &&
+           out.substr(at + opening.size() + heading.size()).starts_with(closing);
+  };
+  for (const size_t megabytes : {5, 20}) {
+    CliSandbox box;
+    size_t lineSize = 0;
+    {
+      const std::string heading = makeHeading(megabytes);
+      lineSize = heading.size();
+      std::ofstream(box.File("rfc.txt"), std::ios::binary) << "RFC: text\n" << heading << "\n   body\n";
+    }
+    const CliResult result = box.Run({"--find-topics", "rfc.txt"});
+    EXPECT_EQ(result.ExitCode, 0) << megabytes << " MB";
+    EXPECT_EQ(result.Err, DoneTopics) << megabytes << " MB";
+    if (MeasureMemory) {
+      EXPECT_LT(result.PeakKiB, 4 * static_cast<long>(lineSize / 1024) + 64 * 1024) << megabytes << " MB";
+    }
+    const std::string heading = makeHeading(megabytes);
+    const std::string out = ReadFile(box.File("rfc.html"));
+    EXPECT_TRUE(holds(out, TocLinkOpening(0), heading, TocLinkClosing())) << megabytes << " MB: the link";
+    EXPECT_TRUE(holds(out, TopicAnchorOpening(0), heading, TopicAnchorClosing())) << megabytes << " MB: the anchor";
   }
 }
 

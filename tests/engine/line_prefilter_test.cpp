@@ -5,6 +5,7 @@
 #include <array>
 #include <random>
 
+#include "engine_error.h"
 #include "pattern.h"
 
 namespace tocsmith {
@@ -102,7 +103,14 @@ TEST(LinePrefilter, AgreesWithThePatternsOnRandomLines) {
     }
     for (size_t f = 0; f < Filters.size(); ++f) {
       objects[f].Subject(line);
-      if (!objects[f].Match()) continue;
+      // An erase can split a character: malformed UTF-8 is an error of the
+      // pattern, and the reader never hands out such a line.
+      bool matches = false;
+      try {
+        matches = objects[f].Match();
+      } catch (const EngineError&) {
+      }
+      if (!matches) continue;
       ++matched[f];
       ASSERT_TRUE(Filters[f].mayMatch(line)) << Filters[f].name << " ruled out [" << line << "]";
     }
@@ -139,6 +147,55 @@ TEST(LinePrefilter, DateStartAgreesWithThePattern) {
     line += std::string(random() % 2 ? "1999" : "") + (random() % 4 == 0 ? "\f" : "");
     ASSERT_EQ(DateStartAtLineEnd(line), viaPattern(line)) << "[" << line << "]";
   }
+}
+
+// The heading automaton must give the regex's match, for every shape of
+// line; both options the modes have used give the same classes.
+TEST(LinePrefilter, HeadingMatchAgreesWithThePattern) {
+  PatternObject pattern;
+  pattern.RegEx(HeadingPattern);
+  const auto viaPattern = [&](std::string_view line) -> std::optional<size_t> {
+    pattern.Subject(line);
+    if (!pattern.Match()) return std::nullopt;
+    EXPECT_EQ(pattern.MatchedOffset(), 1u) << "[" << line << "]";
+    return pattern.MatchedLength();
+  };
+  const std::vector<std::string> samples = {
+      "1. Introduction", "1.2.3. Security Considerations", "1.2.3 Security Considerations", "1.  Introduction",
+      " Abstract", "  Abstract", ".1 Overview", "1 .2. x", "12. .3. x", "1.2. 3.4 x", "A.1. Appendix",
+      "Introduction\f", "Introduction\r\n", "Introduction\v", "Introduction\xE2\x80\xA9", "Introduction\f\f",
+      "Two  spaces", "trailing ", "Security Considerations:", "\xC3\x9C" "berblick", "a_b c_d", "_", "9", ".",
+      "\tTab start", "\fForm feed", "1.\tx", "1.\t\tx", "word\tword", "",
+  };
+  for (const std::string& line : samples) {
+    EXPECT_EQ(HeadingMatchLength(line), viaPattern(line)) << "[" << line << "]";
+  }
+
+  std::mt19937 random(13);
+  const std::string alphabet[] = {"a", "Z", "_", "1", "0", "1.", ".", " ", "\t", "\f", "\v", "\r",
+                                  "\n", ",", "\u00E9", "\xC2\x85", "\xE2\x80\xA8"};
+  int matched = 0;
+  for (int round = 0; round < 100'000; ++round) {
+    std::string line;
+    const size_t length = random() % 14;
+    for (size_t i = 0; i < length; ++i) line += alphabet[random() % std::size(alphabet)];
+    pattern.Options(PatternOptions{.CaseLess = round % 2 == 0});
+    const auto expected = viaPattern(line);
+    matched += expected.has_value();
+    ASSERT_EQ(HeadingMatchLength(line), expected) << "[" << line << "]";
+  }
+  EXPECT_GT(matched, 1000);
+}
+
+// Lines far beyond what the regex's backtracking stack can take.
+TEST(LinePrefilter, HeadingMatchOnHugeLines) {
+  std::string words;
+  while (words.size() < (4u << 20)) words += "Topic 12 of_many ";
+  words.pop_back();
+  EXPECT_EQ(HeadingMatchLength(words), words.size());
+  EXPECT_EQ(HeadingMatchLength("1.2. " + words + "\f"), words.size() + 5);
+  EXPECT_EQ(HeadingMatchLength(words + ". x"), std::nullopt);
+  EXPECT_EQ(HeadingMatchLength(words + "  x"), std::nullopt);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include <filesystem>
 
+#include <random>
+
+#include "code_page.h"
 #include "engine_error.h"
 #include "test_support.h"
 
@@ -75,6 +78,47 @@ TEST(LineReader, LinesLongerThanTheBufferAndRewind) {
   EXPECT_EQ(ReadAll(reader), expected);
   reader.Close();
   EXPECT_FALSE(reader.IsOpen());
+}
+
+// The byte rules read naively, one byte after the other.
+std::vector<std::string> ReadByRule(std::string_view bytes) {
+  size_t i = 0;
+  const auto atEnd = [&] { return i == bytes.size() || bytes[i] == '\x1A'; };
+  std::vector<std::string> lines;
+  do {
+    std::string raw;
+    while (!atEnd() && bytes[i] != '\n') {
+      if (bytes[i] != '\r') raw.push_back(bytes[i]);
+      ++i;
+    }
+    if (i < bytes.size() && bytes[i] == '\x1A') {
+      ++i;
+      while (!atEnd() && bytes[i] != '\n') ++i;
+    }
+    if (i < bytes.size() && bytes[i] == '\n') ++i;
+    AppendCodePageAsUtf8(raw, lines.emplace_back());
+  } while (!atEnd());
+  return lines;
+}
+
+// Plain stretches and the bytes that end them (CR without LF, bytes above
+// 0x7F, Ctrl-Z) anywhere, across buffer boundaries too.
+TEST(LineReader, AgreesWithTheByteRulesOnRandomFiles) {
+  std::mt19937 random(5);
+  const std::string pieces[] = {"a", "bc", " ", "\n", "\r\n", "\r", "\xE9", "\x80", "\f"};
+  TempDir dir;
+  for (int round = 0; round < 12; ++round) {
+    std::string bytes;
+    while (bytes.size() < 300'000) {
+      if (random() % 50'000 == 0 && round % 3 == 0) bytes += '\x1A';
+      const size_t pick = random() % 100;
+      bytes += pick < 70 ? pieces[pick % 3] : pieces[3 + pick % 6];
+    }
+    WriteFile(dir.File("in.txt"), bytes);
+    LineReader reader;
+    reader.Open(dir.File("in.txt"));
+    ASSERT_EQ(ReadAll(reader), ReadByRule(bytes)) << "round " << round;
+  }
 }
 
 TEST(LineReader, FailuresThrow) {

@@ -152,11 +152,14 @@ TEST(PatternObject, ChangingRegExOrOptionsClearsTheMatchOnlyWhenTheyDiffer) {
   EXPECT_EQ(pattern.MatchedText(), "Page 1999");
 }
 
-TEST(PatternObject, ErrorsOfMatchingAreNoMatchAndBadPatternsThrow) {
+TEST(PatternObject, ErrorsOfMatchingAndBadPatternsThrow) {
   PatternObject pattern;
   pattern.RegEx(PageMarkerPattern);
+  pattern.Subject("[Page 1]");
+  ASSERT_TRUE(pattern.Match());
   pattern.Subject("[Page 1] \xFF");
-  EXPECT_FALSE(pattern.Match()) << "malformed UTF-8 is a matching error";
+  EXPECT_THROW(pattern.Match(), EngineError) << "malformed UTF-8 is a matching error, not a miss";
+  EXPECT_THROW(pattern.MatchedText(), EngineError) << "no match is left from before";
   pattern.RegEx("([");
   EXPECT_THROW(pattern.Match(), EngineError);
 }

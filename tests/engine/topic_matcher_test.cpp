@@ -43,21 +43,47 @@ TEST(TopicMatcher, LowestIndexWins) {
   for (const Case& c : cases) EXPECT_EQ(TopicMatcher(c.texts).FirstContained(c.line), c.expected) << c.name;
 }
 
+// The states with rows and those that walk their edges must agree: every
+// case runs with no rows but the root's, with some rows, and with all.
 TEST(TopicMatcher, AgreesWithAPlainScan) {
-  std::mt19937 random(7);
-  const auto word = [&](size_t maxLength) {
-    std::string text(random() % maxLength, ' ');
-    for (char& c : text) c = static_cast<char>('a' + random() % 3);
-    return text;
+  struct Case {
+    const char* name;
+    const char* alphabet;
+    size_t textCount, textLength, lineLength;
   };
-  for (int round = 0; round < 200; ++round) {
-    std::vector<std::string> owned(1 + random() % 12);
-    for (std::string& text : owned) text = word(5);
-    const std::vector<std::string_view> texts(owned.begin(), owned.end());
-    const TopicMatcher matcher(texts);
-    for (int line = 0; line < 20; ++line) {
-      const std::string subject = word(30);
-      ASSERT_EQ(matcher.FirstContained(subject), FirstContainedByScan(texts, subject)) << subject;
+  const Case cases[] = {
+      {"few short texts", "abc", 12, 5, 30},
+      {"many texts sharing prefixes", "ab", 300, 12, 60},
+      {"runs of one letter", "aab", 40, 20, 80},
+      {"bytes of no text in the lines", "ab \xC3\xA9", 50, 8, 40},
+  };
+  std::mt19937 random(7);
+  for (const Case& c : cases) {
+    const std::string_view alphabet(c.alphabet);
+    const auto word = [&](size_t maxLength) {
+      std::string text(random() % maxLength, ' ');
+      for (char& ch : text) ch = alphabet[random() % alphabet.size()];
+      return text;
+    };
+    for (int round = 0; round < 40; ++round) {
+      std::vector<std::string> owned(1 + random() % c.textCount);
+      for (std::string& text : owned) text = word(c.textLength);
+      // Long texts that share a prefix with the others, and lines that
+      // repeat a text with one byte changed.
+      if (round % 4 == 0) owned.push_back(owned.front() + owned.back() + "ab");
+      const std::vector<std::string_view> texts(owned.begin(), owned.end());
+      for (size_t denseCells : {size_t{0}, size_t{64}, TopicMatcher::DefaultDenseCells}) {
+        const TopicMatcher matcher(texts, denseCells);
+        for (int line = 0; line < 30; ++line) {
+          std::string subject = word(c.lineLength);
+          if (line % 3 == 0) {
+            subject += owned[random() % owned.size()];
+            if (!subject.empty()) subject[random() % subject.size()] = alphabet[random() % alphabet.size()];
+          }
+          ASSERT_EQ(matcher.FirstContained(subject), FirstContainedByScan(texts, subject))
+              << c.name << " / " << denseCells << " cells / " << subject;
+        }
+      }
     }
   }
 }
