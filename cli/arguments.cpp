@@ -29,6 +29,16 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
       parsed.Help = true;
     } else if (arg == "--version") {
       parsed.Version = true;
+    } else if (arg == "--style") {
+      std::optional<std::string> style;
+      if (!takeValue(style)) return std::nullopt;
+      if (*style == "linked") parsed.DocumentStyle = Style::Linked;
+      else if (*style != "classic") {
+        error = "unknown style " + *style + " (classic or linked)";
+        return std::nullopt;
+      }
+    } else if (arg == "--rfc-url") {
+      if (!takeValue(parsed.RfcUrl)) return std::nullopt;
     } else if (arg == "--find-topics") {
       parsed.FindTopics = true;
     } else if (arg == "--toc") {

@@ -7,7 +7,11 @@
 namespace tocsmith::cli {
 
 // What the command line asks for.
+enum class Style { Classic, Linked };
+
 struct Arguments {
+  Style DocumentStyle = Style::Classic;
+  std::optional<std::string> RfcUrl;
   bool FindTopics = false;
   std::optional<std::string> TocFile;
   std::optional<std::string> Output;

@@ -5,6 +5,7 @@
 #include "arguments.h"
 #include "engine_error.h"
 #include "html.h"
+#include "linked/linked_job.h"
 #include "toc_file.h"
 
 namespace {
@@ -60,7 +61,13 @@ int main(int argc, char** argv) {
       lastText.assign(text);
       PrintLine(prefix + lastText);
     };
-    Tocsmith::Start(std::move(settings), showStatus, nullptr).join();
+    if (parsed->DocumentStyle == cli::Style::Linked) {
+      linked::LinkedSettings linkedSettings{.InputPath = settings.InputPath, .OutputPath = settings.OutputPath};
+      if (parsed->RfcUrl) linkedSettings.RfcUrlTemplate = *parsed->RfcUrl;
+      linked::LinkedJob::Start(std::move(linkedSettings), showStatus, nullptr).join();
+    } else {
+      Tocsmith::Start(std::move(settings), showStatus, nullptr).join();
+    }
     if (lastText != status::Done) allDone = false;
   }
   return allDone ? 0 : 1;

@@ -49,6 +49,49 @@ bool IsAscii(std::string_view text) noexcept {
   return true;
 }
 
+bool IsValidUtf8(std::string_view text) noexcept {
+  size_t pos = 0;
+  const size_t size = text.size();
+  while (pos < size) {
+    if (size - pos >= 8) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + pos, 8);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        pos += 8;
+        continue;
+      }
+    }
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    if (lead < 0x80) {
+      ++pos;
+      continue;
+    }
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (size - pos < length) return false;
+    const auto second = static_cast<unsigned char>(text[pos + 1]);
+    if (second < low || second > high) return false;
+    for (size_t i = 2; i < length; ++i) {
+      if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) return false;
+    }
+    pos += length;
+  }
+  return true;
+}
+
 void AppendCodePageAsUtf8(std::string_view bytes, std::string& utf8) {
   for (char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);

@@ -14,6 +14,10 @@ namespace tocsmith {
 // page and in UTF-8).
 bool IsAscii(std::string_view text) noexcept;
 
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or
+// values beyond U+10FFFF).
+bool IsValidUtf8(std::string_view text) noexcept;
+
 // Appends the UTF-8 form of the code-page bytes `bytes` to `utf8`.
 void AppendCodePageAsUtf8(std::string_view bytes, std::string& utf8);
 

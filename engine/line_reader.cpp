@@ -156,7 +156,7 @@ std::string_view LineReader::ReadLine() {
     }
     break;
   }
-  if (IsAscii(text)) return text;
+  if (rawBytes_ || IsAscii(text)) return text;
   utf8_.clear();
   utf8_.reserve(text.size());
   AppendCodePageAsUtf8(text, utf8_);

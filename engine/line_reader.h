@@ -32,6 +32,11 @@ class LineReader {
   // True when no byte is left or the next byte is 0x1A. Throws like ReadLine.
   bool AtEnd();
 
+  // With `raw` true, ReadLine hands out the line's bytes without decoding them
+  // from the code page (the line-end and Ctrl-Z rules still apply), for a
+  // reader that decides the encoding itself. Off by default.
+  void SetRaw(bool raw) noexcept { rawBytes_ = raw; }
+
   // Starts reading again at the first byte. Throws when not open or when the
   // file cannot be repositioned.
   void Rewind();
@@ -57,6 +62,7 @@ class LineReader {
   size_t begin_ = 0;  // next unread byte in buffer_
   size_t end_ = 0;    // end of the buffered bytes
   bool exhausted_ = false;
+  bool rawBytes_ = false;
   std::string raw_;   // the line's bytes when they do not lie in one piece of buffer_
   std::string utf8_;  // the line decoded, when it is not ASCII
 };

@@ -1,0 +1,126 @@
+#include "linked/body_writer.h"
+
+#include "code_page.h"
+#include "linked/fragments.h"
+
+namespace tocsmith::linked {
+
+BodyWriter::BodyWriter(const Outline& outline, std::string_view rfcUrlTemplate)
+    : outline_(outline), linker_(outline, rfcUrlTemplate) {}
+
+void BodyWriter::Begin(std::string& out) const {
+  out += PageOpening(outline_.pageIds.empty() ? std::string_view() : outline_.pageIds.front());
+}
+
+void BodyWriter::NextPage(std::string& out) {
+  ++page_;
+  out += PageClosing;
+  out += PageOpening(page_ < outline_.pageIds.size() ? std::string_view(outline_.pageIds[page_]) : std::string_view());
+}
+
+void BodyWriter::Add(std::string_view raw, std::string& out) {
+  const uint64_t index = line_++;
+  std::string_view line = raw;
+  if (outline_.validUtf8) {
+    if (index == 0 && line.starts_with(ByteOrderMark)) line.remove_prefix(ByteOrderMark.size());
+  } else if (!IsAscii(raw)) {
+    decoded_.clear();
+    AppendCodePageAsUtf8(raw, decoded_);
+    line = decoded_;
+  }
+  const PageCutter::Cut cut = cutter_.Next(line);
+  if (cut == PageCutter::Cut::BeforeLine) NextPage(out);
+  const std::string_view text = WithoutLeadingFormFeeds(line);
+
+  const auto& marks = outline_.marks;
+  while (mark_ < marks.size() && marks[mark_].first < index) ++mark_;
+  const LineKind kind = mark_ < marks.size() && marks[mark_].first == index ? marks[mark_].second : LineKind::Plain;
+  switch (kind) {
+    case LineKind::RunningHead:
+    case LineKind::Footer:
+      linker_.Interrupt();
+      out += "<span class=\"running\">";
+      AppendHtmlText(out, text);
+      out += "</span>";
+      break;
+    case LineKind::Heading:
+      linker_.Interrupt();
+      WriteHeading(text, out);
+      break;
+    case LineKind::Reference:
+      WriteReference(text, out);
+      break;
+    case LineKind::Plain:
+      if (index >= outline_.tocBegin && index < outline_.tocEnd) {
+        linker_.Interrupt();
+        WriteTocEntry(text, out);
+      } else {
+        linker_.Append(out, text);
+      }
+      break;
+  }
+  out += '\n';
+  if (cut == PageCutter::Cut::AfterLine) NextPage(out);
+}
+
+void BodyWriter::WriteHeading(std::string_view text, std::string& out) {
+  const Heading& heading = outline_.headings[heading_++];
+  const size_t numberEnd = std::min(heading.numberEnd, text.size());
+  out += HeadingOpening(heading);
+  out += SelfLinkOpening(heading.id);
+  AppendHtmlText(out, text.substr(0, numberEnd));
+  out += LinkClosing;
+  AppendHtmlText(out, text.substr(numberEnd));
+  out += HeadingClosing(heading);
+}
+
+void BodyWriter::WriteReference(std::string_view text, std::string& out) {
+  const Reference& reference = outline_.references[reference_++];
+  const ReferenceTagShape& tag = reference.shape;
+  AppendHtmlText(out, text.substr(0, tag.begin));
+  out += "<span class=\"ref\" id=\"";
+  AppendAttribute(out, reference.id);
+  out += "\">";
+  AppendHtmlText(out, text.substr(tag.begin, tag.end - tag.begin));
+  out += "</span>";
+  linker_.Append(out, text.substr(tag.end));
+}
+
+void BodyWriter::WriteTocEntry(std::string_view text, std::string& out) const {
+  const auto entry = ParseTocEntry(text);
+  if (!entry) {
+    AppendHtmlText(out, text);
+    return;
+  }
+  const std::string* target = nullptr;
+  if (entry->numbering != Numbering::None) {
+    const auto found = outline_.sectionIds.find(std::string(entry->key));
+    if (found != outline_.sectionIds.end()) target = &found->second;
+  } else if (entry->HasTitle()) {
+    const auto found = outline_.slugIds.find(Slug(text.substr(entry->linkBegin, entry->linkEnd - entry->linkBegin)));
+    if (found != outline_.slugIds.end()) target = &found->second;
+  }
+  std::string pageId;
+  if (entry->HasPage()) {
+    pageId = "page-" + std::string(text.substr(entry->pageBegin, entry->pageEnd - entry->pageBegin));
+    if (!outline_.HasId(pageId)) pageId.clear();
+  }
+  auto linkOrText = [&](size_t begin, size_t end, const std::string* id) {
+    const std::string_view piece = text.substr(begin, end - begin);
+    if (id == nullptr || piece.empty()) {
+      AppendHtmlText(out, piece);
+      return;
+    }
+    out += InternalLinkOpening(*id);
+    AppendHtmlText(out, piece);
+    out += LinkClosing;
+  };
+  const size_t pageBegin = entry->HasPage() ? entry->pageBegin : text.size();
+  AppendHtmlText(out, text.substr(0, entry->linkBegin));
+  linkOrText(entry->linkBegin, entry->linkEnd, target);
+  AppendHtmlText(out, text.substr(entry->linkEnd, pageBegin - entry->linkEnd));
+  linkOrText(pageBegin, entry->HasPage() ? entry->pageEnd : text.size(), pageId.empty() ? nullptr : &pageId);
+  AppendHtmlText(out, text.substr(entry->HasPage() ? entry->pageEnd : text.size()));
+}
+
+}  // namespace tocsmith::linked

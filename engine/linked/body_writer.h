@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "linked/outline.h"
+#include "linked/text_links.h"
+
+namespace tocsmith::linked {
+
+// Writes the text of <main>, line by line, from the second reading of the
+// input: pages, running heads and footers, headings, the RFC's own table of
+// contents, reference entries and running text with its links. Not
+// thread-safe.
+class BodyWriter {
+ public:
+  BodyWriter(const Outline& outline, std::string_view rfcUrlTemplate);
+
+  // Appends the opening of the first page.
+  void Begin(std::string& out) const;
+  // Appends one line, given as read (raw bytes), and its line end.
+  void Add(std::string_view raw, std::string& out);
+
+ private:
+  void NextPage(std::string& out);
+  void WriteHeading(std::string_view text, std::string& out);
+  void WriteReference(std::string_view text, std::string& out);
+  void WriteTocEntry(std::string_view text, std::string& out) const;
+
+  const Outline& outline_;
+  TextLinker linker_;
+  PageCutter cutter_;
+  uint64_t line_ = 0;
+  size_t page_ = 0;
+  size_t mark_ = 0;
+  size_t heading_ = 0;
+  size_t reference_ = 0;
+  std::string decoded_;
+};
+
+}  // namespace tocsmith::linked

@@ -1,0 +1,171 @@
+#include "linked/fragments.h"
+
+#include <algorithm>
+
+#include "code_page.h"
+
+namespace tocsmith::linked {
+namespace {
+
+// The page's looks: the RFC's text in its own columns, scaled down to fit a
+// narrow screen and scrolling by itself below a legible size; colours for
+// light and dark; every RFC page on a printed page of its own.
+constexpr std::string_view StyleSheet = R"css(:root {
+  color-scheme: light dark;
+  --text: #1b1b1b; --back: #fcfcfa; --muted: #6e6e6e; --link: #0645ad; --rule: #d8d8d4; --mark: #fff3b0;
+}
+@media (prefers-color-scheme: dark) {
+  :root { --text: #e4e4e0; --back: #17181a; --muted: #8c9096; --link: #8ab4f8; --rule: #34373c; --mark: #4a4213; }
+}
+html { scroll-padding-top: 3rem; background: var(--back); color: var(--text); }
+body { margin: 0; font: 1rem/1.5 system-ui, -apple-system, "Segoe UI", sans-serif; }
+a { color: var(--link); }
+a:focus-visible { outline: 2px solid var(--link); outline-offset: 1px; }
+.jump { position: sticky; top: 0; z-index: 1; display: flex; justify-content: flex-end; gap: 1.25rem;
+  padding: .35rem 1rem; background: var(--back); border-bottom: 1px solid var(--rule); font-size: .9rem; }
+.jump a { text-decoration: none; }
+.jump a:hover, .jump a:focus-visible { text-decoration: underline; }
+.toc { max-width: 44rem; margin: 1.5rem auto 0; padding: 0 1rem; }
+.toc h2 { font-size: 1.1rem; margin: 0 0 .5rem; }
+.toc ul { list-style: none; margin: 0; padding: 0; }
+.toc li { margin: .1rem 0; }
+.toc .d2 { padding-left: 1.5rem; } .toc .d3 { padding-left: 3rem; } .toc .d4 { padding-left: 4.5rem; }
+main { display: block; width: max-content; max-width: 100%; box-sizing: border-box; margin: 0 auto;
+  padding: 1rem 1rem 4rem; overflow-x: auto; white-space: pre;
+  font-family: ui-monospace, "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace;
+  font-size: max(9px, min(1rem, calc((100vw - 2rem) / 44))); line-height: 1.3; }
+.page { border-bottom: 1px dashed var(--rule); padding-bottom: .25rem; margin-bottom: .75rem; }
+.page:last-child { border-bottom: 0; }
+main h2, main h3, main h4, main h5, main h6 { display: inline; font: inherit; font-weight: 700; margin: 0; }
+a.self { color: inherit; text-decoration: none; }
+a.self:hover, a.self:focus-visible { text-decoration: underline; color: var(--link); }
+.running { color: var(--muted); }
+:target { background: var(--mark); }
+@media print {
+  html { background: #fff; color: #000; }
+  .jump, .toc { display: none; }
+  main { width: auto; max-width: none; overflow: visible; padding: 0; font-size: 9.5pt; line-height: 1.15; }
+  .page { break-before: page; border: 0; margin: 0; padding: 0; }
+  .page:first-child { break-before: auto; }
+  a, a.self, .running { color: inherit; text-decoration: none; }
+  :target { background: none; }
+}
+)css";
+
+bool IsNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
+
+template <bool InAttribute>
+void AppendEscapedText(std::string& out, std::string_view utf8) {
+  size_t plain = 0;  // start of the run not yet copied
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const auto byte = static_cast<unsigned char>(utf8[pos]);
+    const bool special = byte == '&' || byte == '<' || byte == '>' || (InAttribute && byte == '"') ||
+                         (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\f') || byte == 0x7F ||
+                         byte == 0xC2 || byte == 0xEF || byte >= 0xF0;
+    if (!special) {
+      ++pos;
+      continue;
+    }
+    out.append(utf8, plain, pos - plain);
+    if (byte < 0x80) {
+      switch (byte) {
+        case '&': out.append("&amp;"); break;
+        case '<': out.append("&lt;"); break;
+        case '>': out.append("&gt;"); break;
+        case '"': out.append("&quot;"); break;
+        case 0x7F: AppendUtf8(out, 0x2421); break;
+        default: AppendUtf8(out, 0x2400 + byte); break;
+      }
+      ++pos;
+    } else {
+      const size_t start = pos;
+      const char32_t c = NextCodePoint(utf8, pos);
+      if ((c >= 0x80 && c <= 0x9F) || IsNoncharacter(c)) {
+        AppendUtf8(out, 0xFFFD);
+      } else {
+        out.append(utf8, start, pos - start);
+      }
+    }
+    plain = pos;
+  }
+  out.append(utf8, plain, utf8.size() - plain);
+}
+
+}  // namespace
+
+void AppendHtmlText(std::string& out, std::string_view utf8) { AppendEscapedText<false>(out, utf8); }
+
+void AppendAttribute(std::string& out, std::string_view utf8) { AppendEscapedText<true>(out, utf8); }
+
+std::string RfcUrl(std::string_view urlTemplate, std::string_view number) {
+  std::string url;
+  size_t from = 0;
+  for (size_t at = urlTemplate.find("{n}"); at != std::string_view::npos; at = urlTemplate.find("{n}", from)) {
+    url.append(urlTemplate, from, at - from);
+    url.append(number);
+    from = at + 3;
+  }
+  url.append(urlTemplate, from);
+  return url;
+}
+
+std::string LinkedDocumentHead(std::string_view title, const Outline& outline) {
+  std::string head =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  AppendHtmlText(head, title);
+  head += "</title>\n<style>\n";
+  head += StyleSheet;
+  head += "</style>\n</head>\n<body id=\"top\">\n<nav class=\"jump\" aria-label=\"Jump to\">";
+  head += InternalLinkOpening("top") + "Top</a> ";
+  head += InternalLinkOpening(outline.HasToc() ? outline.contentsId : std::string("contents"));
+  head += "Contents</a></nav>\n";
+  if (!outline.HasToc()) {
+    head += "<nav class=\"toc\" id=\"contents\" aria-label=\"Contents\">\n<h2>Contents</h2>\n<ul>\n";
+    for (const Heading& heading : outline.headings) {
+      head += "<li class=\"d" + std::to_string(std::min(heading.depth, 4)) + "\">";
+      head += InternalLinkOpening(heading.id);
+      AppendHtmlText(head, heading.text);
+      head += "</a></li>\n";
+    }
+    head += "</ul>\n</nav>\n";
+  }
+  head += "<main>";
+  return head;
+}
+
+std::string PageOpening(std::string_view id) {
+  if (id.empty()) return "<div class=\"page\">";
+  std::string opening = "<div class=\"page\" id=\"";
+  AppendAttribute(opening, id);
+  opening += "\">";
+  return opening;
+}
+
+std::string HeadingOpening(const Heading& heading) {
+  std::string opening = "<h" + std::to_string(std::min(heading.depth + 1, 6)) + " id=\"";
+  AppendAttribute(opening, heading.id);
+  opening += "\">";
+  return opening;
+}
+
+std::string HeadingClosing(const Heading& heading) {
+  return "</h" + std::to_string(std::min(heading.depth + 1, 6)) + ">";
+}
+
+std::string SelfLinkOpening(std::string_view id) {
+  std::string opening = "<a class=\"self\" href=\"#";
+  AppendAttribute(opening, id);
+  opening += "\">";
+  return opening;
+}
+
+std::string InternalLinkOpening(std::string_view id) {
+  std::string opening = "<a href=\"#";
+  AppendAttribute(opening, id);
+  opening += "\">";
+  return opening;
+}
+
+}  // namespace tocsmith::linked

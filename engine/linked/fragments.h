@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "linked/outline.h"
+
+namespace tocsmith::linked {
+
+// The pieces of the linked document. Pure functions of numbers and texts;
+// the document is UTF-8 and its lines end with LF.
+
+inline constexpr std::string_view DefaultRfcUrl = "https://www.rfc-editor.org/rfc/rfc{n}";
+
+// Appends UTF-8 text for an element's content: &, < and > escaped; control
+// characters that HTML cannot carry shown as their Unicode control pictures
+// (U+2400 + code, U+2421 for DEL); C1 controls and noncharacters, which HTML
+// carries in no form, as U+FFFD. Tab, line feed and form feed stay.
+void AppendHtmlText(std::string& out, std::string_view utf8);
+
+// Appends text for a double-quoted attribute value: as AppendHtmlText, and '"'
+// escaped too.
+void AppendAttribute(std::string& out, std::string_view utf8);
+
+// The address of RFC `number` (digits, no leading zeros) from a template
+// holding "{n}".
+std::string RfcUrl(std::string_view urlTemplate, std::string_view number);
+
+// From the doctype to the jump bar and, when the RFC has no table of
+// contents of its own, the generated one; ends with the opening of <main>.
+std::string LinkedDocumentHead(std::string_view title, const Outline& outline);
+
+// The opening tag of a page; `id` may be empty.
+std::string PageOpening(std::string_view id);
+inline constexpr std::string_view PageClosing = "</div>";
+
+// Closes the last page and the document.
+inline constexpr std::string_view LinkedDocumentTail = "</div></main>\n</body>\n</html>\n";
+
+// The heading element's opening and closing tags for a heading of `depth`
+// (h2 for depth 1, at most h6).
+std::string HeadingOpening(const Heading& heading);
+std::string HeadingClosing(const Heading& heading);
+
+// A heading's link to itself: <a class="self" href="#id">.
+std::string SelfLinkOpening(std::string_view id);
+
+// An internal link's opening tag: <a href="#id">.
+std::string InternalLinkOpening(std::string_view id);
+inline constexpr std::string_view LinkClosing = "</a>";
+
+}  // namespace tocsmith::linked

@@ -1,0 +1,314 @@
+#include "linked/line_shapes.h"
+
+#include <array>
+
+#include "text.h"
+
+namespace tocsmith::linked {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsLetter(char c) { return IsUpper(c) || IsLower(c); }
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsRoman(char c) { return c == 'I' || c == 'V' || c == 'X' || c == 'L' || c == 'C'; }
+char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (Lower(text[i]) != prefix[i]) return false;
+  }
+  return true;
+}
+
+size_t SkipSpaces(std::string_view text, size_t pos) {
+  while (pos < text.size() && IsSpace(text[pos])) ++pos;
+  return pos;
+}
+
+// Reads a section or appendix number at `pos`: components of digits, Roman
+// numerals or one capital letter, joined by dots, with an optional trailing
+// dot. Gives the numbering and moves `end` past the number.
+Numbering ReadNumber(std::string_view text, size_t pos, size_t& keyEnd, size_t& end) {
+  size_t components = 0;
+  bool allDigits = true, allRoman = true, letterFirst = false, longRoman = false;
+  size_t p = pos;
+  for (;;) {
+    const size_t start = p;
+    while (p < text.size() && (IsDigit(text[p]) || IsUpper(text[p]))) ++p;
+    const std::string_view component = text.substr(start, p - start);
+    if (component.empty() || component.size() > 4) return Numbering::None;
+    bool digits = true, roman = true;
+    for (char c : component) {
+      digits = digits && IsDigit(c);
+      roman = roman && IsRoman(c);
+    }
+    if (!digits && !roman && !(components == 0 && component.size() == 1)) return Numbering::None;
+    if (digits && component.size() > 3) return Numbering::None;
+    if (components == 0) letterFirst = !digits && component.size() == 1;
+    if (components > 0 && !digits && !roman) return Numbering::None;
+    longRoman = longRoman || (roman && component.size() > 1);
+    allDigits = allDigits && digits;
+    allRoman = allRoman && roman;
+    ++components;
+    if (p + 1 < text.size() && text[p] == '.' && (IsDigit(text[p + 1]) || IsUpper(text[p + 1]))) {
+      ++p;
+      continue;
+    }
+    break;
+  }
+  keyEnd = p;
+  const bool trailingDot = p < text.size() && text[p] == '.';
+  if (trailingDot) ++p;
+  end = p;
+  if (allDigits) return Numbering::Section;
+  // A lone letter or Roman numeral needs its dot: "A host MUST" is no heading.
+  if (components == 1 && !trailingDot) return Numbering::None;
+  if (allRoman && (longRoman || components > 1)) {
+    return components > 1 || longRoman ? Numbering::Section : Numbering::Ambiguous;
+  }
+  if (letterFirst) {
+    const char letter = text[pos];
+    if (components == 1 && (letter == 'I' || letter == 'V' || letter == 'X')) return Numbering::Ambiguous;
+    return Numbering::Appendix;
+  }
+  return Numbering::None;
+}
+
+int Depth(std::string_view key) {
+  int depth = 1;
+  for (char c : key) depth += c == '.';
+  return depth;
+}
+
+// A trailing page number after dot leaders or two spaces: "....  12",
+// "   iv". Gives where the leaders begin, or npos.
+size_t TrailingPageNumber(std::string_view text, size_t& pageBegin) {
+  size_t p = text.size();
+  while (p > 0 && (IsDigit(text[p - 1]) || std::string_view("ivxlcIVXLC").find(text[p - 1]) != std::string_view::npos)) {
+    --p;
+  }
+  if (p == text.size() || text.size() - p > 6) return std::string_view::npos;
+  pageBegin = p;
+  size_t q = p;
+  size_t spaces = 0, dots = 0;
+  while (q > 0 && (IsSpace(text[q - 1]) || text[q - 1] == '.')) {
+    --q;
+    if (text[q] == '.') ++dots;
+    else ++spaces;
+  }
+  if (dots >= 2 || spaces >= 2) return q;
+  return std::string_view::npos;
+}
+
+bool LooksLikeTitle(std::string_view title) {
+  if (title.empty() || title.size() > 120) return false;
+  const char first = title.front();
+  if (!IsUpper(first) && first != '"' && first != '\'') return false;
+  const char last = title.back();
+  if (last == '.' || last == ',' || last == ';') return false;
+  if (title.find("..") != std::string_view::npos || title.find(". .") != std::string_view::npos) return false;
+  size_t pageBegin = 0;
+  return TrailingPageNumber(title, pageBegin) == std::string_view::npos;
+}
+
+constexpr std::array UnnumberedTitles = {
+    "abstract", "status of this memo", "status of the memo", "copyright notice", "copyright statement",
+    "full copyright statement", "table of contents", "contents", "acknowledgments", "acknowledgements",
+    "acknowledgment", "acknowledgement", "authors' addresses", "author's address", "authors addresses",
+    "author's addresses", "authors' address", "editor's address", "editors' addresses", "contributors",
+    "index", "intellectual property", "intellectual property statement", "references", "normative references",
+    "informative references", "preface", "glossary", "introduction", "security considerations",
+    "iana considerations", "notices", "foreword", "bibliography", "appendix", "appendices",
+    "conventions used in this document", "terminology", "requirements language", "overview",
+    "disclaimer", "summary", "contributors' addresses", "acknowledgements and contributors",
+};
+
+}  // namespace
+
+bool IsBlank(std::string_view line) noexcept { return RightTrim(line).empty(); }
+
+std::string_view WithoutLeadingFormFeeds(std::string_view line) noexcept {
+  while (!line.empty() && line.front() == '\f') line.remove_prefix(1);
+  return line;
+}
+
+std::optional<HeadingShape> NumberedHeadingShape(std::string_view line) noexcept {
+  const std::string_view text = RightTrim(line);
+  if (text.empty() || !(IsDigit(text[0]) || IsUpper(text[0]))) return std::nullopt;
+  HeadingShape shape;
+  size_t keyBegin = 0, keyEnd = 0, end = 0;
+  if (StartsWithNoCase(text, "appendix") && text.size() > 8 && IsSpace(text[8])) {
+    keyBegin = SkipSpaces(text, 8);
+    if (keyBegin >= text.size() || !IsUpper(text[keyBegin])) return std::nullopt;
+    size_t p = keyBegin + 1;
+    while (p + 1 < text.size() && text[p] == '.' && IsDigit(text[p + 1])) {
+      ++p;
+      while (p < text.size() && IsDigit(text[p])) ++p;
+    }
+    if (p < text.size() && !(IsSpace(text[p]) || text[p] == '.' || text[p] == ':')) return std::nullopt;
+    keyEnd = p;
+    if (p < text.size() && (text[p] == '.' || text[p] == ':')) ++p;
+    end = p;
+    shape.numbering = Numbering::Appendix;
+    size_t titleBegin = SkipSpaces(text, end);
+    // "Appendix A - Title" and "Appendix A -- Title"
+    while (titleBegin < text.size() && text[titleBegin] == '-') titleBegin = SkipSpaces(text, titleBegin + 1);
+    if (titleBegin < text.size() && !LooksLikeTitle(text.substr(titleBegin))) return std::nullopt;
+  } else {
+    shape.numbering = ReadNumber(text, 0, keyEnd, end);
+    if (shape.numbering == Numbering::None) return std::nullopt;
+    if (end >= text.size() || !IsSpace(text[end])) return std::nullopt;
+    if (!LooksLikeTitle(text.substr(SkipSpaces(text, end)))) return std::nullopt;
+  }
+  shape.key = text.substr(keyBegin, keyEnd - keyBegin);
+  shape.numberEnd = end;
+  shape.depth = Depth(shape.key);
+  return shape;
+}
+
+bool IsUnnumberedHeadingTitle(std::string_view line) noexcept {
+  std::string_view text = RightTrim(line);
+  if (text.empty() || IsSpace(text[0]) || text.size() > 48) return false;
+  if (text.back() == ':') text.remove_suffix(1);
+  for (std::string_view title : UnnumberedTitles) {
+    if (text.size() != title.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < title.size() && same; ++i) {
+      const char c = Lower(text[i]);
+      same = c == title[i] || (title[i] == '\'' && c == '`');
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+bool IsTocTitle(std::string_view line) noexcept {
+  const std::string_view text = Trim(line);
+  auto same = [&](std::string_view title) { return text.size() == title.size() && StartsWithNoCase(text, title); };
+  return same("table of contents") || same("contents");
+}
+
+std::optional<std::string_view> FooterPage(std::string_view line) noexcept {
+  const std::string_view text = RightTrim(line);
+  if (text.size() < 8) return std::nullopt;
+  size_t open = 0, close = 0;
+  if (text.back() == ']') {
+    close = text.size() - 1;
+    open = text.rfind('[');
+    if (open == std::string_view::npos) return std::nullopt;
+    if (open > 0 && !IsSpace(text[open - 1])) return std::nullopt;
+  } else {
+    open = SkipSpaces(text, 0);
+    if (text[open] != '[') return std::nullopt;
+    close = text.find(']', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    const size_t after = close + 1;
+    if (!(after + 2 <= text.size() && IsSpace(text[after]) && IsSpace(text[after + 1]))) return std::nullopt;
+  }
+  std::string_view inner = Trim(text.substr(open + 1, close - open - 1));
+  if (!StartsWithNoCase(inner, "page") || inner.size() < 6 || !IsSpace(inner[4])) return std::nullopt;
+  const std::string_view page = Trim(inner.substr(4));
+  if (page.empty() || page.size() > 8) return std::nullopt;
+  bool digits = true, roman = true;
+  for (char c : page) {
+    digits = digits && IsDigit(c);
+    roman = roman && std::string_view("ivxlcdmIVXLCDM").find(c) != std::string_view::npos;
+  }
+  if (!digits && !roman) return std::nullopt;
+  return page;
+}
+
+bool IsRunningHeadStart(std::string_view line) noexcept {
+  const std::string_view text = RightTrim(line);
+  const size_t indent = SkipSpaces(text, 0);
+  if (indent >= text.size()) return false;
+  if (indent >= 10) return true;
+  const std::string_view body = text.substr(indent);
+  if (body.find("   ") == std::string_view::npos) return false;
+  const bool endsWithYear = body.size() >= 4 && IsDigit(body[body.size() - 1]) && IsDigit(body[body.size() - 2]) &&
+                            IsDigit(body[body.size() - 3]) && IsDigit(body[body.size() - 4]);
+  return body.starts_with("RFC") || StartsWithNoCase(body, "internet") || StartsWithNoCase(body, "draft") ||
+         endsWithYear;
+}
+
+std::optional<TocEntryShape> ParseTocEntry(std::string_view line) noexcept {
+  const std::string_view text = RightTrim(line);
+  const size_t indent = SkipSpaces(text, 0);
+  if (indent >= text.size()) return std::nullopt;
+  TocEntryShape entry;
+  entry.linkBegin = indent;
+  size_t titleEnd = text.size();
+  size_t pageBegin = 0;
+  const size_t leaders = TrailingPageNumber(text, pageBegin);
+  if (leaders != std::string_view::npos && leaders > indent) {
+    entry.pageBegin = pageBegin;
+    entry.pageEnd = text.size();
+    titleEnd = leaders;
+  }
+  const std::string_view rest = text.substr(indent, titleEnd - indent);
+  size_t keyEnd = 0, end = 0;
+  if (StartsWithNoCase(rest, "appendix ")) {
+    const size_t keyBegin = SkipSpaces(rest, 9);
+    if (keyBegin < rest.size() && IsUpper(rest[keyBegin])) {
+      size_t p = keyBegin + 1;
+      while (p + 1 < rest.size() && rest[p] == '.' && IsDigit(rest[p + 1])) {
+        ++p;
+        while (p < rest.size() && IsDigit(rest[p])) ++p;
+      }
+      if (p >= rest.size() || IsSpace(rest[p]) || rest[p] == '.' || rest[p] == ':') {
+        entry.numbering = Numbering::Appendix;
+        entry.key = text.substr(indent + keyBegin, p - keyBegin);
+      }
+    }
+  } else if (!rest.empty() && (IsDigit(rest[0]) || IsUpper(rest[0]))) {
+    const Numbering numbering = ReadNumber(rest, 0, keyEnd, end);
+    if (numbering != Numbering::None && (end >= rest.size() || IsSpace(rest[end]))) {
+      entry.numbering = numbering;
+      entry.key = text.substr(indent, keyEnd);
+    }
+  }
+  // Dot leaders that stop short of the page column belong to the title's end.
+  std::string_view title = text.substr(0, titleEnd);
+  while (!title.empty() && (IsSpace(title.back()) || title.back() == '.')) title.remove_suffix(1);
+  entry.linkEnd = std::max(title.size(), indent);
+  if (entry.numbering != Numbering::None && entry.linkEnd < indent + entry.key.size()) {
+    entry.linkEnd = indent + entry.key.size();
+  }
+  return entry;
+}
+
+std::optional<ReferenceTagShape> ReferenceTag(std::string_view line) noexcept {
+  const size_t open = SkipSpaces(line, 0);
+  if (open > 12 || open >= line.size() || line[open] != '[') return std::nullopt;
+  size_t p = open + 1;
+  while (p < line.size() && IsTagCharacter(line[p])) ++p;
+  if (p == open + 1 || p - open > 64 || p >= line.size() || line[p] != ']') return std::nullopt;
+  const size_t end = p + 1;
+  if (end < line.size() && !IsSpace(line[end])) return std::nullopt;
+  return ReferenceTagShape{open, end};
+}
+
+bool IsTagCharacter(char c) noexcept {
+  return IsLetter(c) || IsDigit(c) || c == '-' || c == '.' || c == '_' || c == '+' || c == '/' || c == ':';
+}
+
+std::string Slug(std::string_view title) {
+  std::string slug;
+  bool pendingDash = false;
+  for (char c : title) {
+    if (c == '\'' || c == '`') continue;
+    if (IsLetter(c) || IsDigit(c)) {
+      if (pendingDash && !slug.empty()) slug.push_back('-');
+      pendingDash = false;
+      slug.push_back(Lower(c));
+    } else {
+      pendingDash = true;
+    }
+  }
+  return slug.empty() ? "heading" : slug;
+}
+
+}  // namespace tocsmith::linked

@@ -1,0 +1,105 @@
+#include "linked/linked_job.h"
+
+#include <exception>
+#include <filesystem>
+
+#include "fragment_writer.h"
+#include "line_reader.h"
+#include "linked/body_writer.h"
+#include "linked/outline.h"
+
+namespace tocsmith::linked {
+namespace {
+
+// The document goes to the writer in pieces of about this size.
+constexpr size_t WriteChunk = 64 * 1024;
+
+}  // namespace
+
+LinkedJob::LinkedJob(LinkedSettings settings, ShowStatusFunction showStatus, EnableGenerateFunction enableGenerate)
+    : settings_(std::move(settings)), showStatus_(std::move(showStatus)), enableGenerate_(std::move(enableGenerate)) {
+  if (!showStatus_) showStatus_ = [](std::string_view) {};
+  if (!enableGenerate_) enableGenerate_ = [] {};
+}
+
+std::thread LinkedJob::Start(LinkedSettings settings, ShowStatusFunction showStatus,
+                             EnableGenerateFunction enableGenerate) {
+  return std::thread([settings = std::move(settings), showStatus = std::move(showStatus),
+                      enableGenerate = std::move(enableGenerate)]() mutable {
+    LinkedJob job(std::move(settings), std::move(showStatus), std::move(enableGenerate));
+    job.Execute();
+  });
+}
+
+void LinkedJob::Execute() noexcept {
+  auto outcome = ConversionOutcome::Failed;
+  try {
+    outcome = Convert();
+  } catch (...) {
+    // Convert has unwound: its files are closed.
+  }
+  try {
+    showStatus_(outcome == ConversionOutcome::Done ? tocsmith::status::Done : tocsmith::status::Failed);
+  } catch (...) {
+  }
+  try {
+    enableGenerate_();
+  } catch (...) {
+  }
+}
+
+ConversionOutcome LinkedJob::Convert() {
+  LineReader reader;
+  FragmentWriter writer;
+  try {
+    showStatus_(tocsmith::status::AssigningFiles);
+    reader.Open(settings_.InputPath);
+    reader.SetRaw(true);
+    writer.Create(settings_.OutputPath, reader.Identity());
+  } catch (const std::exception&) {
+    showStatus_(tocsmith::status::OpeningFailed);
+    return ConversionOutcome::Failed;
+  }
+
+  showStatus_(status::ReadingOutline);
+  OutlineBuilder builder;
+  do {
+    builder.Add(reader.ReadLine());
+  } while (!reader.AtEnd());
+  const Outline outline = builder.Finish();
+
+  showStatus_(status::WritingPage);
+  std::string out = LinkedDocumentHead(DocumentTitle(outline, settings_.InputPath), outline);
+  BodyWriter body(outline, settings_.RfcUrlTemplate);
+  body.Begin(out);
+  reader.Rewind();
+  do {
+    body.Add(reader.ReadLine(), out);
+    if (out.size() >= WriteChunk) {
+      writer.WriteBytes(out);
+      out.clear();
+    }
+  } while (!reader.AtEnd());
+  out += LinkedDocumentTail;
+  writer.WriteBytes(out);
+
+  showStatus_(tocsmith::status::ClosingFiles);
+  try {
+    reader.Close();
+    writer.Close();
+  } catch (const std::exception&) {
+    showStatus_(tocsmith::status::ClosingFailed);
+    return ConversionOutcome::Failed;
+  }
+  return ConversionOutcome::Done;
+}
+
+std::string DocumentTitle(const Outline& outline, std::string_view inputPath) {
+  const std::string number = outline.rfcNumber.empty() ? std::string() : "RFC " + outline.rfcNumber;
+  if (!number.empty() && !outline.title.empty()) return number + ": " + outline.title;
+  if (!outline.title.empty()) return outline.title;
+  if (!number.empty()) return number;
+  return std::filesystem::path(inputPath).filename().string();
+}
+
+}  // namespace tocsmith::linked

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "conversion.h"
+#include "html.h"
+#include "linked/fragments.h"
+
+namespace tocsmith::linked {
+
+// The inputs of one conversion to the linked style.
+struct LinkedSettings {
+  std::string InputPath;
+  std::string OutputPath;
+  std::string RfcUrlTemplate = std::string(DefaultRfcUrl);  // "{n}" stands for the RFC's number
+};
+
+namespace status {
+inline constexpr std::string_view ReadingOutline = "Finding headings, pages and references";
+inline constexpr std::string_view WritingPage = "Generating the linked page";
+}  // namespace status
+
+// One conversion of an RFC text file into the linked style: a page whose
+// headings, pages and references carry ids and whose references are links.
+// Reads the input twice: once for its outline, once to write it.
+class LinkedJob {
+ public:
+  LinkedJob(LinkedSettings settings, ShowStatusFunction showStatus, EnableGenerateFunction enableGenerate);
+
+  // Starts a job on a thread of its own at once; the caller joins or detaches.
+  static std::thread Start(LinkedSettings settings, ShowStatusFunction showStatus,
+                           EnableGenerateFunction enableGenerate);
+
+  // Converts, shows the outcome text ("Done without errors!" or "Something
+  // went wrong :(") and calls EnableGenerate as its last act. Never throws.
+  void Execute() noexcept;
+
+  // The conversion itself; errors outside its opening and closing blocks
+  // escape to the caller.
+  ConversionOutcome Convert();
+
+ private:
+  LinkedSettings settings_;
+  ShowStatusFunction showStatus_;
+  EnableGenerateFunction enableGenerate_;
+};
+
+// The document's title: "RFC 3261: SIP: Session Initiation Protocol", the
+// title or "RFC 3261" alone when the header gives only one, else the input's
+// file name.
+std::string DocumentTitle(const Outline& outline, std::string_view inputPath);
+
+}  // namespace tocsmith::linked

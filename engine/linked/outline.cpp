@@ -1,0 +1,315 @@
+#include "linked/outline.h"
+
+#include "code_page.h"
+#include "text.h"
+
+namespace tocsmith::linked {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+size_t Indent(std::string_view line) {
+  size_t indent = 0;
+  while (indent < line.size() && IsSpace(line[indent])) ++indent;
+  return indent;
+}
+
+bool ContainsNoCase(std::string_view text, std::string_view lowerWord) {
+  if (text.size() < lowerWord.size()) return false;
+  for (size_t i = 0; i + lowerWord.size() <= text.size(); ++i) {
+    size_t j = 0;
+    while (j < lowerWord.size() && (text[i + j] | 0x20) == lowerWord[j]) ++j;
+    if (j == lowerWord.size()) return true;
+  }
+  return false;
+}
+
+// The RFC number a header line gives: "Request for Comments: 2119",
+// "RFC:  791", "RFC 768", "RFC #  822".
+std::string HeaderRfcNumber(std::string_view line) {
+  std::string_view text = Trim(line);
+  constexpr std::string_view RequestForComments = "request for comments";
+  size_t pos = std::string_view::npos;
+  if (ContainsNoCase(text.substr(0, RequestForComments.size()), RequestForComments)) {
+    pos = RequestForComments.size();
+  } else if (text.starts_with("RFC")) {
+    pos = 3;
+  } else {
+    return {};
+  }
+  while (pos < text.size() && (IsSpace(text[pos]) || text[pos] == ':' || text[pos] == '#')) ++pos;
+  const size_t begin = pos;
+  while (pos < text.size() && IsDigit(text[pos])) ++pos;
+  if (pos == begin || pos - begin > 5 || (pos < text.size() && !IsSpace(text[pos]))) return {};
+  std::string_view number = text.substr(begin, pos - begin);
+  while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
+  return std::string(number);
+}
+
+// A line of the document's title: centred, one column only.
+bool IsTitleLine(std::string_view line) {
+  const std::string_view text = Trim(line);
+  return Indent(line) >= 6 && !text.empty() && text.find("   ") == std::string_view::npos;
+}
+
+std::string IdSafe(std::string_view tag) {
+  std::string id;
+  for (char c : tag) {
+    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '.' || c == '_' || c == '-';
+    id.push_back(keep ? c : '-');
+  }
+  return id;
+}
+
+// Gives `base`, or `base-2`, `base-3`... when taken, and takes it.
+std::string UniqueId(std::unordered_set<std::string>& ids, const std::string& base) {
+  std::string id = base;
+  for (int n = 2; ids.count(id) != 0; ++n) id = base + "-" + std::to_string(n);
+  ids.insert(id);
+  return id;
+}
+
+}  // namespace
+
+PageCutter::Cut PageCutter::Next(std::string_view line) noexcept {
+  const std::string_view rest = WithoutLeadingFormFeeds(line);
+  const bool blank = IsBlank(rest);
+  Cut cut = Cut::None;
+  if (rest.size() != line.size() && hasContent_) {
+    cut = blank ? Cut::AfterLine : Cut::BeforeLine;
+    hasContent_ = false;
+  }
+  if (!blank) hasContent_ = true;
+  return cut;
+}
+
+void OutlineBuilder::Add(std::string_view raw) {
+  const uint64_t index = line_++;
+  if (outline_.validUtf8 && !IsValidUtf8(raw)) outline_.validUtf8 = false;
+  if (index == 0 && raw.starts_with(ByteOrderMark)) raw.remove_prefix(ByteOrderMark.size());
+  const bool formFeed = !raw.empty() && raw.front() == '\f';
+  const std::string_view line = WithoutLeadingFormFeeds(raw);
+  const bool blank = IsBlank(line);
+
+  if (pendingFooter_.active) {
+    if (formFeed) ConfirmFooter();
+    else if (!blank) pendingFooter_.active = false;
+  }
+  if (pendingHeading_.active) {
+    if (blank || formFeed) ConfirmHeading();
+    else pendingHeading_.active = false;
+  }
+
+  const PageCutter::Cut cut = cutter_.Next(raw);
+  auto newPage = [this] {
+    ++page_;
+    pageFromFormFeed_ = true;
+    pageLine_ = 0;
+    runningHeadLines_ = 0;
+    previousBlank_ = true;
+  };
+  if (cut == PageCutter::Cut::BeforeLine) newPage();
+  ++pageLine_;
+  if (page_ == 0 && titleState_ != TitleState::Done) FindTitle(line, blank);
+
+  bool classified = false;
+  if (pageFromFormFeed_ && runningHeadLines_ >= 0 && !blank) {
+    if (runningHeadLines_ == 0 ? pageLine_ <= 3 && IsRunningHeadStart(line) : runningHeadLines_ < 3) {
+      outline_.marks.emplace_back(index, LineKind::RunningHead);
+      ++runningHeadLines_;
+      classified = true;
+    } else {
+      runningHeadLines_ = -1;
+    }
+  } else if (blank && runningHeadLines_ > 0) {
+    runningHeadLines_ = -1;
+  }
+
+  if (!classified && !blank) {
+    if (auto page = FooterPage(line)) {
+      pendingFooter_ = {index, true};
+      pendingFooterPage_.assign(*page);
+      classified = true;
+    }
+  }
+
+  if (!classified && toc_ == TocState::Inside && !blank) {
+    if (ContinuesToc(line)) {
+      outline_.tocEnd = index + 1;
+      classified = true;
+    } else {
+      toc_ = TocState::After;
+    }
+  }
+
+  if (!classified && toc_ == TocState::Before && !sawNumberedHeading_ && IsTocTitle(line)) {
+    AddHeading(index, line, std::nullopt);
+    toc_ = TocState::Inside;
+    outline_.tocBegin = outline_.tocEnd = index + 1;
+    classified = true;
+  }
+
+  if (!classified && !blank && previousBlank_ && !IsSpace(line.front())) {
+    auto shape = NumberedHeadingShape(line);
+    const std::string_view text = RightTrim(line);
+    if (shape || IsUnnumberedHeadingTitle(line) ||
+        (text.size() <= 60 && text.front() >= 'A' && text.front() <= 'Z' && tocSlugs_.count(Slug(text)) != 0)) {
+      pendingHeading_ = {index, true};
+      pendingHeadingText_.assign(text);
+      pendingHeadingShape_ = shape;
+      if (shape) {
+        // The shape's key points into the line, which will be gone.
+        pendingHeadingKey_.assign(shape->key);
+      }
+      classified = true;
+    }
+  }
+
+  if (!classified && inReferences_ && !blank) {
+    if (auto tag = ReferenceTag(line)) {
+      outline_.references.push_back({index, *tag, std::string(tag->Tag(line)), {}});
+      outline_.marks.emplace_back(index, LineKind::Reference);
+    }
+  }
+
+  previousBlank_ = blank;
+  if (cut == PageCutter::Cut::AfterLine) newPage();
+}
+
+bool OutlineBuilder::ContinuesToc(std::string_view line) {
+  const auto entry = ParseTocEntry(line);
+  if (!entry) return false;
+  const std::string_view linked = line.substr(entry->linkBegin, entry->linkEnd - entry->linkBegin);
+  if (entry->numbering != Numbering::None) {
+    // The body begins where the table's numbers start over.
+    if (!tocKeys_.insert(std::string(entry->key)).second) return false;
+  } else if (entry->HasTitle()) {
+    std::string slug = Slug(linked);
+    const bool titleLike = linked.front() >= 'A' && linked.front() <= 'Z' && linked.size() <= 72;
+    if (!entry->HasPage()) {
+      // A title wrapped onto the next line, or an entry of a table that has
+      // no page numbers at all.
+      const bool wrapped = tocHasPages_ && IsSpace(line.front());
+      const bool unpagedEntry = !tocHasPages_ && titleLike && tocSlugs_.count(slug) == 0;
+      if (!wrapped && !unpagedEntry) return false;
+    }
+    if (titleLike) tocSlugs_.insert(std::move(slug));
+  }
+  if (entry->HasPage()) tocHasPages_ = true;
+  return true;
+}
+
+void OutlineBuilder::AddHeading(uint64_t line, std::string_view text, const std::optional<HeadingShape>& shape) {
+  Heading heading;
+  heading.line = line;
+  heading.text.assign(Trim(text));
+  if (shape) {
+    heading.numbering = shape->numbering;
+    heading.key = pendingHeadingKey_;
+    heading.numberEnd = shape->numberEnd;
+    heading.depth = shape->depth;
+    sawNumberedHeading_ = true;
+  } else {
+    heading.numberEnd = RightTrim(text).size();
+  }
+  inReferences_ = ContainsNoCase(heading.text, "reference") || ContainsNoCase(heading.text, "bibliograph");
+  outline_.headings.push_back(std::move(heading));
+  outline_.marks.emplace_back(line, LineKind::Heading);
+}
+
+void OutlineBuilder::ConfirmHeading() {
+  pendingHeading_.active = false;
+  AddHeading(pendingHeading_.line, pendingHeadingText_, pendingHeadingShape_);
+}
+
+void OutlineBuilder::ConfirmFooter() {
+  pendingFooter_.active = false;
+  if (outline_.pageIds.size() <= page_) outline_.pageIds.resize(page_ + 1);
+  outline_.pageIds[page_] = pendingFooterPage_;
+  outline_.marks.emplace_back(pendingFooter_.line, LineKind::Footer);
+}
+
+void OutlineBuilder::FindTitle(std::string_view line, bool blank) {
+  if (titleState_ == TitleState::Header || titleState_ == TitleState::AfterHeader) {
+    if (outline_.rfcNumber.empty() && !blank) outline_.rfcNumber = HeaderRfcNumber(line);
+  }
+  switch (titleState_) {
+    case TitleState::Header:
+      if (!blank) headerStarted_ = true;
+      else if (headerStarted_) titleState_ = TitleState::AfterHeader;
+      break;
+    case TitleState::AfterHeader:
+      if (blank) break;
+      if (IsUnnumberedHeadingTitle(line) || !IsSpace(line.front())) {
+        titleState_ = TitleState::Done;
+      } else if (IsTitleLine(line)) {
+        outline_.title.assign(Trim(line));
+        titleState_ = TitleState::Title;
+      }
+      break;
+    case TitleState::Title:
+      if (blank) {
+        titleState_ = TitleState::Done;
+      } else if (IsTitleLine(line)) {
+        outline_.title.push_back(' ');
+        outline_.title.append(Trim(line));
+      }
+      break;
+    case TitleState::Done:
+      break;
+  }
+  if (line_ > 200) titleState_ = TitleState::Done;
+}
+
+Outline OutlineBuilder::Finish() {
+  if (pendingHeading_.active) ConfirmHeading();
+  if (pendingFooter_.active) ConfirmFooter();
+  Outline outline = std::move(outline_);
+  outline_ = {};
+  const auto decode = [&outline](std::string& text) {
+    if (outline.validUtf8 || IsAscii(text)) return;
+    std::string utf8;
+    AppendCodePageAsUtf8(text, utf8);
+    text = std::move(utf8);
+  };
+  decode(outline.title);
+
+  // A lone "I.", "V." or "X." is a Roman section where other headings count
+  // in Roman numerals, an appendix letter elsewhere.
+  bool romanSections = false;
+  for (const Heading& heading : outline.headings) {
+    if (heading.numbering != Numbering::Section) continue;
+    for (char c : heading.key) romanSections = romanSections || (c != '.' && !IsDigit(c));
+  }
+
+  outline.ids = {"top", "contents"};
+  for (std::string& page : outline.pageIds) {
+    if (page.empty()) continue;
+    const std::string id = "page-" + page;
+    page = outline.ids.insert(id).second ? id : std::string();
+  }
+  for (Heading& heading : outline.headings) {
+    if (heading.numbering == Numbering::Ambiguous) {
+      heading.numbering = romanSections ? Numbering::Section : Numbering::Appendix;
+    }
+    decode(heading.text);
+    std::string base;
+    switch (heading.numbering) {
+      case Numbering::Section: base = "section-" + heading.key; break;
+      case Numbering::Appendix: base = "appendix-" + heading.key; break;
+      default: base = Slug(heading.text); break;
+    }
+    heading.id = UniqueId(outline.ids, base);
+    if (heading.key.empty()) outline.slugIds.emplace(Slug(heading.text), heading.id);
+    else outline.sectionIds.emplace(heading.key, heading.id);
+    if (!outline.HasToc() && heading.line + 1 == outline.tocBegin) outline.contentsId = heading.id;
+  }
+  for (Reference& reference : outline.references) {
+    reference.id = UniqueId(outline.ids, "ref-" + IdSafe(reference.tag));
+    outline.referenceIds.emplace(reference.tag, reference.id);
+  }
+  return outline;
+}
+
+}  // namespace tocsmith::linked

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "linked/line_shapes.h"
+
+namespace tocsmith::linked {
+
+// Tells where the input's pages end. A page ends at a form feed that starts
+// a line, once the page has shown anything but blank lines: a line of form
+// feeds alone still belongs to the page it ends, a line with text after its
+// form feeds opens the next page. Both passes cut pages with it, so they
+// agree on every page's number.
+class PageCutter {
+ public:
+  enum class Cut { None, BeforeLine, AfterLine };
+  Cut Next(std::string_view line) noexcept;
+
+ private:
+  bool hasContent_ = false;
+};
+
+enum class LineKind : uint8_t { Plain, RunningHead, Footer, Heading, Reference };
+
+struct Heading {
+  uint64_t line = 0;
+  Numbering numbering = Numbering::None;
+  std::string key;        // "3.2", "A.1"; empty when unnumbered
+  size_t numberEnd = 0;   // the self-link covers the line up to here (the whole title when unnumbered)
+  int depth = 1;
+  std::string text;       // the heading line, trimmed, as read
+  std::string id;
+};
+
+struct Reference {
+  uint64_t line = 0;
+  ReferenceTagShape shape;
+  std::string tag;
+  std::string id;
+};
+
+// What the first pass learns of the whole text and the second pass needs:
+// pages, headings, running heads and footers, the RFC's own table of
+// contents, the reference entries, the RFC's number and title. It grows with
+// the number of pages, headings and references, never with the text.
+struct Outline {
+  std::string rfcNumber;  // "3261"; empty when the header names none
+  std::string title;      // "SIP: Session Initiation Protocol"; empty when none was found
+  std::vector<std::string> pageIds;  // by page, from 0; empty for a page without a footer
+  std::vector<Heading> headings;     // in line order
+  std::vector<Reference> references; // in line order
+  std::vector<std::pair<uint64_t, LineKind>> marks;  // every line that is not plain, in line order
+  uint64_t tocBegin = 0, tocEnd = 0;  // the RFC's own table of contents: its entry lines
+  std::string contentsId;             // the heading of that table; empty when the RFC has none
+  bool validUtf8 = true;              // every line was valid UTF-8
+
+  std::unordered_map<std::string, std::string> sectionIds;  // "3.2" / "A.1" -> id
+  std::unordered_map<std::string, std::string> slugIds;     // unnumbered heading slug -> id
+  std::unordered_map<std::string, std::string> referenceIds;  // tag -> id
+  std::unordered_set<std::string> ids;
+
+  bool HasToc() const { return !contentsId.empty(); }
+  bool HasId(const std::string& id) const { return ids.count(id) != 0; }
+};
+
+// Builds the outline from the lines of the text, given one by one as raw
+// bytes. Not thread-safe.
+class OutlineBuilder {
+ public:
+  void Add(std::string_view line);
+  // Settles what the last lines left open, decides the text's encoding (UTF-8
+  // when every line was valid UTF-8, the code page otherwise), and gives
+  // every heading, page and reference its id.
+  Outline Finish();
+
+ private:
+  struct Pending {
+    uint64_t line = 0;
+    bool active = false;
+  };
+  void ConfirmHeading();
+  void ConfirmFooter();
+  bool ContinuesToc(std::string_view line);
+  void FindTitle(std::string_view line, bool blank);
+  void AddHeading(uint64_t line, std::string_view text, const std::optional<HeadingShape>& shape);
+
+  Outline outline_;
+  PageCutter cutter_;
+  uint64_t line_ = 0;
+  bool previousBlank_ = true;
+  size_t page_ = 0;
+  bool pageFromFormFeed_ = false;
+  int pageLine_ = 0;            // lines since the page began
+  int runningHeadLines_ = -1;   // -1: none yet; 0: looking; >0: lines of the running head so far
+  bool sawNumberedHeading_ = false;
+  bool inReferences_ = false;
+
+  Pending pendingHeading_;
+  std::string pendingHeadingText_;
+  std::optional<HeadingShape> pendingHeadingShape_;
+  std::string pendingHeadingKey_;
+  Pending pendingFooter_;
+  std::string pendingFooterPage_;
+
+  enum class TocState { Before, Inside, After } toc_ = TocState::Before;
+  bool tocHasPages_ = false;
+  std::unordered_set<std::string> tocKeys_;
+  std::unordered_set<std::string> tocSlugs_;
+
+  enum class TitleState { Header, AfterHeader, Title, Done } titleState_ = TitleState::Header;
+  bool headerStarted_ = false;
+};
+
+}  // namespace tocsmith::linked

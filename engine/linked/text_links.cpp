@@ -1,0 +1,236 @@
+#include "linked/text_links.h"
+
+#include <array>
+#include <vector>
+
+#include "linked/fragments.h"
+
+namespace tocsmith::linked {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsAlnum(char c) { return IsDigit(c) || IsUpper(c) || (c >= 'a' && c <= 'z'); }
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+// The bytes where a reference can begin.
+constexpr std::array<bool, 256> Triggers = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : std::string_view("[SsAaR")) table[c] = true;
+  return table;
+}();
+
+size_t SkipSpaces(std::string_view text, size_t pos) {
+  while (pos < text.size() && IsSpace(text[pos])) ++pos;
+  return pos;
+}
+
+bool HasAt(std::string_view text, size_t pos, std::string_view word) {
+  return text.size() >= pos + word.size() && text.compare(pos, word.size(), word) == 0;
+}
+
+// A section number at `pos` ("3", "3.2.1", "A.1", "B"); a dot that ends a
+// sentence is not part of it. Gives its end, or `pos` when there is none.
+size_t ReadSectionNumber(std::string_view text, size_t pos, bool allowDigits) {
+  size_t p = pos;
+  if (p < text.size() && IsUpper(text[p])) {
+    ++p;
+  } else if (allowDigits) {
+    const size_t start = p;
+    while (p < text.size() && IsDigit(text[p])) ++p;
+    if (p == start || p - start > 3) return pos;
+  } else {
+    return pos;
+  }
+  while (p + 1 < text.size() && text[p] == '.' && IsDigit(text[p + 1])) {
+    ++p;
+    while (p < text.size() && IsDigit(text[p])) ++p;
+  }
+  if (p < text.size() && IsAlnum(text[p])) return pos;
+  return p;
+}
+
+// "RFC 9001", "RFC9001" or "[RFC9001]" at `pos`: gives the number without
+// leading zeros and moves `end` past the mention.
+std::string ReadRfcNumber(std::string_view text, size_t pos, size_t& end) {
+  const bool bracketed = pos < text.size() && text[pos] == '[';
+  size_t p = pos + (bracketed ? 1 : 0);
+  if (!HasAt(text, p, "RFC")) return {};
+  p += 3;
+  if (!bracketed && p < text.size() && text[p] == ' ') ++p;
+  const size_t digits = p;
+  while (p < text.size() && IsDigit(text[p])) ++p;
+  if (p == digits || p - digits > 5) return {};
+  if (bracketed) {
+    if (p >= text.size() || text[p] != ']') return {};
+    ++p;
+  } else if (p < text.size() && IsAlnum(text[p])) {
+    return {};
+  }
+  end = p;
+  std::string_view number = text.substr(digits, p - digits - (bracketed ? 1 : 0));
+  while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
+  return std::string(number);
+}
+
+}  // namespace
+
+// The line being written: what has been copied to `out` so far.
+struct TextLinker::Cursor {
+  std::string& out;
+  std::string_view text;
+  size_t copied = 0;
+
+  void CopyTo(size_t end) {
+    AppendHtmlText(out, text.substr(copied, end - copied));
+    copied = end;
+  }
+  void Link(size_t begin, size_t end, std::string_view opening) {
+    CopyTo(begin);
+    out += opening;
+    AppendHtmlText(out, text.substr(begin, end - begin));
+    out += LinkClosing;
+    copied = end;
+  }
+  void ExternalLink(size_t begin, size_t end, const std::string& url) {
+    std::string opening = "<a href=\"";
+    AppendAttribute(opening, url);
+    opening += "\">";
+    Link(begin, end, opening);
+  }
+};
+
+void TextLinker::Append(std::string& out, std::string_view text) {
+  Cursor cursor{out, text};
+  citedRfc_.clear();
+  citationEnd_ = std::string_view::npos;
+  size_t i = 0;
+  if (pending_ != Keyword::None) {
+    const Keyword keyword = pending_;
+    pending_ = Keyword::None;
+    const size_t start = SkipSpaces(text, 0);
+    i = LinkGroup(cursor, keyword, start, start);
+  }
+  while (i < text.size()) {
+    if (!Triggers[static_cast<unsigned char>(text[i])]) {
+      ++i;
+      continue;
+    }
+    const bool wordStart = i == 0 || !IsAlnum(text[i - 1]);
+    const char c = text[i];
+    size_t next = i + 1;
+    if (c == '[') {
+      next = LinkCitation(cursor, i);
+    } else if (!wordStart) {
+      // Inside a word: no reference begins here.
+    } else if ((c == 'S' || c == 's') && HasAt(text, i + 1, "ection")) {
+      size_t end = i + 7;
+      if (end < text.size() && text[end] == 's') ++end;
+      if (end == text.size() || IsSpace(text[end])) next = LinkGroup(cursor, Keyword::Section, i, end);
+    } else if ((c == 'A' || c == 'a') && HasAt(text, i + 1, "ppendix")) {
+      const size_t end = i + 8;
+      if (end == text.size() || IsSpace(text[end])) next = LinkGroup(cursor, Keyword::Appendix, i, end);
+    } else if (c == 'R') {
+      next = LinkRfcMention(cursor, i);
+    }
+    i = std::max(next, i + 1);
+  }
+  cursor.CopyTo(text.size());
+}
+
+size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegin, size_t keywordEnd) {
+  const std::string_view text = cursor.text;
+  size_t p = SkipSpaces(text, keywordEnd);
+  if (p == text.size()) {
+    // The number is on the next line.
+    if (keywordEnd > keywordBegin) pending_ = keyword;
+    return text.size();
+  }
+  if (p == keywordEnd && keywordEnd > keywordBegin) return keywordEnd;
+
+  // "3.2", "3.2 and 4.1", "3.2, 4, and 5.1"
+  std::vector<std::pair<size_t, size_t>> numbers;
+  for (;;) {
+    const size_t end = ReadSectionNumber(text, p, keyword == Keyword::Section);
+    if (end == p) break;
+    numbers.emplace_back(p, end);
+    size_t q = end;
+    if (q < text.size() && text[q] == ',') ++q;
+    q = SkipSpaces(text, q);
+    if (HasAt(text, q, "and ")) q = SkipSpaces(text, q + 4);
+    else if (HasAt(text, q, "or ")) q = SkipSpaces(text, q + 3);
+    if (q == end || q >= text.size()) break;
+    p = q;
+  }
+  if (numbers.empty()) return keywordEnd;
+  const size_t groupEnd = numbers.back().second;
+
+  // Whose sections: "... of [RFC9001]", "... of RFC 9001", "[RFC9001], Section 3".
+  std::string rfc;
+  bool foreign = false;
+  size_t q = SkipSpaces(text, groupEnd);
+  if (q > groupEnd && HasAt(text, q, "of ")) {
+    q = SkipSpaces(text, q + 3);
+    size_t end = 0;
+    rfc = ReadRfcNumber(text, q, end);
+    foreign = rfc.empty() && q < text.size() && text[q] == '[';
+  }
+  if (rfc.empty() && !foreign && citationEnd_ != std::string_view::npos && citationEnd_ <= keywordBegin) {
+    size_t r = citationEnd_;
+    if (r < text.size() && text[r] == ',') ++r;
+    if (SkipSpaces(text, r) == keywordBegin) rfc = citedRfc_;
+  }
+  if (rfc == outline_.rfcNumber) rfc.clear();
+  if (foreign) return groupEnd;
+
+  for (size_t k = 0; k < numbers.size(); ++k) {
+    const auto [begin, end] = numbers[k];
+    const std::string key(text.substr(begin, end - begin));
+    const size_t linkBegin = k == 0 ? keywordBegin : begin;
+    if (!rfc.empty()) {
+      cursor.ExternalLink(linkBegin, end, ExternalSection(rfc, key));
+      continue;
+    }
+    const auto target = outline_.sectionIds.find(key);
+    if (target == outline_.sectionIds.end()) continue;
+    const bool appendixId = target->second.starts_with("appendix-");
+    if (keyword == Keyword::Appendix && !appendixId) continue;
+    if (keyword == Keyword::Section && IsDigit(key.front()) && appendixId) continue;
+    cursor.Link(linkBegin, end, InternalLinkOpening(target->second));
+  }
+  return groupEnd;
+}
+
+size_t TextLinker::LinkCitation(Cursor& cursor, size_t open) {
+  const std::string_view text = cursor.text;
+  size_t p = open + 1;
+  while (p < text.size() && IsTagCharacter(text[p])) ++p;
+  if (p == open + 1 || p >= text.size() || text[p] != ']') return open + 1;
+  const size_t end = p + 1;
+  const std::string tag(text.substr(open + 1, p - open - 1));
+  size_t rfcEnd = 0;
+  const std::string rfc = ReadRfcNumber(text, open, rfcEnd);
+  const auto reference = outline_.referenceIds.find(tag);
+  if (reference != outline_.referenceIds.end()) {
+    cursor.Link(open, end, InternalLinkOpening(reference->second));
+  } else if (!rfc.empty() && rfc != outline_.rfcNumber) {
+    cursor.ExternalLink(open, end, RfcUrl(urlTemplate_, rfc));
+  }
+  citedRfc_ = rfc;
+  citationEnd_ = end;
+  return end;
+}
+
+size_t TextLinker::LinkRfcMention(Cursor& cursor, size_t begin) {
+  size_t end = 0;
+  const std::string rfc = ReadRfcNumber(cursor.text, begin, end);
+  if (rfc.empty()) return begin + 1;
+  if (rfc != outline_.rfcNumber) cursor.ExternalLink(begin, end, RfcUrl(urlTemplate_, rfc));
+  return end;
+}
+
+std::string TextLinker::ExternalSection(std::string_view rfcNumber, std::string_view key) const {
+  return RfcUrl(urlTemplate_, rfcNumber) + (IsUpper(key.front()) ? "#appendix-" : "#section-") + std::string(key);
+}
+
+}  // namespace tocsmith::linked
