@@ -61,7 +61,7 @@ std::string_view WithoutRepeatSuffix(std::string_view name) {
 }
 
 bool HoldsPageMarker(std::string_view text, std::string_view page) {
-  const std::regex marker(R"(\[\s*page\s+([^\]\s]+)\s*\])", std::regex::icase);
+  static const std::regex marker(R"(\[\s*page\s+([^\]\s]+)\s*\])", std::regex::icase);
   for (auto it = std::cregex_iterator(text.begin(), text.end(), marker); it != std::cregex_iterator(); ++it) {
     if ((*it)[1].str() == page) return true;
   }
@@ -327,7 +327,12 @@ class Checker {
       });
       const std::string page = "page-" + entry.Page;
       const bool toPage = !ids_.contains(page) || holds(*leaderLine, page);
-      if (!toHeading) Fail("toc", where + ": no link to #" + entry.Targets[0]);
+      if (!toHeading) {
+        const bool exists = std::any_of(entry.Targets.begin(), entry.Targets.end(),
+                                        [&](const std::string& id) { return ids_.contains(id); });
+        Fail("toc", where + ": no link to #" + entry.Targets[0] +
+                        (exists ? " (that heading exists)" : " (the document has no such heading)"));
+      }
       if (!toPage) Fail("toc", where + ": no link to #" + page + ", which exists");
       if (toHeading && toPage) ++report_.TocEntriesLinked;
     }

@@ -273,6 +273,12 @@ TEST(LinkedCheck, TocEntriesAreFoundInTheInput) {
        "   Some text.\n"
        "   4.  Later .................. 9\n",
        {"section-1@1"}},
+      {"ends at a list of figures",
+       "Table of Contents\n"
+       "   1.  One .................... 1\n"
+       "List of Figures\n"
+       "   1. Format of a message ..... 9\n",
+       {"section-1@1"}},
       {"no leaders, no entries", "Table of Contents\n   1.  One\n   2.  Two\n", {}},
       {"a title that is not alone", "The Table of Contents\n   1.  One .......... 1\n", {}},
   };

@@ -67,8 +67,10 @@ std::vector<TocEntry> FindTocEntries(const InputText& input) {
         numberedWithoutLeader = std::string::npos;
         continue;
       }
-      // A numbered line without a leader may be the first half of a wrapped entry.
+      // A numbered line without a leader may be the first half of a wrapped
+      // entry; an unnumbered one at the margin ("List of Figures") ends the table.
       numberedWithoutLeader = TocTargetsOf(line).empty() ? std::string::npos : i;
+      if (!entries.empty() && numberedWithoutLeader == std::string::npos && line[0] != ' ' && line[0] != '\t') break;
       if (++misses >= (entries.empty() ? MissesBeforeFirst : MissesBetween)) break;
     }
   }

@@ -25,7 +25,7 @@ std::vector<std::string> TocTargetsOf(std::string_view title);
 // The numbered dot-leader entries after the first line that reads "Table of
 // Contents" or "Contents" by itself and is followed by such entries. Blank
 // lines, page footers and running heads in between are passed over; two other
-// lines in a row end the table.
+// lines in a row, or an unnumbered one at the left margin, end the table.
 std::vector<TocEntry> FindTocEntries(const InputText& input);
 
 }  // namespace tocsmith::testing
