@@ -66,9 +66,11 @@ void BodyWriter::Add(std::string_view raw, std::string& out) {
 void BodyWriter::WriteHeading(std::string_view text, std::string& out) {
   const Heading& heading = outline_.headings[heading_++];
   const size_t numberEnd = std::min(heading.numberEnd, text.size());
+  const size_t numberBegin = std::min(heading.numberBegin, numberEnd);
   out += HeadingOpening(heading);
+  AppendHtmlText(out, text.substr(0, numberBegin));
   out += SelfLinkOpening(heading.id);
-  AppendHtmlText(out, text.substr(0, numberEnd));
+  AppendHtmlText(out, text.substr(numberBegin, numberEnd - numberBegin));
   out += LinkClosing;
   AppendHtmlText(out, text.substr(numberEnd));
   out += HeadingClosing(heading);

@@ -1,6 +1,7 @@
 #include "linked/fragments.h"
 
 #include <algorithm>
+#include <array>
 
 #include "code_page.h"
 
@@ -54,16 +55,26 @@ a.self:hover, a.self:focus-visible { text-decoration: underline; color: var(--li
 
 bool IsNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
 
+// The bytes that AppendEscapedText cannot copy as they are: markup, the
+// controls HTML cannot carry, and the lead bytes of C1 controls (C2) and of
+// noncharacters (EF, F0 to F4). In an attribute the quote too.
+constexpr std::array<bool, 256> CareBytes(bool inAttribute) {
+  std::array<bool, 256> table{};
+  for (int byte = 0; byte < 0x20; ++byte) table[byte] = byte != '\t' && byte != '\n' && byte != '\f';
+  table['&'] = table['<'] = table['>'] = table[0x7F] = table[0xC2] = table[0xEF] = true;
+  for (int byte = 0xF0; byte < 0x100; ++byte) table[byte] = true;
+  table['"'] = inAttribute;
+  return table;
+}
+
 template <bool InAttribute>
 void AppendEscapedText(std::string& out, std::string_view utf8) {
+  static constexpr std::array<bool, 256> Care = CareBytes(InAttribute);
   size_t plain = 0;  // start of the run not yet copied
   size_t pos = 0;
   while (pos < utf8.size()) {
     const auto byte = static_cast<unsigned char>(utf8[pos]);
-    const bool special = byte == '&' || byte == '<' || byte == '>' || (InAttribute && byte == '"') ||
-                         (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\f') || byte == 0x7F ||
-                         byte == 0xC2 || byte == 0xEF || byte >= 0xF0;
-    if (!special) {
+    if (!Care[byte]) {
       ++pos;
       continue;
     }

@@ -103,12 +103,18 @@ size_t TrailingPageNumber(std::string_view text, size_t& pageBegin) {
   return std::string_view::npos;
 }
 
-bool LooksLikeTitle(std::string_view title) {
+// `strongNumber`: the number has several parts or a dot, so a title may
+// start with a digit or a small letter ("3.2.2  http URL", "6.2.1. 100
+// Continue"). `relaxed`: the table of contents vouches for the line, so it
+// may also end with a full stop.
+bool LooksLikeTitle(std::string_view title, bool strongNumber, bool relaxed) {
   if (title.empty() || title.size() > 120) return false;
   const char first = title.front();
-  if (!IsUpper(first) && first != '"' && first != '\'') return false;
+  const bool usualStart = IsUpper(first) || first == '"' || first == '\'';
+  const bool otherStart = IsLower(first) || IsDigit(first) || first == '(';
+  if (!usualStart && !((strongNumber || relaxed) && otherStart)) return false;
   const char last = title.back();
-  if (last == '.' || last == ',' || last == ';') return false;
+  if ((last == '.' && !relaxed) || last == ',' || last == ';') return false;
   if (title.find("..") != std::string_view::npos || title.find(". .") != std::string_view::npos) return false;
   size_t pageBegin = 0;
   return TrailingPageNumber(title, pageBegin) == std::string_view::npos;
@@ -135,7 +141,7 @@ std::string_view WithoutLeadingFormFeeds(std::string_view line) noexcept {
   return line;
 }
 
-std::optional<HeadingShape> NumberedHeadingShape(std::string_view line) noexcept {
+std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool relaxed) noexcept {
   const std::string_view text = RightTrim(line);
   if (text.empty() || !(IsDigit(text[0]) || IsUpper(text[0]))) return std::nullopt;
   HeadingShape shape;
@@ -156,12 +162,13 @@ std::optional<HeadingShape> NumberedHeadingShape(std::string_view line) noexcept
     size_t titleBegin = SkipSpaces(text, end);
     // "Appendix A - Title" and "Appendix A -- Title"
     while (titleBegin < text.size() && text[titleBegin] == '-') titleBegin = SkipSpaces(text, titleBegin + 1);
-    if (titleBegin < text.size() && !LooksLikeTitle(text.substr(titleBegin))) return std::nullopt;
+    if (titleBegin < text.size() && !LooksLikeTitle(text.substr(titleBegin), true, relaxed)) return std::nullopt;
   } else {
     shape.numbering = ReadNumber(text, 0, keyEnd, end);
     if (shape.numbering == Numbering::None) return std::nullopt;
     if (end >= text.size() || !IsSpace(text[end])) return std::nullopt;
-    if (!LooksLikeTitle(text.substr(SkipSpaces(text, end)))) return std::nullopt;
+    const bool strongNumber = end > keyEnd || text.substr(0, keyEnd).find('.') != std::string_view::npos;
+    if (!LooksLikeTitle(text.substr(SkipSpaces(text, end)), strongNumber, relaxed)) return std::nullopt;
   }
   shape.key = text.substr(keyBegin, keyEnd - keyBegin);
   shape.numberEnd = end;

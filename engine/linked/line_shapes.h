@@ -41,9 +41,12 @@ std::string_view WithoutLeadingFormFeeds(std::string_view line) noexcept;
 // The shape of a numbered heading starting in the first column: "1.  Title",
 // "1 Title", "3.1.2.  Foo-Bar: Baz", "A.1.  Title", "Appendix A.  Title",
 // "APPENDIX A: TITLE", "II.I  Title". Its title must start with a capital
-// letter or a quote and may not look like running text (ending in '.', ','
-// or ';') or a table-of-contents entry (dot leaders, a trailing page number).
-std::optional<HeadingShape> NumberedHeadingShape(std::string_view line) noexcept;
+// letter or a quote (or, after a number with several parts or a dot, a
+// digit, a small letter or a parenthesis) and may not look like running text
+// (ending in '.', ',' or ';') or a table-of-contents entry (dot leaders, a
+// trailing page number). `relaxed` lets the title start with any of those and
+// end with a full stop, for a line the table of contents lists.
+std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool relaxed = false) noexcept;
 
 // True for the titles that unnumbered headings of RFCs use ("Abstract",
 // "Status of This Memo", "Authors' Addresses"...), in any case, in the first

@@ -1,5 +1,7 @@
 #include "linked/outline.h"
 
+#include <algorithm>
+
 #include "code_page.h"
 #include "text.h"
 
@@ -62,13 +64,25 @@ std::string IdSafe(std::string_view tag) {
   return id;
 }
 
-// Gives `base`, or `base-2`, `base-3`... when taken, and takes it.
-std::string UniqueId(std::unordered_set<std::string>& ids, const std::string& base) {
-  std::string id = base;
-  for (int n = 2; ids.count(id) != 0; ++n) id = base + "-" + std::to_string(n);
-  ids.insert(id);
-  return id;
-}
+// Gives out ids: `base`, or `base-2`, `base-3`... when taken. Remembers the
+// next number to try for each base, so that thousands of headings with the
+// same title cost no more than thousands with different ones.
+class IdMaker {
+ public:
+  explicit IdMaker(std::unordered_set<std::string>& ids) : ids_(ids) {}
+  std::string Make(const std::string& base) {
+    int& next = next_[base];
+    std::string id = base;
+    if (next == 0) next = 2;
+    else id = base + "-" + std::to_string(next++);
+    while (!ids_.insert(id).second) id = base + "-" + std::to_string(next++);
+    return id;
+  }
+
+ private:
+  std::unordered_set<std::string>& ids_;
+  std::unordered_map<std::string, int> next_;
+};
 
 }  // namespace
 
@@ -115,7 +129,7 @@ void OutlineBuilder::Add(std::string_view raw) {
 
   bool classified = false;
   if (pageFromFormFeed_ && runningHeadLines_ >= 0 && !blank) {
-    if (runningHeadLines_ == 0 ? pageLine_ <= 3 && IsRunningHeadStart(line) : runningHeadLines_ < 3) {
+    if (runningHeadLines_ == 0 ? pageLine_ <= 6 && IsRunningHeadStart(line) : runningHeadLines_ < 3) {
       outline_.marks.emplace_back(index, LineKind::RunningHead);
       ++runningHeadLines_;
       classified = true;
@@ -143,25 +157,47 @@ void OutlineBuilder::Add(std::string_view raw) {
     }
   }
 
-  if (!classified && toc_ == TocState::Before && !sawNumberedHeading_ && IsTocTitle(line)) {
-    AddHeading(index, line, std::nullopt);
+  if (!classified && toc_ == TocState::Before && IsTocTitle(line)) {
+    AddHeading(index, line, std::nullopt, Indent(line), false);
     toc_ = TocState::Inside;
     outline_.tocBegin = outline_.tocEnd = index + 1;
     classified = true;
   }
 
-  if (!classified && !blank && previousBlank_ && !IsSpace(line.front())) {
-    auto shape = NumberedHeadingShape(line);
-    const std::string_view text = RightTrim(line);
-    if (shape || IsUnnumberedHeadingTitle(line) ||
-        (text.size() <= 60 && text.front() >= 'A' && text.front() <= 'Z' && tocSlugs_.count(Slug(text)) != 0)) {
+  if (!classified && !blank && previousBlank_) {
+    const size_t indent = Indent(line);
+    const std::string_view text = RightTrim(line.substr(indent));
+    const auto listed = [&](const std::optional<HeadingShape>& shape) {
+      const auto entry = shape ? tocKeys_.find(std::string(shape->key)) : tocKeys_.end();
+      return entry != tocKeys_.end() && entry->second == Slug(text);
+    };
+    auto shape = NumberedHeadingShape(text);
+    if (!shape) {
+      auto relaxed = NumberedHeadingShape(text, true);
+      if (listed(relaxed)) shape = relaxed;
+    }
+    bool indented = false;
+    if (shape && indent > 0 && !listed(shape)) {
+      // Older RFCs indent their subsections or centre their chapters. Such
+      // a line is a heading when the table of contents lists it, and
+      // otherwise perhaps (see Finish).
+      if (indent <= 12) indented = true;
+      else shape.reset();
+    }
+    // A title the table of contents lists is looked up only once the next
+    // line has shown it stands alone.
+    const bool listedTitle = !shape && !tocSlugs_.empty() && text.size() <= 60 && text.front() >= 'A' &&
+                             text.front() <= 'Z' && text.back() != '.' && text.back() != ',';
+    const bool knownTitle = !shape && indent == 0 && IsUnnumberedHeadingTitle(text);
+    if (shape || knownTitle || listedTitle) {
+      pendingHeadingLookUp_ = !shape && !knownTitle;
       pendingHeading_ = {index, true};
       pendingHeadingText_.assign(text);
       pendingHeadingShape_ = shape;
-      if (shape) {
-        // The shape's key points into the line, which will be gone.
-        pendingHeadingKey_.assign(shape->key);
-      }
+      pendingHeadingIndent_ = indent;
+      pendingHeadingIndented_ = indented;
+      // The shape's key points into the line, which will be gone.
+      if (shape) pendingHeadingKey_.assign(shape->key);
       classified = true;
     }
   }
@@ -183,7 +219,7 @@ bool OutlineBuilder::ContinuesToc(std::string_view line) {
   const std::string_view linked = line.substr(entry->linkBegin, entry->linkEnd - entry->linkBegin);
   if (entry->numbering != Numbering::None) {
     // The body begins where the table's numbers start over.
-    if (!tocKeys_.insert(std::string(entry->key)).second) return false;
+    if (!tocKeys_.emplace(std::string(entry->key), Slug(linked)).second) return false;
   } else if (entry->HasTitle()) {
     std::string slug = Slug(linked);
     const bool titleLike = linked.front() >= 'A' && linked.front() <= 'Z' && linked.size() <= 72;
@@ -200,18 +236,20 @@ bool OutlineBuilder::ContinuesToc(std::string_view line) {
   return true;
 }
 
-void OutlineBuilder::AddHeading(uint64_t line, std::string_view text, const std::optional<HeadingShape>& shape) {
+void OutlineBuilder::AddHeading(uint64_t line, std::string_view text, const std::optional<HeadingShape>& shape,
+                                size_t indent, bool indented) {
   Heading heading;
   heading.line = line;
   heading.text.assign(Trim(text));
+  heading.numberBegin = indent;
+  heading.indented = indented;
   if (shape) {
     heading.numbering = shape->numbering;
     heading.key = pendingHeadingKey_;
-    heading.numberEnd = shape->numberEnd;
+    heading.numberEnd = indent + shape->numberEnd;
     heading.depth = shape->depth;
-    sawNumberedHeading_ = true;
   } else {
-    heading.numberEnd = RightTrim(text).size();
+    heading.numberEnd = indent + Trim(text).size();
   }
   inReferences_ = ContainsNoCase(heading.text, "reference") || ContainsNoCase(heading.text, "bibliograph");
   outline_.headings.push_back(std::move(heading));
@@ -220,7 +258,9 @@ void OutlineBuilder::AddHeading(uint64_t line, std::string_view text, const std:
 
 void OutlineBuilder::ConfirmHeading() {
   pendingHeading_.active = false;
-  AddHeading(pendingHeading_.line, pendingHeadingText_, pendingHeadingShape_);
+  if (pendingHeadingLookUp_ && tocSlugs_.count(Slug(pendingHeadingText_)) == 0) return;
+  AddHeading(pendingHeading_.line, pendingHeadingText_, pendingHeadingShape_, pendingHeadingIndent_,
+             pendingHeadingIndented_);
 }
 
 void OutlineBuilder::ConfirmFooter() {
@@ -275,6 +315,22 @@ Outline OutlineBuilder::Finish() {
   };
   decode(outline.title);
 
+  // Indented numbered lines are lists, not headings, in texts that start
+  // their second-level headings in the first column.
+  const bool firstColumnSubsections = std::any_of(outline.headings.begin(), outline.headings.end(), [](const Heading& h) {
+    return h.numberBegin == 0 && h.depth >= 2 && !h.key.empty();
+  });
+  if (firstColumnSubsections) {
+    std::unordered_set<uint64_t> dropped;
+    std::erase_if(outline.headings, [&dropped](const Heading& h) {
+      if (h.indented) dropped.insert(h.line);
+      return h.indented;
+    });
+    std::erase_if(outline.marks, [&dropped](const auto& mark) {
+      return mark.second == LineKind::Heading && dropped.count(mark.first) != 0;
+    });
+  }
+
   // A lone "I.", "V." or "X." is a Roman section where other headings count
   // in Roman numerals, an appendix letter elsewhere.
   bool romanSections = false;
@@ -284,6 +340,7 @@ Outline OutlineBuilder::Finish() {
   }
 
   outline.ids = {"top", "contents"};
+  IdMaker idMaker(outline.ids);
   for (std::string& page : outline.pageIds) {
     if (page.empty()) continue;
     const std::string id = "page-" + page;
@@ -300,13 +357,13 @@ Outline OutlineBuilder::Finish() {
       case Numbering::Appendix: base = "appendix-" + heading.key; break;
       default: base = Slug(heading.text); break;
     }
-    heading.id = UniqueId(outline.ids, base);
+    heading.id = idMaker.Make(base);
     if (heading.key.empty()) outline.slugIds.emplace(Slug(heading.text), heading.id);
     else outline.sectionIds.emplace(heading.key, heading.id);
     if (!outline.HasToc() && heading.line + 1 == outline.tocBegin) outline.contentsId = heading.id;
   }
   for (Reference& reference : outline.references) {
-    reference.id = UniqueId(outline.ids, "ref-" + IdSafe(reference.tag));
+    reference.id = idMaker.Make("ref-" + IdSafe(reference.tag));
     outline.referenceIds.emplace(reference.tag, reference.id);
   }
   return outline;

@@ -32,10 +32,14 @@ struct Heading {
   uint64_t line = 0;
   Numbering numbering = Numbering::None;
   std::string key;        // "3.2", "A.1"; empty when unnumbered
-  size_t numberEnd = 0;   // the self-link covers the line up to here (the whole title when unnumbered)
+  size_t numberBegin = 0; // the self-link covers the line from here (after the indentation)
+  size_t numberEnd = 0;   // to here (the whole title when unnumbered)
   int depth = 1;
   std::string text;       // the heading line, trimmed, as read
   std::string id;
+  // Indented and not confirmed by the table of contents: a heading only in
+  // texts whose first-column headings stop at the first level.
+  bool indented = false;
 };
 
 struct Reference {
@@ -88,7 +92,8 @@ class OutlineBuilder {
   void ConfirmFooter();
   bool ContinuesToc(std::string_view line);
   void FindTitle(std::string_view line, bool blank);
-  void AddHeading(uint64_t line, std::string_view text, const std::optional<HeadingShape>& shape);
+  void AddHeading(uint64_t line, std::string_view text, const std::optional<HeadingShape>& shape, size_t indent,
+                  bool indented);
 
   Outline outline_;
   PageCutter cutter_;
@@ -98,19 +103,21 @@ class OutlineBuilder {
   bool pageFromFormFeed_ = false;
   int pageLine_ = 0;            // lines since the page began
   int runningHeadLines_ = -1;   // -1: none yet; 0: looking; >0: lines of the running head so far
-  bool sawNumberedHeading_ = false;
   bool inReferences_ = false;
 
   Pending pendingHeading_;
   std::string pendingHeadingText_;
   std::optional<HeadingShape> pendingHeadingShape_;
   std::string pendingHeadingKey_;
+  size_t pendingHeadingIndent_ = 0;
+  bool pendingHeadingIndented_ = false;
+  bool pendingHeadingLookUp_ = false;  // a heading only if the table of contents lists its title
   Pending pendingFooter_;
   std::string pendingFooterPage_;
 
   enum class TocState { Before, Inside, After } toc_ = TocState::Before;
   bool tocHasPages_ = false;
-  std::unordered_set<std::string> tocKeys_;
+  std::unordered_map<std::string, std::string> tocKeys_;  // number -> slug of the entry
   std::unordered_set<std::string> tocSlugs_;
 
   enum class TitleState { Header, AfterHeader, Title, Done } titleState_ = TitleState::Header;
