@@ -24,6 +24,23 @@ tocsmith_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
 }
 
+# The Nu Html Checker that validates the linked documents: npm's vnu-jar at a
+# fixed version in build-tools/vnu (git-ignored), reused when it is there, and
+# a Java runtime to run it. CMake finds both (tests/linked/CMakeLists.txt).
+TOCSMITH_VNU_VERSION=26.10.12
+tocsmith_install_validator() {
+  tocsmith_install_missing default-jre-headless
+  command -v npm >/dev/null || tocsmith_install_missing npm
+  local dir=build-tools/vnu
+  if ! grep -qs "\"version\": \"$TOCSMITH_VNU_VERSION\"" "$dir/node_modules/vnu-jar/package.json"; then
+    echo "Installing vnu-jar $TOCSMITH_VNU_VERSION into $dir" >&2
+    mkdir -p "$dir"
+    # --ignore-scripts: the package's own script would fetch a Java of its own.
+    npm install --prefix "$dir" --no-save --no-audit --no-fund --ignore-scripts \
+      "vnu-jar@$TOCSMITH_VNU_VERSION" >&2
+  fi
+}
+
 # tocsmith_build DIR [cmake options...]
 tocsmith_build() {
   local dir=$1
