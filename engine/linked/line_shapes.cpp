@@ -113,7 +113,7 @@ bool LooksLikeTitle(std::string_view title, bool strongNumber, bool relaxed) {
   const char first = title.front();
   const bool usualStart = IsUpper(first) || first == '"' || first == '\'';
   const bool otherStart = IsLower(first) || IsDigit(first) || first == '(';
-  if (!usualStart && !((strongNumber || relaxed) && otherStart)) return false;
+  if (!usualStart && !((strongNumber || relaxed) && otherStart) && !(relaxed && first == '#')) return false;
   const char last = title.back();
   if (!relaxed && (last == '.' || last == ',' || last == ';')) return false;
   if (title.find("..") != std::string_view::npos || title.find(". .") != std::string_view::npos) return false;

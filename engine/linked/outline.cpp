@@ -236,7 +236,10 @@ bool OutlineBuilder::ContinuesToc(std::string_view line) {
       // no page numbers at all.
       const bool wrapped = tocHasPages_ && tocAwaitingPage_ && IsSpace(line.front());
       const bool unpagedEntry = !tocHasPages_ && titleLike && tocSlugs_.count(slug) == 0;
-      if (!wrapped && !unpagedEntry) return false;
+      // A short title in capitals groups the entries after it ("APPENDIX").
+      const bool groupTitle = tocHasPages_ && linked.size() <= 30 && tocSlugs_.count(slug) == 0 &&
+                              std::none_of(linked.begin(), linked.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+      if (!wrapped && !unpagedEntry && !groupTitle) return false;
     }
     if (titleLike) tocSlugs_.insert(std::move(slug));
   }
