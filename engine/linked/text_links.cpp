@@ -1,6 +1,7 @@
 #include "linked/text_links.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "linked/fragments.h"
@@ -25,8 +26,11 @@ size_t SkipSpaces(std::string_view text, size_t pos) {
   return pos;
 }
 
-bool HasAt(std::string_view text, size_t pos, std::string_view word) {
-  return text.size() >= pos + word.size() && text.compare(pos, word.size(), word) == 0;
+// Whether `word` stands at `pos`; its length is known when compiled, so the
+// comparison is a few instructions rather than a call.
+template <size_t N>
+bool HasAt(std::string_view text, size_t pos, const char (&word)[N]) {
+  return text.size() >= pos + (N - 1) && std::memcmp(text.data() + pos, word, N - 1) == 0;
 }
 
 // A section number at `pos` ("3", "3.2.1", "A.1", "B"); a dot that ends a
