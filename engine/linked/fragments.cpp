@@ -55,9 +55,6 @@ a.self:hover, a.self:focus-visible { text-decoration: underline; color: var(--li
 
 bool IsNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
 
-// The bytes that AppendEscapedText cannot copy as they are: markup, the
-// controls HTML cannot carry, and the lead bytes of C1 controls (C2) and of
-// noncharacters (EF, F0 to F4). In an attribute the quote too.
 constexpr std::array<bool, 256> CareBytes(bool inAttribute) {
   std::array<bool, 256> table{};
   for (int byte = 0; byte < 0x20; ++byte) table[byte] = byte != '\t' && byte != '\n' && byte != '\f';
@@ -67,37 +64,19 @@ constexpr std::array<bool, 256> CareBytes(bool inAttribute) {
   return table;
 }
 
-template <bool InAttribute>
-void AppendEscapedText(std::string& out, std::string_view utf8) {
-  static constexpr std::array<bool, 256> Care = CareBytes(InAttribute);
+constexpr std::array<bool, 256> TextCare = CareBytes(false);
+constexpr std::array<bool, 256> AttributeCare = CareBytes(true);
+
+void AppendEscaped(std::string& out, std::string_view utf8, const std::array<bool, 256>& care) {
   size_t plain = 0;  // start of the run not yet copied
   size_t pos = 0;
   while (pos < utf8.size()) {
-    const auto byte = static_cast<unsigned char>(utf8[pos]);
-    if (!Care[byte]) {
+    if (!care[static_cast<unsigned char>(utf8[pos])]) {
       ++pos;
       continue;
     }
     out.append(utf8, plain, pos - plain);
-    if (byte < 0x80) {
-      switch (byte) {
-        case '&': out.append("&amp;"); break;
-        case '<': out.append("&lt;"); break;
-        case '>': out.append("&gt;"); break;
-        case '"': out.append("&quot;"); break;
-        case 0x7F: AppendUtf8(out, 0x2421); break;
-        default: AppendUtf8(out, 0x2400 + byte); break;
-      }
-      ++pos;
-    } else {
-      const size_t start = pos;
-      const char32_t c = NextCodePoint(utf8, pos);
-      if ((c >= 0x80 && c <= 0x9F) || IsNoncharacter(c)) {
-        AppendUtf8(out, 0xFFFD);
-      } else {
-        out.append(utf8, start, pos - start);
-      }
-    }
+    pos = AppendEscapedCharacter(out, utf8, pos);
     plain = pos;
   }
   out.append(utf8, plain, utf8.size() - plain);
@@ -105,9 +84,37 @@ void AppendEscapedText(std::string& out, std::string_view utf8) {
 
 }  // namespace
 
-void AppendHtmlText(std::string& out, std::string_view utf8) { AppendEscapedText<false>(out, utf8); }
+bool NeedsEscaping(unsigned char byte) noexcept { return TextCare[byte]; }
 
-void AppendAttribute(std::string& out, std::string_view utf8) { AppendEscapedText<true>(out, utf8); }
+size_t AppendEscapedCharacter(std::string& out, std::string_view utf8, size_t pos) {
+  const auto byte = static_cast<unsigned char>(utf8[pos]);
+  if (byte >= 0x80) {
+    const size_t start = pos;
+    const char32_t c = NextCodePoint(utf8, pos);
+    if ((c >= 0x80 && c <= 0x9F) || IsNoncharacter(c)) {
+      AppendUtf8(out, 0xFFFD);
+    } else {
+      out.append(utf8, start, pos - start);
+    }
+    return pos;
+  }
+  switch (byte) {
+    case '&': out.append("&amp;"); break;
+    case '<': out.append("&lt;"); break;
+    case '>': out.append("&gt;"); break;
+    case '"': out.append("&quot;"); break;
+    case 0x7F: AppendUtf8(out, 0x2421); break;
+    default:
+      if (byte < 0x20) AppendUtf8(out, 0x2400 + byte);
+      else out.push_back(static_cast<char>(byte));
+      break;
+  }
+  return pos + 1;
+}
+
+void AppendHtmlText(std::string& out, std::string_view utf8) { AppendEscaped(out, utf8, TextCare); }
+
+void AppendAttribute(std::string& out, std::string_view utf8) { AppendEscaped(out, utf8, AttributeCare); }
 
 std::string RfcUrl(std::string_view urlTemplate, std::string_view number) {
   std::string url;

@@ -18,6 +18,15 @@ inline constexpr std::string_view DefaultRfcUrl = "https://www.rfc-editor.org/rf
 // carries in no form, as U+FFFD. Tab, line feed and form feed stay.
 void AppendHtmlText(std::string& out, std::string_view utf8);
 
+// True for the bytes AppendHtmlText does not copy as they are: markup,
+// controls, and the lead bytes of characters that may be C1 controls or
+// noncharacters.
+bool NeedsEscaping(unsigned char byte) noexcept;
+
+// Appends the character at `pos` as AppendHtmlText would and gives the
+// position after it.
+size_t AppendEscapedCharacter(std::string& out, std::string_view utf8, size_t pos);
+
 // Appends text for a double-quoted attribute value: as AppendHtmlText, and '"'
 // escaped too.
 void AppendAttribute(std::string& out, std::string_view utf8);

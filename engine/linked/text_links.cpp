@@ -14,12 +14,29 @@ bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsAlnum(char c) { return IsDigit(c) || IsUpper(c) || (c >= 'a' && c <= 'z'); }
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
-// The bytes where a reference can begin.
-constexpr std::array<bool, 256> Triggers = [] {
-  std::array<bool, 256> table{};
-  for (unsigned char c : std::string_view("[SsAaR")) table[c] = true;
-  return table;
-}();
+// Where something may start, judged by a byte and the byte before it: a
+// byte to escape, a '[', or one of the letters that begin "Section",
+// "Appendix" and "RFC" at a word's start. One bit for each pair, 8 KiB in
+// all, so the scan over running text costs a load and a test per byte.
+class EventPairs {
+ public:
+  EventPairs() {
+    const auto wordByte = [](int c) { return IsAlnum(static_cast<char>(c)); };
+    for (int previous = 0; previous < 256; ++previous) {
+      for (int c = 0; c < 256; ++c) {
+        const bool letter = std::string_view("SsAaR").find(static_cast<char>(c)) != std::string_view::npos;
+        const bool event = NeedsEscaping(static_cast<unsigned char>(c)) || c == '[' || (letter && !wordByte(previous));
+        if (event) bits_[(previous << 8 | c) >> 3] |= static_cast<uint8_t>(1u << (c & 7));
+      }
+    }
+  }
+  bool operator()(unsigned previous, unsigned c) const { return (bits_[(previous << 8 | c) >> 3] >> (c & 7)) & 1u; }
+
+ private:
+  std::array<uint8_t, 8192> bits_{};
+};
+
+const EventPairs IsEvent;
 
 size_t SkipSpaces(std::string_view text, size_t pos) {
   while (pos < text.size() && IsSpace(text[pos])) ++pos;
@@ -79,22 +96,27 @@ std::string ReadRfcNumber(std::string_view text, size_t pos, size_t& end) {
 
 }  // namespace
 
-// The line being written: what has been copied to `out` so far.
+// The line being written: what has been copied to `out` so far, and how far
+// the scan has found nothing to escape.
 struct TextLinker::Cursor {
   std::string& out;
   std::string_view text;
   size_t copied = 0;
+  size_t plainUntil = 0;
 
   void CopyTo(size_t end) {
-    AppendHtmlText(out, text.substr(copied, end - copied));
+    if (end <= plainUntil) {
+      out.append(text, copied, end - copied);
+    } else {
+      AppendHtmlText(out, text.substr(copied, end - copied));
+    }
     copied = end;
   }
   void Link(size_t begin, size_t end, std::string_view opening) {
     CopyTo(begin);
     out += opening;
-    AppendHtmlText(out, text.substr(begin, end - begin));
+    CopyTo(end);
     out += LinkClosing;
-    copied = end;
   }
   void ExternalLink(size_t begin, size_t end, const std::string& url) {
     std::string opening = "<a href=\"";
@@ -104,6 +126,8 @@ struct TextLinker::Cursor {
   }
 };
 
+// One scan does both jobs: bytes that need escaping are escaped where they
+// stand, and a reference is looked for only where one can begin.
 void TextLinker::Append(std::string& out, std::string_view text) {
   Cursor cursor{out, text};
   citedRfc_.clear();
@@ -116,17 +140,27 @@ void TextLinker::Append(std::string& out, std::string_view text) {
     i = LinkGroup(cursor, keyword, start, start);
   }
   while (i < text.size()) {
-    if (!Triggers[static_cast<unsigned char>(text[i])]) {
+    unsigned previous = i > 0 ? static_cast<unsigned char>(text[i - 1]) : ' ';
+    while (i < text.size()) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (IsEvent(previous, c)) break;
+      previous = c;
       ++i;
+    }
+    if (i == text.size()) break;
+    if (NeedsEscaping(static_cast<unsigned char>(text[i]))) {
+      cursor.CopyTo(i);
+      i = AppendEscapedCharacter(out, text, i);
+      cursor.copied = i;
       continue;
     }
-    const bool wordStart = i == 0 || !IsAlnum(text[i - 1]);
+    // Everything before here is plain: what the references below step over
+    // are letters, digits, dots, commas and spaces.
+    cursor.plainUntil = i;
     const char c = text[i];
     size_t next = i + 1;
     if (c == '[') {
       next = LinkCitation(cursor, i);
-    } else if (!wordStart) {
-      // Inside a word: no reference begins here.
     } else if ((c == 'S' || c == 's') && HasAt(text, i + 1, "ection")) {
       size_t end = i + 7;
       if (end < text.size() && text[end] == 's') ++end;
@@ -139,6 +173,7 @@ void TextLinker::Append(std::string& out, std::string_view text) {
     }
     i = std::max(next, i + 1);
   }
+  cursor.plainUntil = i;
   cursor.CopyTo(text.size());
 }
 
