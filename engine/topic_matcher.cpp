@@ -162,18 +162,16 @@ std::optional<size_t> TopicMatcher::FirstContained(std::string_view line) const 
     const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
     const int32_t* rows = rows_.data();
     const auto bestColumn = static_cast<int32_t>(classCount_);
-    // A dense state is carried as the offset of its row (no multiplication
-    // on the way from byte to byte), a sparse one as the complement of its
-    // number.
+    // States are carried Encoded: a dense one is its row's offset, which
+    // spares a multiplication on the way from byte to byte.
     int32_t state = 0;
     for (size_t i = 0; i < line.size(); ++i) {
-      int32_t best;
       if (state >= 0) {
         state = rows[state + classOf_[bytes[i]]];
       } else {
         state = Encoded(Next(~state, bytes[i]));
       }
-      best = state >= 0 ? rows[state + bestColumn] : best_[static_cast<size_t>(~state)];
+      const int32_t best = state >= 0 ? rows[state + bestColumn] : best_[static_cast<size_t>(~state)];
       if (best < found) {
         found = best;
         if (found == 0) break;
