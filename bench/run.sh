@@ -203,3 +203,15 @@ for converter in "${converters[@]}"; do
   read -r t f r < <(pair one_topics bin_true)
   echo "   $t ms  /bin/true $f ms  $(verdict "$t" 5)$([ "$converter" != "$cli" ] && echo "  (baseline)")"
 done
+
+if "$cli" --help 2>&1 | grep -q -- '--style'; then
+  echo
+  echo "10. Real RFC text, the linked style next to the classic style with an empty box (limit: 1.5x; peak memory)"
+  linked6() { "$cli" --style linked -o "$(fresh out)" "$work/real6.txt"; }
+  classic6() { "$cli" -o "$(fresh out)" "$work/real6.txt"; }
+  read -r t f r < <(pair linked6 classic6)
+  echo "   linked $t ms  classic $f ms  ratio $r  $(verdict "$r" 1.5)"
+  p=$(peak_kib "$cli" --style linked -o "$(fresh out)" "$work/real6.txt")
+  echo "   linked peak memory: $((p / 1024)) MB (grows with headings and references, not with the text)"
+  forget_outputs
+fi
