@@ -13,7 +13,7 @@ constexpr size_t WritePieceSize = 64 * 1024;
 
 void ConversionRun::WriteInputText(std::string_view text, std::string_view after) {
   if (text.size() <= WritePieceSize && IsAscii(text)) {
-    Writer.WriteAscii([&](std::string& out) {
+    Writer.WriteInPlace([&](std::string& out) {
       AppendEscaped(out, text);
       out.append(after);
     });

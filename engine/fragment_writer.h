@@ -36,10 +36,11 @@ class FragmentWriter {
   // Appends the bytes unchanged.
   void WriteBytes(std::string_view bytes);
 
-  // Lets `append` add ASCII text straight to the buffer (ASCII is the same in
-  // the code page): for text made on the way, without a copy in between.
+  // Lets `append` add bytes straight to the buffer, unchanged like
+  // WriteBytes: for text made on the way, without a copy in between. Text for
+  // the code page must be ASCII (the same in the code page).
   template <typename Append>
-  void WriteAscii(Append append) {
+  void WriteInPlace(Append append) {
     RequireOpen();
     append(buffer_);
     AfterWrite();

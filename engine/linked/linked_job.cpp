@@ -9,13 +9,6 @@
 #include "linked/outline.h"
 
 namespace tocsmith::linked {
-namespace {
-
-// The document goes to the writer in pieces of about this size.
-constexpr size_t WriteChunk = 64 * 1024;
-
-}  // namespace
-
 LinkedJob::LinkedJob(LinkedSettings settings, ShowStatusFunction showStatus, EnableGenerateFunction enableGenerate)
     : settings_(std::move(settings)), showStatus_(std::move(showStatus)), enableGenerate_(std::move(enableGenerate)) {
   if (!showStatus_) showStatus_ = [](std::string_view) {};
@@ -69,19 +62,15 @@ ConversionOutcome LinkedJob::Convert() {
   const Outline outline = builder.Finish();
 
   showStatus_(status::WritingPage);
-  std::string out = LinkedDocumentHead(DocumentTitle(outline, settings_.InputPath), outline);
+  writer.WriteBytes(LinkedDocumentHead(DocumentTitle(outline, settings_.InputPath), outline));
   BodyWriter body(outline, settings_.RfcUrlTemplate);
-  body.Begin(out);
+  writer.WriteInPlace([&body](std::string& out) { body.Begin(out); });
   reader.Rewind();
   do {
-    body.Add(reader.ReadLine(), out);
-    if (out.size() >= WriteChunk) {
-      writer.WriteBytes(out);
-      out.clear();
-    }
+    const std::string_view line = reader.ReadLine();
+    writer.WriteInPlace([&](std::string& out) { body.Add(line, out); });
   } while (!reader.AtEnd());
-  out += LinkedDocumentTail;
-  writer.WriteBytes(out);
+  writer.WriteBytes(LinkedDocumentTail);
 
   showStatus_(tocsmith::status::ClosingFiles);
   try {

@@ -1,5 +1,9 @@
 #include "linked/text_links.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cstring>
 #include <vector>
@@ -37,6 +41,55 @@ class EventPairs {
 };
 
 const EventPairs IsEvent;
+
+// The first position at or after `pos` where something may start (see
+// EventPairs). Sixteen bytes at a time where the processor has SSE2: a block
+// is stepped over when none of its bytes is markup, a control, above 0x7F or
+// '[', and none begins "sec", "app" (in either case) or "RFC" after a byte
+// that is no letter or digit; a block that has one is finished byte by byte.
+size_t NextEvent(std::string_view text, size_t pos) {
+  const size_t size = text.size();
+#if defined(__SSE2__)
+  if (pos == 0 && size > 0) {
+    if (IsEvent(' ', static_cast<unsigned char>(text[0]))) return 0;
+    pos = 1;
+  }
+  const auto bytes = [](char c) { return _mm_set1_epi8(c); };
+  const auto load = [&text](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)); };
+  const auto is = [&bytes](__m128i v, char c) { return _mm_cmpeq_epi8(v, bytes(c)); };
+  while (pos + 18 <= size) {
+    const __m128i before = load(pos - 1), v = load(pos), next = load(pos + 1), second = load(pos + 2);
+    // Signed: bytes above 0x7F count as below 0x20.
+    __m128i hit = _mm_cmplt_epi8(v, bytes(0x20));
+    for (char c : {'&', '<', '>', '[', '\x7f'}) hit = _mm_or_si128(hit, is(v, c));
+    const __m128i fold = bytes(0x20);
+    const __m128i lower = _mm_or_si128(v, fold), nextLower = _mm_or_si128(next, fold);
+    const __m128i secondLower = _mm_or_si128(second, fold);
+    const __m128i keyword = _mm_or_si128(
+        _mm_or_si128(_mm_and_si128(is(lower, 's'), _mm_and_si128(is(nextLower, 'e'), is(secondLower, 'c'))),
+                     _mm_and_si128(is(lower, 'a'), _mm_and_si128(is(nextLower, 'p'), is(secondLower, 'p')))),
+        _mm_and_si128(is(v, 'R'), _mm_and_si128(is(next, 'F'), is(second, 'C'))));
+    const __m128i digitBefore =
+        _mm_and_si128(_mm_cmpgt_epi8(before, bytes('0' - 1)), _mm_cmplt_epi8(before, bytes('9' + 1)));
+    const __m128i foldedBefore = _mm_or_si128(before, fold);
+    const __m128i letterBefore =
+        _mm_and_si128(_mm_cmpgt_epi8(foldedBefore, bytes('a' - 1)), _mm_cmplt_epi8(foldedBefore, bytes('z' + 1)));
+    hit = _mm_or_si128(hit, _mm_andnot_si128(_mm_or_si128(digitBefore, letterBefore), keyword));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    while (mask != 0) {
+      const size_t at = pos + static_cast<size_t>(__builtin_ctz(mask));
+      if (IsEvent(static_cast<unsigned char>(text[at - 1]), static_cast<unsigned char>(text[at]))) return at;
+      mask &= mask - 1;
+    }
+    pos += 16;
+  }
+#endif
+  for (; pos < size; ++pos) {
+    const unsigned previous = pos > 0 ? static_cast<unsigned char>(text[pos - 1]) : ' ';
+    if (IsEvent(previous, static_cast<unsigned char>(text[pos]))) return pos;
+  }
+  return size;
+}
 
 size_t SkipSpaces(std::string_view text, size_t pos) {
   while (pos < text.size() && IsSpace(text[pos])) ++pos;
@@ -140,13 +193,7 @@ void TextLinker::Append(std::string& out, std::string_view text) {
     i = LinkGroup(cursor, keyword, start, start);
   }
   while (i < text.size()) {
-    unsigned previous = i > 0 ? static_cast<unsigned char>(text[i - 1]) : ' ';
-    while (i < text.size()) {
-      const auto c = static_cast<unsigned char>(text[i]);
-      if (IsEvent(previous, c)) break;
-      previous = c;
-      ++i;
-    }
+    i = NextEvent(text, i);
     if (i == text.size()) break;
     if (NeedsEscaping(static_cast<unsigned char>(text[i]))) {
       cursor.CopyTo(i);
