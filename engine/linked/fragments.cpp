@@ -9,8 +9,9 @@ namespace tocsmith::linked {
 namespace {
 
 // The page's looks: the RFC's text in its own columns, scaled down to fit a
-// narrow screen and scrolling by itself below a legible size; colours for
-// light and dark; every RFC page on a printed page of its own.
+// narrow screen down to a legible size, below which each RFC page scrolls
+// sideways by itself (its scroll bar at the page's foot, in reach); colours
+// for light and dark; every RFC page on a printed page of its own.
 constexpr std::string_view StyleSheet = R"css(:root {
   color-scheme: light dark;
   --text: #1b1b1b; --back: #fcfcfa; --muted: #6e6e6e; --link: #0645ad; --rule: #d8d8d4; --mark: #fff3b0;
@@ -32,10 +33,11 @@ a:focus-visible { outline: 2px solid var(--link); outline-offset: 1px; }
 .toc li { margin: .1rem 0; }
 .toc .d2 { padding-left: 1.5rem; } .toc .d3 { padding-left: 3rem; } .toc .d4 { padding-left: 4.5rem; }
 main { display: block; width: max-content; max-width: 100%; box-sizing: border-box; margin: 0 auto;
-  padding: 1rem 1rem 4rem; overflow-x: auto; white-space: pre;
+  padding: 1rem 1rem 4rem; white-space: pre;
   font-family: ui-monospace, "DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace;
-  font-size: max(9px, min(1rem, calc((100vw - 2rem) / 44))); line-height: 1.3; }
-.page { border-bottom: 1px dashed var(--rule); padding-bottom: .25rem; margin-bottom: .75rem; }
+  font-size: clamp(11px, calc((100vw - 2rem) / 44), 1rem); line-height: 1.3; }
+@media (max-width: 40rem) { main { padding: .5rem .5rem 3rem; } }
+.page { overflow-x: auto; border-bottom: 1px dashed var(--rule); padding-bottom: .25rem; margin-bottom: .75rem; }
 .page:last-child { border-bottom: 0; }
 main h2, main h3, main h4, main h5, main h6 { display: inline; font: inherit; font-weight: 700; margin: 0; }
 a.self { color: inherit; text-decoration: none; }
@@ -46,7 +48,7 @@ a.self:hover, a.self:focus-visible { text-decoration: underline; color: var(--li
   html { background: #fff; color: #000; }
   .jump, .toc { display: none; }
   main { width: auto; max-width: none; overflow: visible; padding: 0; font-size: 9.5pt; line-height: 1.15; }
-  .page { break-before: page; border: 0; margin: 0; padding: 0; }
+  .page { break-before: page; overflow: visible; border: 0; margin: 0; padding: 0; }
   .page:first-child { break-before: auto; }
   a, a.self, .running { color: inherit; text-decoration: none; }
   :target { background: none; }
