@@ -78,12 +78,17 @@ void Tocsmith::Execute() noexcept {
   } catch (...) {
     // The routine has unwound: its files are closed and its objects released.
   }
+  ReportOutcome(outcome, showStatus_, enableGenerate_);
+}
+
+void ReportOutcome(ConversionOutcome outcome, const ShowStatusFunction& showStatus,
+                   const EnableGenerateFunction& enableGenerate) noexcept {
   try {
-    showStatus_(OutcomeText(outcome));
+    showStatus(OutcomeText(outcome));
   } catch (...) {
   }
   try {
-    enableGenerate_();
+    enableGenerate();
   } catch (...) {
   }
 }

@@ -25,6 +25,12 @@ inline constexpr std::string_view TocEntriesNotFound = "Done, but some TOC entri
 inline constexpr std::string_view Failed = "Something went wrong :(";
 }  // namespace status
 
+// A job's last acts: shows the outcome's text, then calls EnableGenerate.
+// Whatever either throws is swallowed, so a job's thread never ends with an
+// error.
+void ReportOutcome(ConversionOutcome outcome, const ShowStatusFunction& showStatus,
+                   const EnableGenerateFunction& enableGenerate) noexcept;
+
 // One conversion job: turns the RFC text file of its settings into one HTML
 // file and reports every phase through ShowStatus.
 class Tocsmith {

@@ -31,14 +31,7 @@ void LinkedJob::Execute() noexcept {
   } catch (...) {
     // Convert has unwound: its files are closed.
   }
-  try {
-    showStatus_(outcome == ConversionOutcome::Done ? tocsmith::status::Done : tocsmith::status::Failed);
-  } catch (...) {
-  }
-  try {
-    enableGenerate_();
-  } catch (...) {
-  }
+  ReportOutcome(outcome, showStatus_, enableGenerate_);
 }
 
 ConversionOutcome LinkedJob::Convert() {
