@@ -166,49 +166,7 @@ void OutlineBuilder::Add(std::string_view raw) {
     classified = true;
   }
 
-  if (!classified && !blank && previousBlank_) {
-    const size_t indent = Indent(line);
-    const std::string_view text = RightTrim(line.substr(indent));
-    // The table of contents lists the line when it has the same number and
-    // its title begins the same way (either may be wrapped).
-    const auto listed = [&](const std::optional<HeadingShape>& shape) {
-      const auto entry = shape ? tocKeys_.find(std::string(shape->key)) : tocKeys_.end();
-      if (entry == tocKeys_.end()) return false;
-      const std::string slug = Slug(text);
-      const size_t compared = std::min({entry->second.size(), slug.size(), size_t{24}});
-      return compared >= 6 && entry->second.compare(0, compared, slug, 0, compared) == 0;
-    };
-    auto shape = NumberedHeadingShape(text);
-    if (!shape) {
-      auto relaxed = NumberedHeadingShape(text, true);
-      if (listed(relaxed)) shape = relaxed;
-    }
-    bool indented = false;
-    if (shape && indent > 0 && !listed(shape)) {
-      // Older RFCs indent their subsections or centre their chapters. Such
-      // a line is a heading when the table of contents lists it, and
-      // otherwise perhaps (see Finish).
-      if (indent <= 12) indented = true;
-      else shape.reset();
-    }
-    // A title the table of contents lists is looked up only once the next
-    // line has shown it stands alone.
-    const bool listedTitle = !shape && !tocSlugs_.empty() && text.size() <= 60 && text.front() >= 'A' &&
-                             text.front() <= 'Z' && text.back() != '.' && text.back() != ',';
-    const bool knownTitle = !shape && indent == 0 && IsUnnumberedHeadingTitle(text);
-    if (shape || knownTitle || listedTitle) {
-      pendingHeadingLookUp_ = !shape && !knownTitle;
-      pendingHeading_ = {index, true};
-      pendingHeadingText_.assign(text);
-      pendingHeadingShape_ = shape;
-      pendingHeadingIndent_ = indent;
-      pendingHeadingIndented_ = indented;
-      pendingHeadingListed_ = listed(shape);
-      // The shape's key points into the line, which will be gone.
-      if (shape) pendingHeadingKey_.assign(shape->key);
-      classified = true;
-    }
-  }
+  if (!classified && !blank && previousBlank_) classified = ConsiderHeading(index, line);
 
   if (!classified && inReferences_ && !blank) {
     if (auto tag = ReferenceTag(line)) {
@@ -219,6 +177,53 @@ void OutlineBuilder::Add(std::string_view raw) {
 
   previousBlank_ = blank;
   if (cut == PageCutter::Cut::AfterLine) newPage();
+}
+
+// A line that stands after a blank one and may head a section: it waits for
+// the next line to show whether it stands alone.
+bool OutlineBuilder::ConsiderHeading(uint64_t index, std::string_view line) {
+  const size_t indent = Indent(line);
+  const std::string_view text = RightTrim(line.substr(indent));
+  // The table of contents lists the line when it has the same number and
+  // its title begins the same way (either may be wrapped).
+  const auto listed = [&](const std::optional<HeadingShape>& shape) {
+    const auto entry = shape ? tocKeys_.find(std::string(shape->key)) : tocKeys_.end();
+    if (entry == tocKeys_.end()) return false;
+    const std::string slug = Slug(text);
+    const size_t compared = std::min({entry->second.size(), slug.size(), size_t{24}});
+    return compared >= 6 && entry->second.compare(0, compared, slug, 0, compared) == 0;
+  };
+  auto shape = NumberedHeadingShape(text);
+  if (!shape) {
+    auto relaxed = NumberedHeadingShape(text, true);
+    if (listed(relaxed)) shape = relaxed;
+  }
+  bool indented = false;
+  if (shape && indent > 0 && !listed(shape)) {
+    // Older RFCs indent their subsections or centre their chapters. Such
+    // a line is a heading when the table of contents lists it, and
+    // otherwise perhaps (see Finish).
+    if (indent <= 12) indented = true;
+    else shape.reset();
+  }
+  // A title the table of contents lists is looked up only once the next
+  // line has shown it stands alone.
+  const bool listedTitle = !shape && !tocSlugs_.empty() && text.size() <= 60 && text.front() >= 'A' &&
+                           text.front() <= 'Z' && text.back() != '.' && text.back() != ',';
+  const bool knownTitle = !shape && indent == 0 && IsUnnumberedHeadingTitle(text);
+  if (shape || knownTitle || listedTitle) {
+    pendingHeadingLookUp_ = !shape && !knownTitle;
+    pendingHeading_ = {index, true};
+    pendingHeadingText_.assign(text);
+    pendingHeadingShape_ = shape;
+    pendingHeadingIndent_ = indent;
+    pendingHeadingIndented_ = indented;
+    pendingHeadingListed_ = listed(shape);
+    // The shape's key points into the line, which will be gone.
+    if (shape) pendingHeadingKey_.assign(shape->key);
+    return true;
+  }
+  return false;
 }
 
 bool OutlineBuilder::ContinuesToc(std::string_view line) {

@@ -91,6 +91,7 @@ class OutlineBuilder {
   void ConfirmHeading();
   void ConfirmFooter();
   bool ContinuesToc(std::string_view line);
+  bool ConsiderHeading(uint64_t index, std::string_view line);
   void FindTitle(std::string_view line, bool blank);
   void AddHeading(uint64_t line, std::string_view text, const std::optional<HeadingShape>& shape, size_t indent,
                   bool indented);
