@@ -151,6 +151,10 @@ std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool rel
     keyBegin = SkipSpaces(text, 8);
     if (keyBegin >= text.size() || !IsUpper(text[keyBegin])) return std::nullopt;
     size_t p = keyBegin + 1;
+    // "APPENDIX III": appendices numbered in Roman numerals.
+    if (IsRoman(text[keyBegin])) {
+      while (p < text.size() && p - keyBegin < 4 && IsRoman(text[p])) ++p;
+    }
     while (p + 1 < text.size() && text[p] == '.' && IsDigit(text[p + 1])) {
       ++p;
       while (p < text.size() && IsDigit(text[p])) ++p;
@@ -191,6 +195,26 @@ bool IsUnnumberedHeadingTitle(std::string_view line) noexcept {
     if (same) return true;
   }
   return false;
+}
+
+bool LooksLikeSectionTitle(std::string_view line) noexcept {
+  const std::string_view text = RightTrim(line);
+  if (text.empty() || text.size() > 50 || !IsUpper(text.front())) return false;
+  const char last = text.back();
+  if (last == '.' || last == ',' || last == ';' || last == ':') return false;
+  if (text.find("  ") != std::string_view::npos) return false;
+  size_t wordBegin = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size()) {
+      const char c = text[i];
+      if (IsDigit(c) || std::string_view("=\"<>/[]{}|*.").find(c) != std::string_view::npos) return false;
+      if (c != ' ') continue;
+    }
+    // A word of four letters or more starts with a capital.
+    if (i - wordBegin >= 4 && IsLower(text[wordBegin])) return false;
+    wordBegin = i + 1;
+  }
+  return true;
 }
 
 bool IsTocTitle(std::string_view line) noexcept {

@@ -53,6 +53,14 @@ std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool rel
 // column.
 bool IsUnnumberedHeadingTitle(std::string_view line) noexcept;
 
+// True for a line in the first column that reads like the title of an
+// unnumbered section in older RFCs ("Destination Unreachable Message",
+// "SYNTAX AND CONVENTIONS"): short, starting with a capital, every longer word
+// capitalised, no digits, no sentence punctuation at its end, and none of the
+// characters of grammar rules, host names or addresses (= " < > / [ ] . and
+// two spaces in a row).
+bool LooksLikeSectionTitle(std::string_view line) noexcept;
+
 // True for a line that says "Table of Contents" or "Contents" and nothing else.
 bool IsTocTitle(std::string_view line) noexcept;
 

@@ -210,7 +210,7 @@ bool OutlineBuilder::ConsiderHeading(uint64_t index, std::string_view line) {
   // line has shown it stands alone.
   const bool listedTitle = !shape && !tocSlugs_.empty() && text.size() <= 60 && text.front() >= 'A' &&
                            text.front() <= 'Z' && text.back() != '.' && text.back() != ',';
-  const bool knownTitle = !shape && indent == 0 && IsUnnumberedHeadingTitle(text);
+  const bool knownTitle = !shape && indent == 0 && (IsUnnumberedHeadingTitle(text) || LooksLikeSectionTitle(text));
   if (shape || knownTitle || listedTitle) {
     pendingHeadingLookUp_ = !shape && !knownTitle;
     pendingHeading_ = {index, true};

@@ -30,6 +30,7 @@ TEST(LineShapesTest, NumberedHeadingsOfEveryEraAndTheirLookAlikes) {
       {"appendix capitals and colon", "APPENDIX A: TITLE", "A", Numbering::Appendix},
       {"appendix dash", "Appendix B - Collected ABNF", "B", Numbering::Appendix},
       {"appendix alone", "Appendix C", "C", Numbering::Appendix},
+      {"roman appendix", "APPENDIX III - RFCs on FTP", "III", Numbering::Appendix},
       {"appendix letter", "A.1.  Title", "A.1", Numbering::Appendix, 2},
       {"appendix letter only", "B.  Examples", "B", Numbering::Appendix},
       {"roman with parts", "II.I  Requests for Comments (RFCs)", "II.I", Numbering::Section, 2},
@@ -76,6 +77,15 @@ TEST(LineShapesTest, UnnumberedTitles) {
   }
   for (const char* line : {"   Abstract", "Abstract syntax", "Contents of the message", ""}) {
     EXPECT_FALSE(IsUnnumberedHeadingTitle(line)) << line;
+  }
+  for (const char* line : {"Destination Unreachable Message", "SYNTAX AND CONVENTIONS", "Overview and Rational",
+                           "Author(s)"}) {
+    EXPECT_TRUE(LooksLikeSectionTitle(line)) << line;
+  }
+  for (const char* line : {"   Indented Title", "A.ISI.EDU XX.LCS.MIT.EDU SRI-NIC.ARPA", "Via = \"VIA\" FWS Link CFWS",
+                           "Title With 2 Numbers", "Ends Like A Sentence.", "Words  Apart", "The host sends replies",
+                           "A Title That Is Far Too Long To Be The Title Of Any Section"}) {
+    EXPECT_FALSE(LooksLikeSectionTitle(line)) << line;
   }
   EXPECT_TRUE(IsTocTitle("                           Table of Contents"));
   EXPECT_TRUE(IsTocTitle("CONTENTS"));
