@@ -62,8 +62,12 @@ toc_one() { "$cli" -q -j 1 "$work"/*.txt; }
 topics_one() { "$cli" -q -j 1 --find-topics "$work"/*.txt; }
 
 # Wall time of one call of the function $1, in milliseconds (bash's own
-# clock, so no process is started to read it).
+# clock, so no process is started to read it). Every call writes new files
+# (emptying old ones would measure the file system freeing their blocks) and
+# starts with no dirty pages, so that it does not pay for the call before.
 wall_ms() {
+  rm -f "$work"/*.html "$work"/*.floor
+  sync
   local start=${EPOCHREALTIME/[.,]/}
   "$1" >/dev/null
   local end=${EPOCHREALTIME/[.,]/}

@@ -11,9 +11,8 @@ std::vector<ConversionJob> MakeJobs(const Arguments& arguments, const std::vecto
   std::vector<ConversionJob> jobs;
   for (const std::string& input : arguments.Inputs) {
     const bool fromStandardInput = input == StandardStreamName;
-    std::string output = arguments.Output               ? *arguments.Output
-                         : fromStandardInput            ? std::string(StandardStreamName)
-                                                        : DefaultOutputPath(input);
+    std::string output =
+        arguments.Output.value_or(fromStandardInput ? StandardStreamName : DefaultOutputPath(input));
     if (output == StandardStreamName) output = StandardOutputPath;
     jobs.push_back({
         .Name = input,
