@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -22,6 +24,10 @@ void PrintLine(const std::string& line) { WriteError(line + "\n"); }
 
 int main(int argc, char** argv) {
   using namespace tocsmith;
+  // Each conversion takes and frees its read and write buffers; kept by the
+  // allocator instead of handed back to the system, the next conversion gets
+  // them without faulting in fresh pages.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   const auto parsed = cli::ParseArguments(args, error);
