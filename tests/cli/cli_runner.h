@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,6 +98,13 @@ class CliSandbox {
     posix_spawn_file_actions_addopen(&actions, 1, streams.Out.c_str(),
                                      O_WRONLY | O_CREAT | (streams.AppendOut ? O_APPEND : O_TRUNC), 0644);
     posix_spawn_file_actions_addopen(&actions, 2, File(".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The child starts in this process's memory and is charged its peak on
+    // exec: bring that peak down to what the test holds now, so a child's
+    // measured peak is its own and not an earlier test's.
+    if (std::FILE* clearRefs = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", clearRefs);
+      std::fclose(clearRefs);
+    }
     pid_t pid = -1;
     if (posix_spawn(&pid, TOCSMITH_CLI, &actions, nullptr, pointers.data(), environmentPointers.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
