@@ -75,7 +75,13 @@ TEST(LinkedStyle, HundredMegabyteLine) {
   const CliResult result = box.Run({"--style", "linked", "long.txt", "-o", "out.html"});
   EXPECT_EQ(result.ExitCode, 0);
   EXPECT_EQ(result.Err, DoneLinked);
-  EXPECT_GT(std::filesystem::file_size(box.File("out.html")), std::filesystem::file_size(box.File("long.txt")));
+  const auto lineSize = static_cast<long>(std::filesystem::file_size(box.File("long.txt")));
+  EXPECT_GT(static_cast<long>(std::filesystem::file_size(box.File("out.html"))), lineSize);
+  // The line is held as read and once more as written, never more often.
+  // Sanitizer builds keep shadow memory and freed blocks: no bound there.
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(result.PeakKiB, 3 * lineSize / 1024 + 64 * 1024);
+#endif
 }
 
 }  // namespace
