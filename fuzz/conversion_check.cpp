@@ -13,6 +13,7 @@
 
 #include "code_page.h"
 #include "html.h"
+#include "linked/linked_job.h"
 
 namespace tocsmith::fuzz {
 namespace {
@@ -85,10 +86,94 @@ size_t Count(std::string_view text, std::string_view what) {
   return count;
 }
 
+bool IsNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
+
+// The text a linked document's <main> must hold for `input`, worked out
+// from the input alone: UTF-8 when every line is, else the code page; form
+// feeds at a line's start gone; controls HTML cannot carry as their pictures,
+// C1 controls and noncharacters as U+FFFD; every line ended by LF.
+std::string ExpectedMainText(std::string_view input) {
+  std::vector<std::string> lines = SplitLines(input);
+  bool utf8 = true;
+  for (const std::string& line : lines) utf8 = utf8 && IsValidUtf8(line);
+  if (utf8 && lines.front().starts_with("\xEF\xBB\xBF")) lines.front().erase(0, 3);
+  std::string text;
+  for (const std::string& raw : lines) {
+    std::string line;
+    if (utf8) line = raw;
+    else AppendCodePageAsUtf8(raw, line);
+    size_t at = 0;
+    while (at < line.size() && line[at] == '\f') ++at;
+    while (at < line.size()) {
+      const size_t from = at;
+      const char32_t c = NextCodePoint(line, at);
+      if (c == 0x7F) AppendUtf8(text, 0x2421);
+      else if (c < 0x20 && c != '\t' && c != '\f') AppendUtf8(text, 0x2400 + c);
+      else if ((c >= 0x80 && c <= 0x9F) || IsNoncharacter(c)) AppendUtf8(text, 0xFFFD);
+      else text.append(line, from, at - from);
+    }
+    text.push_back('\n');
+  }
+  return text;
+}
+
+// The text of <main>: tags dropped, character references decoded.
+std::string MainText(std::string_view document) {
+  const size_t begin = document.find("<main>");
+  const size_t end = document.find("</main>");
+  Require(begin != std::string_view::npos && end != std::string_view::npos && begin < end, "one <main>");
+  std::string text;
+  for (size_t at = begin + 6; at < end; ++at) {
+    if (document[at] == '<') {
+      at = document.find('>', at);
+    } else if (document[at] == '&') {
+      const size_t semicolon = document.find(';', at);
+      const std::string_view name = document.substr(at + 1, semicolon - at - 1);
+      Require(name == "amp" || name == "lt" || name == "gt" || name == "quot", "a known character reference");
+      text += name == "amp" ? '&' : name == "lt" ? '<' : name == "gt" ? '>' : '"';
+      at = semicolon;
+    } else {
+      text.push_back(document[at]);
+    }
+  }
+  return text;
+}
+
+// Every href="#x" has its id="x".
+bool EveryInternalLinkLands(std::string_view document) {
+  constexpr std::string_view Href = "href=\"#";
+  for (size_t at = document.find(Href); at != std::string_view::npos; at = document.find(Href, at + 1)) {
+    const size_t begin = at + Href.size();
+    const std::string id(document.substr(begin, document.find('"', begin) - begin));
+    if (document.find(" id=\"" + id + "\"") == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+void CheckLinkedConversion(const std::string& inputPath, const std::string& outputPath, std::string_view input) {
+  std::vector<std::string> statuses;
+  int enabled = 0;
+  linked::LinkedJob job({inputPath, outputPath},
+                        [&](std::string_view text) {
+                          Require(enabled == 0, "a status after EnableGenerate");
+                          statuses.emplace_back(text);
+                        },
+                        [&] { ++enabled; });
+  job.Execute();
+  Require(enabled == 1, "EnableGenerate called once, last");
+  Require(!statuses.empty() && statuses.back() == status::Done, "a linked conversion of a file succeeds");
+  Require(ReadAll(inputPath) == input, "the input is unchanged");
+  const std::string output = ReadAll(outputPath);
+  Require(output.ends_with("</main>\n</body>\n</html>\n"), "the document ends with </html>");
+  Require(MainText(output) == ExpectedMainText(input), "the text of <main> is the input's");
+  Require(EveryInternalLinkLands(output), "every internal link has its target");
+}
+
 }  // namespace
 
 void CheckConversion(const uint8_t* data, size_t size) {
   if (size < 2) return;
+  const bool linkedStyle = (data[0] & 2) != 0;
   const bool findTopics = (data[0] & 1) != 0;
   const size_t tocLength = std::min<size_t>(data[1], size - 2);
   const std::string_view tocBlock(reinterpret_cast<const char*>(data + 2), tocLength);
@@ -106,6 +191,11 @@ void CheckConversion(const uint8_t* data, size_t size) {
   {
     std::ofstream out(inputPath, std::ios::binary | std::ios::trunc);
     out.write(input.data(), static_cast<std::streamsize>(input.size()));
+  }
+
+  if (linkedStyle) {
+    CheckLinkedConversion(inputPath, outputPath, input);
+    return;
   }
 
   std::vector<std::string> statuses;
