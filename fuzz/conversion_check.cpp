@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,13 +141,24 @@ std::string MainText(std::string_view document) {
   return text;
 }
 
-// Every href="#x" has its id="x".
+// Every href="#x" in a tag has a tag with id="x". Text never holds a tag: its
+// '<' is escaped.
 bool EveryInternalLinkLands(std::string_view document) {
-  constexpr std::string_view Href = "href=\"#";
-  for (size_t at = document.find(Href); at != std::string_view::npos; at = document.find(Href, at + 1)) {
-    const size_t begin = at + Href.size();
-    const std::string id(document.substr(begin, document.find('"', begin) - begin));
-    if (document.find(" id=\"" + id + "\"") == std::string_view::npos) return false;
+  std::set<std::string, std::less<>> ids;
+  std::vector<std::string> targets;
+  const auto attribute = [](std::string_view tag, std::string_view name) -> std::optional<std::string_view> {
+    const size_t at = tag.find(name);
+    if (at == std::string_view::npos) return std::nullopt;
+    const size_t begin = at + name.size();
+    return tag.substr(begin, tag.find('"', begin) - begin);
+  };
+  for (size_t open = document.find('<'); open != std::string_view::npos; open = document.find('<', open + 1)) {
+    const std::string_view tag = document.substr(open, document.find('>', open) - open);
+    if (const auto id = attribute(tag, " id=\"")) ids.emplace(*id);
+    if (const auto href = attribute(tag, " href=\"#")) targets.emplace_back(*href);
+  }
+  for (const std::string& target : targets) {
+    if (ids.count(target) == 0) return false;
   }
   return true;
 }
