@@ -20,10 +20,19 @@ void BodyWriter::NextPage(std::string& out) {
 
 void BodyWriter::Add(std::string_view raw, std::string& out) {
   const uint64_t index = line_++;
+  // The outline read the first line without its byte-order mark, and every
+  // offset it keeps counts from there. A UTF-8 text drops the mark; in the
+  // code page its three bytes are three characters, written as they are.
+  if (index == 0 && raw.starts_with(ByteOrderMark)) {
+    raw.remove_prefix(ByteOrderMark.size());
+    if (!outline_.validUtf8) {
+      std::string mark;
+      AppendCodePageAsUtf8(ByteOrderMark, mark);
+      AppendHtmlText(out, mark);
+    }
+  }
   std::string_view line = raw;
-  if (outline_.validUtf8) {
-    if (index == 0 && line.starts_with(ByteOrderMark)) line.remove_prefix(ByteOrderMark.size());
-  } else if (!IsAscii(raw)) {
+  if (!outline_.validUtf8 && !IsAscii(raw)) {
     decoded_.clear();
     AppendCodePageAsUtf8(raw, decoded_);
     line = decoded_;

@@ -80,6 +80,7 @@ TEST_F(LinkedJobTest, EveryCharacterComesOutAndThePageStaysValid) {
       {"C0 controls and DEL", std::string("\x00\x08\x1b\x7f\t|", 6), "<div>\u2400\u2408\u241b\u2421\t|\n"},
       {"code page", "caf\xe9 \x80 \x81", "<div>caf\u00e9 \u20ac \ufffd\n"},
       {"UTF-8 with a mark", "\xEF\xBB\xBF" "caf\xC3\xA9 \xE2\x82\xAC", "<div>caf\u00e9 \u20ac\n"},
+      {"a mark in a text that is no UTF-8", "\xEF\xBB\xBFx\n\xE9", "<div>\u00EF\u00BB\u00BFx\n\u00E9\n"},
       {"C1 control and noncharacter in UTF-8", "\xC2\x85 \xEF\xBF\xBF", "<div>\ufffd \ufffd\n"},
       {"Ctrl-Z ends the input", "a\nb\x1a" "c\nd\n\x1aignored", "<div>a\nb\nd\n"},
       {"form feeds cut pages", "one\n\ftwo\n\f\nthree\f", "<div>one\n</div><div>two\n\n</div><div>three\f\n"},
