@@ -2,6 +2,7 @@
 
 #include "code_page.h"
 #include "linked/fragments.h"
+#include "text.h"
 
 namespace tocsmith::linked {
 
@@ -74,7 +75,7 @@ void BodyWriter::Add(std::string_view raw, std::string& out) {
 
 void BodyWriter::WriteHeading(std::string_view text, std::string& out) {
   const Heading& heading = outline_.headings[heading_++];
-  const size_t numberEnd = std::min(heading.numberEnd, text.size());
+  const size_t numberEnd = std::min(heading.numberEnd, RightTrim(text).size());
   const size_t numberBegin = std::min(heading.numberBegin, numberEnd);
   out += HeadingOpening(heading);
   AppendHtmlText(out, text.substr(0, numberBegin));

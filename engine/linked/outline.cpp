@@ -266,7 +266,7 @@ void OutlineBuilder::AddHeading(uint64_t line, std::string_view text, const std:
     heading.numberEnd = indent + shape->numberEnd;
     heading.depth = shape->depth;
   } else {
-    heading.numberEnd = indent + Trim(text).size();
+    heading.numberEnd = std::string::npos;
   }
   inReferences_ = ContainsNoCase(heading.text, "reference") || ContainsNoCase(heading.text, "bibliograph");
   outline_.headings.push_back(std::move(heading));

@@ -33,7 +33,10 @@ struct Heading {
   Numbering numbering = Numbering::None;
   std::string key;        // "3.2", "A.1"; empty when unnumbered
   size_t numberBegin = 0; // the self-link covers the line from here (after the indentation)
-  size_t numberEnd = 0;   // to here (the whole title when unnumbered)
+  // to here; npos for an unnumbered heading, whose whole title is the link.
+  // Both lie in the line's ASCII start, so they hold for its raw and its
+  // decoded text alike.
+  size_t numberEnd = 0;
   int depth = 1;
   std::string text;       // the heading line, trimmed, as read
   std::string id;
