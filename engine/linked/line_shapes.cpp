@@ -135,13 +135,6 @@ constexpr std::array UnnumberedTitles = {
 
 }  // namespace
 
-bool IsBlank(std::string_view line) noexcept { return RightTrim(line).empty(); }
-
-std::string_view WithoutLeadingFormFeeds(std::string_view line) noexcept {
-  while (!line.empty() && line.front() == '\f') line.remove_prefix(1);
-  return line;
-}
-
 std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool relaxed) noexcept {
   const std::string_view text = RightTrim(line);
   if (text.empty() || !(IsDigit(text[0]) || IsUpper(text[0]))) return std::nullopt;

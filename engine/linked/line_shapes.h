@@ -33,10 +33,18 @@ struct HeadingShape {
 inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // True when the line holds nothing but characters of code 32 or less.
-bool IsBlank(std::string_view line) noexcept;
+inline bool IsBlank(std::string_view line) noexcept {
+  for (char c : line) {
+    if (static_cast<unsigned char>(c) > 32) return false;
+  }
+  return true;
+}
 
 // The line without the form feeds it starts with.
-std::string_view WithoutLeadingFormFeeds(std::string_view line) noexcept;
+inline std::string_view WithoutLeadingFormFeeds(std::string_view line) noexcept {
+  while (!line.empty() && line.front() == '\f') line.remove_prefix(1);
+  return line;
+}
 
 // The shape of a numbered heading starting in the first column: "1.  Title",
 // "1 Title", "3.1.2.  Foo-Bar: Baz", "A.1.  Title", "Appendix A.  Title",

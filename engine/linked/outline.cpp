@@ -186,10 +186,11 @@ bool OutlineBuilder::ConsiderHeading(uint64_t index, std::string_view line) {
   const std::string_view text = RightTrim(line.substr(indent));
   // The table of contents lists the line when it has the same number and
   // its title begins the same way (either may be wrapped).
+  std::string slug;  // made once, when first needed
   const auto listed = [&](const std::optional<HeadingShape>& shape) {
     const auto entry = shape ? tocKeys_.find(std::string(shape->key)) : tocKeys_.end();
     if (entry == tocKeys_.end()) return false;
-    const std::string slug = Slug(text);
+    if (slug.empty()) slug = Slug(text);
     const size_t compared = std::min({entry->second.size(), slug.size(), size_t{24}});
     return compared >= 6 && entry->second.compare(0, compared, slug, 0, compared) == 0;
   };
