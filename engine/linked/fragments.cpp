@@ -59,9 +59,7 @@ bool IsNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0x
 
 constexpr std::array<bool, 256> CareBytes(bool inAttribute) {
   std::array<bool, 256> table{};
-  for (int byte = 0; byte < 0x20; ++byte) table[byte] = byte != '\t' && byte != '\n' && byte != '\f';
-  table['&'] = table['<'] = table['>'] = table[0x7F] = table[0xC2] = table[0xEF] = true;
-  for (int byte = 0xF0; byte < 0x100; ++byte) table[byte] = true;
+  for (int byte = 0; byte < 256; ++byte) table[byte] = NeedsEscaping(static_cast<unsigned char>(byte));
   table['"'] = inAttribute;
   return table;
 }
@@ -85,8 +83,6 @@ void AppendEscaped(std::string& out, std::string_view utf8, const std::array<boo
 }
 
 }  // namespace
-
-bool NeedsEscaping(unsigned char byte) noexcept { return TextCare[byte]; }
 
 size_t AppendEscapedCharacter(std::string& out, std::string_view utf8, size_t pos) {
   const auto byte = static_cast<unsigned char>(utf8[pos]);

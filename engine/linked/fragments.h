@@ -21,7 +21,10 @@ void AppendHtmlText(std::string& out, std::string_view utf8);
 // True for the bytes AppendHtmlText does not copy as they are: markup,
 // controls, and the lead bytes of characters that may be C1 controls or
 // noncharacters.
-bool NeedsEscaping(unsigned char byte) noexcept;
+constexpr bool NeedsEscaping(unsigned char byte) noexcept {
+  if (byte < 0x20) return byte != '\t' && byte != '\n' && byte != '\f';
+  return byte == '&' || byte == '<' || byte == '>' || byte == 0x7F || byte == 0xC2 || byte == 0xEF || byte >= 0xF0;
+}
 
 // Appends the character at `pos` as AppendHtmlText would and gives the
 // position after it.

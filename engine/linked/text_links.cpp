@@ -13,34 +13,30 @@
 namespace tocsmith::linked {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsAlnum(char c) { return IsDigit(c) || IsUpper(c) || (c >= 'a' && c <= 'z'); }
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsAlnum(char c) { return IsDigit(c) || IsUpper(c) || (c >= 'a' && c <= 'z'); }
+constexpr bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 // Where something may start, judged by a byte and the byte before it: a
 // byte to escape, a '[', or one of the letters that begin "Section",
 // "Appendix" and "RFC" at a word's start. One bit for each pair, 8 KiB in
-// all, so the scan over running text costs a load and a test per byte.
-class EventPairs {
- public:
-  EventPairs() {
-    const auto wordByte = [](int c) { return IsAlnum(static_cast<char>(c)); };
-    for (int previous = 0; previous < 256; ++previous) {
-      for (int c = 0; c < 256; ++c) {
-        const bool letter = std::string_view("SsAaR").find(static_cast<char>(c)) != std::string_view::npos;
-        const bool event = NeedsEscaping(static_cast<unsigned char>(c)) || c == '[' || (letter && !wordByte(previous));
-        if (event) bits_[(previous << 8 | c) >> 3] |= static_cast<uint8_t>(1u << (c & 7));
-      }
+// all, made when compiled, so the scan over running text costs a load and a
+// test per byte.
+constexpr std::array<uint8_t, 8192> EventBits = [] {
+  std::array<uint8_t, 8192> bits{};
+  for (int previous = 0; previous < 256; ++previous) {
+    for (int c = 0; c < 256; ++c) {
+      const bool letter = c == 'S' || c == 's' || c == 'A' || c == 'a' || c == 'R';
+      const bool event = NeedsEscaping(static_cast<unsigned char>(c)) || c == '[' ||
+                         (letter && !IsAlnum(static_cast<char>(previous)));
+      if (event) bits[(previous << 8 | c) >> 3] |= static_cast<uint8_t>(1u << (c & 7));
     }
   }
-  bool operator()(unsigned previous, unsigned c) const { return (bits_[(previous << 8 | c) >> 3] >> (c & 7)) & 1u; }
+  return bits;
+}();
 
- private:
-  std::array<uint8_t, 8192> bits_{};
-};
-
-const EventPairs IsEvent;
+constexpr bool IsEvent(unsigned previous, unsigned c) { return (EventBits[(previous << 8 | c) >> 3] >> (c & 7)) & 1u; }
 
 // The first position at or after `pos` where something may start (see
 // EventPairs). Sixteen bytes at a time where the processor has SSE2: a block
