@@ -5,18 +5,17 @@
 
 namespace tocsmith {
 
+void TopicFindingMode::NavigationStep(ConversionRun& run, std::string_view line) {
+  if (const auto length = HeadingMatchLength(line)) run.TopicList.emplace_back(line.substr(0, *length));
+}
+
 void TopicFindingMode::TocPass(ConversionRun& run) {
-  run.Reader.Rewind();
   run.TopicNumber = -1;
-  do {
-    const std::string_view line = run.Reader.ReadLine();
-    if (const auto length = HeadingMatchLength(line)) {
-      run.TopicList.emplace_back(line.substr(0, *length));
-      ++run.TopicNumber;
-      if (run.TopicNumber == 0) run.Writer.WriteText(TocOpen());
-      run.WriteTocLink(run.TopicList.back());
-    }
-  } while (!run.Reader.AtEnd());
+  for (const std::string& topic : run.TopicList) {
+    ++run.TopicNumber;
+    if (run.TopicNumber == 0) run.Writer.WriteText(TocOpen());
+    run.WriteTocLink(topic);
+  }
   run.Writer.WriteText(TocClose(Variant()));
 
   std::vector<std::string_view> comparisonTexts;
