@@ -6,6 +6,7 @@
 namespace tocsmith {
 
 void TopicFindingMode::NavigationStep(ConversionRun& run, std::string_view line) {
+  textBytes_ += line.size();
   if (const auto length = HeadingMatchLength(line)) run.TopicList.emplace_back(line.substr(0, *length));
 }
 
@@ -21,7 +22,7 @@ void TopicFindingMode::TocPass(ConversionRun& run) {
   std::vector<std::string_view> comparisonTexts;
   comparisonTexts.reserve(run.TopicList.size());
   for (const std::string& entry : run.TopicList) comparisonTexts.push_back(Trim(entry));
-  topics_ = TopicMatcher(comparisonTexts);
+  topics_ = TopicMatcher(comparisonTexts, TopicMatcher::DenseCellsFor(textBytes_));
 }
 
 bool TopicFindingMode::TopicStep(ConversionRun& run, std::string_view line) {

@@ -23,6 +23,7 @@ class TopicFindingMode final : public ConversionMode {
 
  private:
   TopicMatcher topics_;
+  size_t textBytes_ = 0;  // the bytes of the lines the marking pass will search
 };
 
 }  // namespace tocsmith

@@ -12,8 +12,14 @@ constexpr int32_t None = -1;
 // A trie node costs some twenty bytes per byte of text; beyond this length a
 // text is cheaper to search for directly.
 constexpr size_t LongTextLength = 256;
+constexpr size_t MinDenseCells = size_t{1} << 14;
+constexpr size_t TextBytesPerDenseCell = 32;
 
 }  // namespace
+
+size_t TopicMatcher::DenseCellsFor(size_t textBytes) noexcept {
+  return std::clamp(textBytes / TextBytesPerDenseCell, MinDenseCells, DefaultDenseCells);
+}
 
 TopicMatcher::TopicMatcher(const std::vector<std::string_view>& texts, size_t denseCells) {
   std::vector<size_t> shortTexts;

@@ -19,6 +19,11 @@ class TopicMatcher {
   // their edges and suffix links.
   static constexpr size_t DefaultDenseCells = size_t{1} << 20;
 
+  // The cells worth spending on a search over about `textBytes` bytes: a row
+  // pays for itself only if the search steps on it, and on a small text
+  // filling megabytes of rows costs more than the whole search.
+  static size_t DenseCellsFor(size_t textBytes) noexcept;
+
   TopicMatcher() = default;
   // The texts must outlive the matcher: long ones are searched where they
   // stand rather than copied into the automaton. `denseCells` is there for
