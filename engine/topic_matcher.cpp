@@ -105,6 +105,19 @@ void TopicMatcher::BuildTrie(const std::vector<std::string_view>& texts, const s
   }
   firstChild_[nodeCount] = static_cast<int32_t>(nodeCount);
 
+  startPairs_.assign(65536 / 64, 0);
+  const auto setPair = [&](size_t pair) { startPairs_[pair / 64] |= uint64_t{1} << (pair % 64); };
+  for (auto first = static_cast<size_t>(firstChild_[0]); first < static_cast<size_t>(firstChild_[1]); ++first) {
+    const size_t high = size_t{byteOf_[first]} << 8;
+    if (best_[first] != NoText) {
+      for (size_t second = 0; second < 256; ++second) setPair(high | second);
+    }
+    const auto lastChild = static_cast<size_t>(firstChild_[first + 1]);
+    for (auto second = static_cast<size_t>(firstChild_[first]); second < lastChild; ++second) {
+      setPair(high | byteOf_[second]);
+    }
+  }
+
   bool used[256] = {};
   for (size_t node = 1; node < nodeCount; ++node) used[byteOf_[node]] = true;
   for (size_t byte = 0; byte < 256; ++byte) {
@@ -162,6 +175,15 @@ void TopicMatcher::BuildLinks(size_t denseCells) {
   }
 }
 
+size_t TopicMatcher::FirstStart(const unsigned char* bytes, size_t size) const noexcept {
+  size_t pos = 0;
+  for (; pos + 1 < size; ++pos) {
+    const size_t pair = size_t{bytes[pos]} << 8 | bytes[pos + 1];
+    if (((startPairs_[pair / 64] >> (pair % 64)) & 1) != 0) break;
+  }
+  return pos;
+}
+
 std::optional<size_t> TopicMatcher::FirstContained(std::string_view line) const {
   int32_t found = NoText;
   if (best_.size() > 1) {
@@ -169,9 +191,13 @@ std::optional<size_t> TopicMatcher::FirstContained(std::string_view line) const 
     const int32_t* rows = rows_.data();
     const auto bestColumn = static_cast<int32_t>(classCount_);
     // States are carried Encoded: a dense one is its row's offset, which
-    // spares a multiplication on the way from byte to byte.
+    // spares a multiplication on the way from byte to byte. No text begins
+    // before FirstStart, so the walk starts there at the root. Where the
+    // texts are numbered headings most lines hold no such place, and a
+    // look-up of a byte pair, which waits for nothing, costs less than a
+    // step, which waits for the step before it.
     int32_t state = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
+    for (size_t i = FirstStart(bytes, line.size()); i < line.size(); ++i) {
       if (state >= 0) {
         state = rows[state + classOf_[bytes[i]]];
       } else {

@@ -42,6 +42,9 @@ class TopicMatcher {
   // How FirstContained carries a state: a dense one as the offset of its row,
   // a sparse one as the complement of its number.
   int32_t Encoded(int32_t state) const;
+  // The first position where a text in the automaton may begin, judged by
+  // its first two bytes; the last position when no other can be one.
+  size_t FirstStart(const unsigned char* bytes, size_t size) const noexcept;
 
   // Every byte that occurs in a text has a class of its own; class 0 holds
   // the bytes of no text, which lead back to the root from every state.
@@ -60,6 +63,10 @@ class TopicMatcher {
   // next state for each byte class (as Encoded), then the node's best_.
   size_t denseStates_ = 0;
   std::vector<int32_t> rows_;
+
+  // A bit for each byte pair (first << 8 | second) that some text in the
+  // automaton begins with; a text of one byte sets every pair it begins.
+  std::vector<uint64_t> startPairs_;
 
   // Texts too long for the automaton (a whole huge line can be a heading),
   // with their indexes, searched one by one.
