@@ -108,6 +108,7 @@ void TopicMatcher::BuildTrie(const std::vector<std::string_view>& texts, const s
   startPairs_.assign(65536 / 64, 0);
   const auto setPair = [&](size_t pair) { startPairs_[pair / 64] |= uint64_t{1} << (pair % 64); };
   for (auto first = static_cast<size_t>(firstChild_[0]); first < static_cast<size_t>(firstChild_[1]); ++first) {
+    startBytes_[byteOf_[first]] = true;
     const size_t high = size_t{byteOf_[first]} << 8;
     if (best_[first] != NoText) {
       for (size_t second = 0; second < 256; ++second) setPair(high | second);
@@ -178,6 +179,7 @@ void TopicMatcher::BuildLinks(size_t denseCells) {
 size_t TopicMatcher::FirstStart(const unsigned char* bytes, size_t size) const noexcept {
   size_t pos = 0;
   for (; pos + 1 < size; ++pos) {
+    if (!startBytes_[bytes[pos]]) continue;
     const size_t pair = size_t{bytes[pos]} << 8 | bytes[pos + 1];
     if (((startPairs_[pair / 64] >> (pair % 64)) & 1) != 0) break;
   }

@@ -64,8 +64,10 @@ class TopicMatcher {
   size_t denseStates_ = 0;
   std::vector<int32_t> rows_;
 
-  // A bit for each byte pair (first << 8 | second) that some text in the
-  // automaton begins with; a text of one byte sets every pair it begins.
+  // Whether some text in the automaton begins with the byte, and a bit for
+  // each byte pair (first << 8 | second) that one begins with; a text of one
+  // byte sets every pair it begins.
+  std::array<bool, 256> startBytes_{};
   std::vector<uint64_t> startPairs_;
 
   // Texts too long for the automaton (a whole huge line can be a heading),
