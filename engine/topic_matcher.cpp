@@ -147,7 +147,8 @@ int32_t TopicMatcher::Next(int32_t state, unsigned char byte) const {
 }
 
 int32_t TopicMatcher::Encoded(int32_t state) const {
-  return static_cast<size_t>(state) < denseStates_ ? state * static_cast<int32_t>(RowSize()) : ~state;
+  if (static_cast<size_t>(state) >= denseStates_) return ~state;
+  return state * static_cast<int32_t>(RowSize()) + (best_[static_cast<size_t>(state)] != NoText ? 1 : 0);
 }
 
 // In breadth-first order a node's parent and every node of its suffix chain
@@ -201,11 +202,13 @@ std::optional<size_t> TopicMatcher::FirstContained(std::string_view line) const 
     int32_t state = 0;
     for (size_t i = FirstStart(bytes, line.size()); i < line.size(); ++i) {
       if (state >= 0) {
-        state = rows[state + classOf_[bytes[i]]];
+        state = rows[(state & ~1) + classOf_[bytes[i]]];
+        // Most states end no text: their best need not be looked up.
+        if ((state & 1) == 0 && state >= 0) continue;
       } else {
         state = Encoded(Next(~state, bytes[i]));
       }
-      const int32_t best = state >= 0 ? rows[state + bestColumn] : best_[static_cast<size_t>(~state)];
+      const int32_t best = state >= 0 ? rows[(state & ~1) + bestColumn] : best_[static_cast<size_t>(~state)];
       if (best < found) {
         found = best;
         if (found == 0) break;

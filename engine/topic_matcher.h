@@ -38,9 +38,11 @@ class TopicMatcher {
   void BuildLinks(size_t denseCells);
   int32_t SparseChild(int32_t node, unsigned char byte) const;
   int32_t Next(int32_t state, unsigned char byte) const;
-  size_t RowSize() const noexcept { return classCount_ + 1; }
-  // How FirstContained carries a state: a dense one as the offset of its row,
-  // a sparse one as the complement of its number.
+  // Even, so that the offset of a row leaves its lowest bit free.
+  size_t RowSize() const noexcept { return (classCount_ + 2) & ~size_t{1}; }
+  // How FirstContained carries a state: a dense one as the offset of its row
+  // plus 1 when a text ends there (its best_ is not NoText), a sparse one as
+  // the complement of its number.
   int32_t Encoded(int32_t state) const;
   // The first position where a text in the automaton may begin, judged by
   // its first two bytes; the last position when no other can be one.
