@@ -26,8 +26,9 @@ class TopicMatcher {
 
   TopicMatcher() = default;
   // The texts must outlive the matcher: long ones are searched where they
-  // stand rather than copied into the automaton. `denseCells` is there for
-  // tests that want to reach both kinds of state with few texts.
+  // stand rather than copied into the automaton. `denseCells` bounds the
+  // rows (see DenseCellsFor); tests also use it to reach both kinds of state
+  // with few texts.
   explicit TopicMatcher(const std::vector<std::string_view>& texts, size_t denseCells = DefaultDenseCells);
 
   // The lowest index of a text that `line` contains, if any.
