@@ -148,6 +148,9 @@ echo "   one call: $t ms  steady state $steady ms + start-up $s ms = $floor ms  
 # and three times, converted by $converter with the row's extra arguments.
 for ((i = 0; i < 6; i++)); do cat "$corpus"/*.txt; done >"$work/real6.txt"
 for ((i = 0; i < 3; i++)); do cat "$corpus"/*.txt; done >"$work/real3.txt"
+# Otherwise the first rows measured would also pay for writing these 70 MB
+# back to the disk, and a converter measured first would look slower.
+sync
 converter=$cli
 converter_args=()
 real() { "$converter" "${converter_args[@]}" -o "$(fresh out)" "$1"; }

@@ -62,8 +62,13 @@ class ConversionMode {
   virtual DocumentVariant Variant() const = 0;
   // The last step of the opening block; may throw.
   virtual void Prepare(ConversionRun& run) = 0;
+  // Sees each line of the page navigation pass, the first reading of the
+  // whole input: a mode that needs the whole text before its table of
+  // contents takes it here rather than reading the input once more.
+  virtual void NavigationStep(ConversionRun& run, std::string_view line) = 0;
   virtual std::string_view TocPassStatus() const = 0;
-  // Rewinds the input, writes the table of contents and ends with TocClose.
+  // Writes the table of contents, rewinding the input first if it reads it,
+  // and ends with TocClose.
   virtual void TocPass(ConversionRun& run) = 0;
   virtual std::string_view MarkingPassStatus() const = 0;
   virtual bool RewindsBeforeMarking() const = 0;

@@ -121,7 +121,7 @@ ConversionOutcome Tocsmith::Convert(ConversionMode& mode) {
 
   run.ShowStatus(status::GeneratingNavigation);
   run.PageNumber = 0;
-  PageNavigationPass(run);
+  PageNavigationPass(run, mode);
   run.Writer.WriteText(NavigationClose(mode.Variant()));
 
   run.ShowStatus(mode.TocPassStatus());
@@ -148,10 +148,11 @@ ConversionOutcome Tocsmith::Convert(ConversionMode& mode) {
   return mode.FoundEveryTocEntry() ? ConversionOutcome::Done : ConversionOutcome::TocEntriesNotFound;
 }
 
-void Tocsmith::PageNavigationPass(ConversionRun& run) {
+void Tocsmith::PageNavigationPass(ConversionRun& run, ConversionMode& mode) {
   run.PageMarker.RegEx(PageMarkerPattern);
   do {
     const std::string_view line = run.Reader.ReadLine();
+    mode.NavigationStep(run, line);
     if (!MayHoldPageMarker(line)) continue;
     run.PageMarker.Subject(line);
     if (run.PageMarker.Match()) {

@@ -55,7 +55,7 @@ class Tocsmith {
 
  private:
   ConversionOutcome Convert(ConversionMode& mode);
-  void PageNavigationPass(ConversionRun& run);
+  void PageNavigationPass(ConversionRun& run, ConversionMode& mode);
   void MarkingPass(ConversionRun& run, ConversionMode& mode);
 
   ConversionSettings settings_;

@@ -1,6 +1,6 @@
 #include "text.h"
 
-#include <unicode/uchar.h>
+#include <algorithm>
 
 #include "code_page.h"
 
@@ -8,6 +8,23 @@ namespace tocsmith {
 namespace {
 
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+struct UpperCaseMapping {
+  char32_t From;
+  char32_t To;
+};
+
+// Made from ICU when the engine is built (make_upper_case_table.cpp), in code
+// point order.
+constexpr UpperCaseMapping UpperCaseMappings[] = {
+#include "upper_case_mappings.inc"
+};
+
+char32_t UpperCase(char32_t c) {
+  const auto* mapping = std::lower_bound(std::begin(UpperCaseMappings), std::end(UpperCaseMappings), c,
+                                         [](const UpperCaseMapping& m, char32_t key) { return m.From < key; });
+  return mapping != std::end(UpperCaseMappings) && mapping->From == c ? mapping->To : c;
+}
 
 }  // namespace
 
@@ -29,7 +46,7 @@ void AppendUpperCase(std::string& out, std::string_view utf8) {
       out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
       ++pos;
     } else {
-      AppendUtf8(out, static_cast<char32_t>(u_toupper(static_cast<UChar32>(NextCodePoint(utf8, pos)))));
+      AppendUtf8(out, UpperCase(NextCodePoint(utf8, pos)));
     }
   }
 }

@@ -15,6 +15,7 @@ class TocGuidedMode final : public ConversionMode {
   // Shows "Reading TOC into memory" and fills TopicList from the TOC lines;
   // throws at the first non-empty line that TocLinePattern does not match.
   void Prepare(ConversionRun& run) override;
+  void NavigationStep(ConversionRun&, std::string_view) override {}
   std::string_view TocPassStatus() const override { return "Generating TOC links"; }
   void TocPass(ConversionRun& run) override;
   std::string_view MarkingPassStatus() const override { return "Marking the pages and topics"; }

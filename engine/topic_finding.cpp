@@ -5,24 +5,24 @@
 
 namespace tocsmith {
 
+void TopicFindingMode::NavigationStep(ConversionRun& run, std::string_view line) {
+  textBytes_ += line.size();
+  if (const auto length = HeadingMatchLength(line)) run.TopicList.emplace_back(line.substr(0, *length));
+}
+
 void TopicFindingMode::TocPass(ConversionRun& run) {
-  run.Reader.Rewind();
   run.TopicNumber = -1;
-  do {
-    const std::string_view line = run.Reader.ReadLine();
-    if (const auto length = HeadingMatchLength(line)) {
-      run.TopicList.emplace_back(line.substr(0, *length));
-      ++run.TopicNumber;
-      if (run.TopicNumber == 0) run.Writer.WriteText(TocOpen());
-      run.WriteTocLink(run.TopicList.back());
-    }
-  } while (!run.Reader.AtEnd());
+  for (const std::string& topic : run.TopicList) {
+    ++run.TopicNumber;
+    if (run.TopicNumber == 0) run.Writer.WriteText(TocOpen());
+    run.WriteTocLink(topic);
+  }
   run.Writer.WriteText(TocClose(Variant()));
 
   std::vector<std::string_view> comparisonTexts;
   comparisonTexts.reserve(run.TopicList.size());
   for (const std::string& entry : run.TopicList) comparisonTexts.push_back(Trim(entry));
-  topics_ = TopicMatcher(comparisonTexts);
+  topics_ = TopicMatcher(comparisonTexts, TopicMatcher::DenseCellsFor(textBytes_));
 }
 
 bool TopicFindingMode::TopicStep(ConversionRun& run, std::string_view line) {

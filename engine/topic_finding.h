@@ -12,6 +12,8 @@ class TopicFindingMode final : public ConversionMode {
  public:
   DocumentVariant Variant() const override { return DocumentVariant::TopicFinding; }
   void Prepare(ConversionRun&) override {}
+  // Every line that HeadingPattern matches goes into TopicList.
+  void NavigationStep(ConversionRun& run, std::string_view line) override;
   std::string_view TocPassStatus() const override { return "Generating TOC navigation code"; }
   void TocPass(ConversionRun& run) override;
   std::string_view MarkingPassStatus() const override { return "Searching for topics and creating the TOC"; }
@@ -21,6 +23,7 @@ class TopicFindingMode final : public ConversionMode {
 
  private:
   TopicMatcher topics_;
+  size_t textBytes_ = 0;  // the bytes of the lines the marking pass will search
 };
 
 }  // namespace tocsmith

@@ -12,8 +12,14 @@ constexpr int32_t None = -1;
 // A trie node costs some twenty bytes per byte of text; beyond this length a
 // text is cheaper to search for directly.
 constexpr size_t LongTextLength = 256;
+constexpr size_t MinDenseCells = size_t{1} << 14;
+constexpr size_t TextBytesPerDenseCell = 32;
 
 }  // namespace
+
+size_t TopicMatcher::DenseCellsFor(size_t textBytes) noexcept {
+  return std::clamp(textBytes / TextBytesPerDenseCell, MinDenseCells, DefaultDenseCells);
+}
 
 TopicMatcher::TopicMatcher(const std::vector<std::string_view>& texts, size_t denseCells) {
   std::vector<size_t> shortTexts;
@@ -99,6 +105,20 @@ void TopicMatcher::BuildTrie(const std::vector<std::string_view>& texts, const s
   }
   firstChild_[nodeCount] = static_cast<int32_t>(nodeCount);
 
+  startPairs_.assign(65536 / 64, 0);
+  const auto setPair = [&](size_t pair) { startPairs_[pair / 64] |= uint64_t{1} << (pair % 64); };
+  for (auto first = static_cast<size_t>(firstChild_[0]); first < static_cast<size_t>(firstChild_[1]); ++first) {
+    startBytes_[byteOf_[first]] = true;
+    const size_t high = size_t{byteOf_[first]} << 8;
+    if (best_[first] != NoText) {
+      for (size_t second = 0; second < 256; ++second) setPair(high | second);
+    }
+    const auto lastChild = static_cast<size_t>(firstChild_[first + 1]);
+    for (auto second = static_cast<size_t>(firstChild_[first]); second < lastChild; ++second) {
+      setPair(high | byteOf_[second]);
+    }
+  }
+
   bool used[256] = {};
   for (size_t node = 1; node < nodeCount; ++node) used[byteOf_[node]] = true;
   for (size_t byte = 0; byte < 256; ++byte) {
@@ -127,7 +147,8 @@ int32_t TopicMatcher::Next(int32_t state, unsigned char byte) const {
 }
 
 int32_t TopicMatcher::Encoded(int32_t state) const {
-  return static_cast<size_t>(state) < denseStates_ ? state * static_cast<int32_t>(RowSize()) : ~state;
+  if (static_cast<size_t>(state) >= denseStates_) return ~state;
+  return state * static_cast<int32_t>(RowSize()) + (best_[static_cast<size_t>(state)] != NoText ? 1 : 0);
 }
 
 // In breadth-first order a node's parent and every node of its suffix chain
@@ -156,6 +177,16 @@ void TopicMatcher::BuildLinks(size_t denseCells) {
   }
 }
 
+size_t TopicMatcher::FirstStart(const unsigned char* bytes, size_t size) const noexcept {
+  size_t pos = 0;
+  for (; pos + 1 < size; ++pos) {
+    if (!startBytes_[bytes[pos]]) continue;
+    const size_t pair = size_t{bytes[pos]} << 8 | bytes[pos + 1];
+    if (((startPairs_[pair / 64] >> (pair % 64)) & 1) != 0) break;
+  }
+  return pos;
+}
+
 std::optional<size_t> TopicMatcher::FirstContained(std::string_view line) const {
   int32_t found = NoText;
   if (best_.size() > 1) {
@@ -163,15 +194,21 @@ std::optional<size_t> TopicMatcher::FirstContained(std::string_view line) const 
     const int32_t* rows = rows_.data();
     const auto bestColumn = static_cast<int32_t>(classCount_);
     // States are carried Encoded: a dense one is its row's offset, which
-    // spares a multiplication on the way from byte to byte.
+    // spares a multiplication on the way from byte to byte. No text begins
+    // before FirstStart, so the walk starts there at the root. Where the
+    // texts are numbered headings most lines hold no such place, and a
+    // look-up of a byte pair, which waits for nothing, costs less than a
+    // step, which waits for the step before it.
     int32_t state = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
+    for (size_t i = FirstStart(bytes, line.size()); i < line.size(); ++i) {
       if (state >= 0) {
-        state = rows[state + classOf_[bytes[i]]];
+        state = rows[(state & ~1) + classOf_[bytes[i]]];
+        // Most states end no text: their best need not be looked up.
+        if ((state & 1) == 0 && state >= 0) continue;
       } else {
         state = Encoded(Next(~state, bytes[i]));
       }
-      const int32_t best = state >= 0 ? rows[state + bestColumn] : best_[static_cast<size_t>(~state)];
+      const int32_t best = state >= 0 ? rows[(state & ~1) + bestColumn] : best_[static_cast<size_t>(~state)];
       if (best < found) {
         found = best;
         if (found == 0) break;

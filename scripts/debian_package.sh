@@ -42,9 +42,11 @@ for path in /usr/bin/tocsmith /usr/bin/tocsmith-cli /usr/share/applications/tocs
   if grep -qx ".$path" <<<"$contents"; then echo "  $path"; else fail "not in the package: $path"; fi
 done
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libqt6widgets6 libpcre2-8-0 'libicu[0-9]+'; do
+for library in libqt6widgets6 libpcre2-8-0; do
   grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "no dependency on $library"
 done
+# ICU is needed to build only: its upper-case table is compiled in.
+objdump -p build-deb/tocsmith-cli | grep -q 'NEEDED.*libicu' && fail "tocsmith-cli loads ICU"
 
 echo "== lintian"
 lintian --fail-on error,warning --info "$deb" || fail "lintian"

@@ -1,6 +1,7 @@
 #include "code_page.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include "text.h"
 
@@ -66,6 +67,23 @@ TEST(Text, TrimAndUpperCase) {
   std::string upper;
   AppendUpperCase(upper, "abc \u00E9\u00FF stra\u00DFe \u0131");
   EXPECT_EQ(upper, "ABC \u00C9\u0178 STRA\u00DFE I") << "one-to-one mapping only: sharp s stays";
+}
+
+// The table compiled into the engine must give what ICU gives for every
+// character that has a UTF-8 form.
+TEST(Text, UpperCaseAsIcuHasItForEveryCharacter) {
+  size_t differences = 0;
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::string character;
+    AppendUtf8(character, c);
+    std::string upper;
+    AppendUpperCase(upper, character);
+    std::string expected;
+    AppendUtf8(expected, static_cast<char32_t>(u_toupper(static_cast<UChar32>(c))));
+    if (upper != expected && ++differences <= 5) ADD_FAILURE() << "U+" << std::hex << static_cast<uint32_t>(c);
+  }
+  EXPECT_EQ(differences, 0u);
 }
 
 }  // namespace

@@ -39,6 +39,12 @@ TEST(TopicMatcher, LowestIndexWins) {
       {"long text absent, short one found", {std::string_view(LongA), "ab"}, "xab", 1},
       {"short text before a long one", {"b", std::string_view(LongA)}, LongA + "b", 0},
       {"long texts in list order", {"zz", std::string_view(LongA), std::string_view(LongA)}, LongA, 1},
+      {"text at the first byte", {"ab"}, "abc", 0},
+      {"one-byte text as the last byte", {"q", "x"}, "abcx", 1},
+      {"line of one byte", {"ab", "a"}, "a", 1},
+      {"first pair that begins a text late in the line", {"xy", "yz"}, "aaaaaaxayz", 1},
+      {"one-byte text before the first pair", {"ab", "c"}, "ccab", 0},
+      {"one-byte text before any byte", {"c"}, "\x01\xFF" "c\xFF", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(TopicMatcher(c.texts).FirstContained(c.line), c.expected) << c.name;
 }
@@ -56,6 +62,7 @@ TEST(TopicMatcher, AgreesWithAPlainScan) {
       {"many texts sharing prefixes", "ab", 300, 12, 60},
       {"runs of one letter", "aab", 40, 20, 80},
       {"bytes of no text in the lines", "ab \xC3\xA9", 50, 8, 40},
+      {"few places where a text can begin", "abcdefghijklmnopqrstuvwxyz", 6, 4, 80},
   };
   std::mt19937 random(7);
   for (const Case& c : cases) {
