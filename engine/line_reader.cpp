@@ -163,8 +163,10 @@ std::string_view LineReader::ReadLine() {
     size_t length = static_cast<size_t>(lineFeed - start);
     begin_ += length + 1;
     if (length > 0 && start[length - 1] == '\r') --length;
+    lastLineAscii_ = true;
     return {start, length};
   }
+  lastLineAscii_ = false;
   raw_.clear();
   std::string_view text;
   bool spansBuffers = false;

@@ -38,6 +38,10 @@ class LineReader {
   // reader that decides the encoding itself. Off by default.
   void SetRaw(bool raw) noexcept { rawBytes_ = raw; }
 
+  // True when the reader already knows the last line ReadLine gave to be
+  // ASCII (most lines); false when it may not be.
+  bool LastLineIsAscii() const noexcept { return lastLineAscii_; }
+
   // Starts reading again at the first byte. Throws when not open or when the
   // file cannot be repositioned.
   void Rewind();
@@ -65,6 +69,7 @@ class LineReader {
   size_t plainEnd_ = 0;  // the bytes from begin_ up to here are known to be plain
   bool exhausted_ = false;
   bool rawBytes_ = false;
+  bool lastLineAscii_ = false;
   std::string raw_;   // the line's bytes when they do not lie in one piece of buffer_
   std::string utf8_;  // the line decoded, when it is not ASCII
 };

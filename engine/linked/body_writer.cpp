@@ -19,7 +19,7 @@ void BodyWriter::NextPage(std::string& out) {
   out += PageOpening(page_ < outline_.pageIds.size() ? std::string_view(outline_.pageIds[page_]) : std::string_view());
 }
 
-void BodyWriter::Add(std::string_view raw, std::string& out) {
+void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
   const uint64_t index = line_++;
   // The outline read the first line without its byte-order mark, and every
   // offset it keeps counts from there. A UTF-8 text drops the mark; in the
@@ -33,7 +33,7 @@ void BodyWriter::Add(std::string_view raw, std::string& out) {
     }
   }
   std::string_view line = raw;
-  if (!outline_.validUtf8 && !IsAscii(raw)) {
+  if (!outline_.validUtf8 && !knownAscii && !IsAscii(raw)) {
     decoded_.clear();
     AppendCodePageAsUtf8(raw, decoded_);
     line = decoded_;

@@ -19,7 +19,8 @@ class BodyWriter {
   // Appends the opening of the first page.
   void Begin(std::string& out) const;
   // Appends one line, given as read (raw bytes), and its line end.
-  void Add(std::string_view raw, std::string& out);
+  // `knownAscii`: the reader knows the line to be ASCII.
+  void Add(std::string_view raw, std::string& out, bool knownAscii = false);
 
  private:
   void NextPage(std::string& out);

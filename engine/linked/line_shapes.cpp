@@ -217,8 +217,11 @@ bool IsTocTitle(std::string_view line) noexcept {
 }
 
 std::optional<std::string_view> FooterPage(std::string_view line) noexcept {
-  const std::string_view text = RightTrim(line);
-  if (text.size() < 8) return std::nullopt;
+  // Most lines are no footer: they neither end with ']' nor start with '['.
+  size_t end = line.size();
+  while (end > 0 && static_cast<unsigned char>(line[end - 1]) <= 32) --end;
+  if (end < 8 || (line[end - 1] != ']' && line[SkipSpaces(line, 0)] != '[')) return std::nullopt;
+  const std::string_view text = line.substr(0, end);
   size_t open = 0, close = 0;
   if (text.back() == ']') {
     close = text.size() - 1;

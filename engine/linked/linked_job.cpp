@@ -61,7 +61,7 @@ ConversionOutcome LinkedJob::Convert() {
   reader.Rewind();
   do {
     const std::string_view line = reader.ReadLine();
-    writer.WriteInPlace([&](std::string& out) { body.Add(line, out); });
+    writer.WriteInPlace([&](std::string& out) { body.Add(line, out, reader.LastLineIsAscii()); });
   } while (!reader.AtEnd());
   writer.WriteBytes(LinkedDocumentTail);
 

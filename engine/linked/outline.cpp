@@ -195,7 +195,7 @@ bool OutlineBuilder::ConsiderHeading(uint64_t index, std::string_view line) {
     return compared >= 6 && entry->second.compare(0, compared, slug, 0, compared) == 0;
   };
   auto shape = NumberedHeadingShape(text);
-  if (!shape) {
+  if (!shape && !tocKeys_.empty()) {
     auto relaxed = NumberedHeadingShape(text, true);
     if (listed(relaxed)) shape = relaxed;
   }
