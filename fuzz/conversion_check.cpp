@@ -163,18 +163,35 @@ bool EveryInternalLinkLands(std::string_view document) {
   return true;
 }
 
+// What a job reported: its status texts, and that EnableGenerate came once
+// and last.
+class JobReport {
+ public:
+  ShowStatusFunction ShowStatus() {
+    return [this](std::string_view text) {
+      Require(enabled_ == 0, "a status after EnableGenerate");
+      statuses_.emplace_back(text);
+    };
+  }
+  EnableGenerateFunction EnableGenerate() {
+    return [this] { ++enabled_; };
+  }
+  // The status texts, once the job has ended.
+  const std::vector<std::string>& Statuses() const {
+    Require(enabled_ == 1, "EnableGenerate called once, last");
+    Require(!statuses_.empty(), "status texts shown");
+    return statuses_;
+  }
+
+ private:
+  std::vector<std::string> statuses_;
+  int enabled_ = 0;
+};
+
 void CheckLinkedConversion(const std::string& inputPath, const std::string& outputPath, std::string_view input) {
-  std::vector<std::string> statuses;
-  int enabled = 0;
-  linked::LinkedJob job({inputPath, outputPath},
-                        [&](std::string_view text) {
-                          Require(enabled == 0, "a status after EnableGenerate");
-                          statuses.emplace_back(text);
-                        },
-                        [&] { ++enabled; });
-  job.Execute();
-  Require(enabled == 1, "EnableGenerate called once, last");
-  Require(!statuses.empty() && statuses.back() == status::Done, "a linked conversion of a file succeeds");
+  JobReport report;
+  linked::LinkedJob({inputPath, outputPath}, report.ShowStatus(), report.EnableGenerate()).Execute();
+  Require(report.Statuses().back() == status::Done, "a linked conversion of a file succeeds");
   Require(ReadAll(inputPath) == input, "the input is unchanged");
   const std::string output = ReadAll(outputPath);
   Require(output.ends_with("</main>\n</body>\n</html>\n"), "the document ends with </html>");
@@ -211,18 +228,9 @@ void CheckConversion(const uint8_t* data, size_t size) {
     return;
   }
 
-  std::vector<std::string> statuses;
-  int enabled = 0;
-  Tocsmith job({inputPath, outputPath, tocLines, findTopics},
-               [&](std::string_view text) {
-                 Require(enabled == 0, "a status after EnableGenerate");
-                 statuses.emplace_back(text);
-               },
-               [&] { ++enabled; });
-  job.Execute();
-
-  Require(enabled == 1, "EnableGenerate called once, last");
-  Require(!statuses.empty(), "status texts shown");
+  JobReport report;
+  Tocsmith({inputPath, outputPath, tocLines, findTopics}, report.ShowStatus(), report.EnableGenerate()).Execute();
+  const std::vector<std::string>& statuses = report.Statuses();
   const std::string& last = statuses.back();
   bool blockFailed = false;
   for (const std::string& text : statuses) blockFailed |= text.starts_with("Something went wrong with");
