@@ -98,8 +98,13 @@ std::string ExpectedMainText(std::string_view input) {
   std::vector<std::string> lines = SplitLines(input);
   bool utf8 = true;
   for (const std::string& line : lines) utf8 = utf8 && IsValidUtf8(line);
-  if (utf8 && lines.front().starts_with("\xEF\xBB\xBF")) lines.front().erase(0, 3);
   std::string text;
+  // A byte-order mark is no part of the first line: dropped from UTF-8, its
+  // three characters kept ahead of the line in the code page.
+  if (lines.front().starts_with("\xEF\xBB\xBF")) {
+    if (!utf8) AppendCodePageAsUtf8("\xEF\xBB\xBF", text);
+    lines.front().erase(0, 3);
+  }
   for (const std::string& raw : lines) {
     std::string line;
     if (utf8) line = raw;
