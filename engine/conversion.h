@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "document.h"
@@ -25,6 +26,17 @@ struct ConversionSettings {
 // job's thread; the front end carries them where it needs them.
 using ShowStatusFunction = std::function<void(std::string_view text)>;
 using EnableGenerateFunction = std::function<void()>;
+
+// Starts a job of type Job (either style) on a thread of its own at once; the
+// job object lives on that thread and is released when its Execute ends.
+template <typename Job, typename Settings>
+std::thread StartOnOwnThread(Settings settings, ShowStatusFunction showStatus, EnableGenerateFunction enableGenerate) {
+  return std::thread([settings = std::move(settings), showStatus = std::move(showStatus),
+                      enableGenerate = std::move(enableGenerate)]() mutable {
+    Job job(std::move(settings), std::move(showStatus), std::move(enableGenerate));
+    job.Execute();
+  });
+}
 
 // Working state of one conversion run: created by the running routine and
 // gone when it returns.

@@ -64,11 +64,7 @@ Tocsmith::Tocsmith(ConversionSettings settings, ShowStatusFunction showStatus, E
 
 std::thread Tocsmith::Start(ConversionSettings settings, ShowStatusFunction showStatus,
                             EnableGenerateFunction enableGenerate) {
-  return std::thread([settings = std::move(settings), showStatus = std::move(showStatus),
-                      enableGenerate = std::move(enableGenerate)]() mutable {
-    Tocsmith job(std::move(settings), std::move(showStatus), std::move(enableGenerate));
-    job.Execute();
-  });
+  return StartOnOwnThread<Tocsmith>(std::move(settings), std::move(showStatus), std::move(enableGenerate));
 }
 
 void Tocsmith::Execute() noexcept {

@@ -17,11 +17,7 @@ LinkedJob::LinkedJob(LinkedSettings settings, ShowStatusFunction showStatus, Ena
 
 std::thread LinkedJob::Start(LinkedSettings settings, ShowStatusFunction showStatus,
                              EnableGenerateFunction enableGenerate) {
-  return std::thread([settings = std::move(settings), showStatus = std::move(showStatus),
-                      enableGenerate = std::move(enableGenerate)]() mutable {
-    LinkedJob job(std::move(settings), std::move(showStatus), std::move(enableGenerate));
-    job.Execute();
-  });
+  return StartOnOwnThread<LinkedJob>(std::move(settings), std::move(showStatus), std::move(enableGenerate));
 }
 
 void LinkedJob::Execute() noexcept {
