@@ -34,7 +34,10 @@ bool RunConversion(const ConversionJob& job, const ShowStatusFunction& showStatu
     showStatus(text);
   };
   if (job.Style == DocumentStyle::Linked) {
-    linked::LinkedJob conversion({job.InputPath, job.OutputPath, job.RfcUrl}, report, nullptr);
+    // Standard input reaches the job as a private copy, whose name means
+    // nothing to the reader.
+    const std::string inputName = job.Name == StandardStreamName ? "standard input" : "";
+    linked::LinkedJob conversion({job.InputPath, job.OutputPath, job.RfcUrl, inputName}, report, nullptr);
     conversion.Execute();
   } else {
     Tocsmith conversion(

@@ -9,6 +9,7 @@
 #include "linked/outline.h"
 
 namespace tocsmith::linked {
+
 LinkedJob::LinkedJob(LinkedSettings settings, ShowStatusFunction showStatus, EnableGenerateFunction enableGenerate)
     : settings_(std::move(settings)), showStatus_(std::move(showStatus)), enableGenerate_(std::move(enableGenerate)) {
   if (!showStatus_) showStatus_ = [](std::string_view) {};
@@ -51,7 +52,7 @@ ConversionOutcome LinkedJob::Convert() {
   const Outline outline = builder.Finish();
 
   showStatus_(status::WritingPage);
-  writer.WriteBytes(LinkedDocumentHead(DocumentTitle(outline, settings_.InputPath), outline));
+  writer.WriteBytes(LinkedDocumentHead(DocumentTitle(outline, settings_.InputPath, settings_.InputName), outline));
   BodyWriter body(outline, settings_.RfcUrlTemplate);
   writer.WriteInPlace([&body](std::string& out) { body.Begin(out); });
   reader.Rewind();
@@ -72,11 +73,12 @@ ConversionOutcome LinkedJob::Convert() {
   return ConversionOutcome::Done;
 }
 
-std::string DocumentTitle(const Outline& outline, std::string_view inputPath) {
+std::string DocumentTitle(const Outline& outline, std::string_view inputPath, std::string_view inputName) {
   const std::string number = outline.rfcNumber.empty() ? std::string() : "RFC " + outline.rfcNumber;
   if (!number.empty() && !outline.title.empty()) return number + ": " + outline.title;
   if (!outline.title.empty()) return outline.title;
   if (!number.empty()) return number;
+  if (!inputName.empty()) return std::string(inputName);
   return std::filesystem::path(inputPath).filename().string();
 }
 

@@ -15,6 +15,9 @@ struct LinkedSettings {
   std::string InputPath;
   std::string OutputPath;
   std::string RfcUrlTemplate = std::string(DefaultRfcUrl);  // "{n}" stands for the RFC's number
+  // What the title calls the input when its header names no RFC and no
+  // title; empty: the input file's name.
+  std::string InputName;
 };
 
 namespace status {
@@ -49,7 +52,7 @@ class LinkedJob {
 
 // The document's title: "RFC 3261: SIP: Session Initiation Protocol", the
 // title or "RFC 3261" alone when the header gives only one, else the input's
-// file name.
-std::string DocumentTitle(const Outline& outline, std::string_view inputPath);
+// name (`inputName`, or the file name of `inputPath` when that is empty).
+std::string DocumentTitle(const Outline& outline, std::string_view inputPath, std::string_view inputName = {});
 
 }  // namespace tocsmith::linked

@@ -34,6 +34,20 @@ TEST(LinkedStyle, GoldenDocument) {
   EXPECT_EQ(ReadFile(box.File("out.html")), ReadFile(Fixture("linked_sample.html")));
 }
 
+// From standard input the document is the same; a text whose header names
+// nothing is called "standard input", not by the name of its private copy.
+TEST(LinkedStyle, FromStandardInput) {
+  CliSandbox box;
+  const CliResult sample = box.Run({"--style", "linked", "-"}, {.In = Fixture("linked_sample.txt")});
+  EXPECT_EQ(sample.ExitCode, 0);
+  EXPECT_EQ(sample.Out, ReadFile(Fixture("linked_sample.html")));
+
+  WriteFile(box.File("plain.txt"), "just text\n");
+  const CliResult plain = box.Run({"--style", "linked", "-"}, {.In = box.File("plain.txt")});
+  EXPECT_EQ(plain.ExitCode, 0);
+  EXPECT_NE(plain.Out.find("<title>standard input</title>"), std::string::npos);
+}
+
 // Inputs that once tripped converters end with "Done without errors!" and a
 // whole document.
 TEST(LinkedStyle, HostileInputs) {
