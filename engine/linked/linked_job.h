@@ -17,7 +17,7 @@ struct LinkedSettings {
   std::string RfcUrlTemplate = std::string(DefaultRfcUrl);  // "{n}" stands for the RFC's number
   // What the title calls the input when its header names no RFC and no
   // title; empty: the input file's name.
-  std::string InputName;
+  std::string InputName = {};
 };
 
 namespace status {
