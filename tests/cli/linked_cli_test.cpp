@@ -6,19 +6,17 @@
 #include <string>
 
 #include "cli_runner.h"
+#include "status_lines.h"
 
 namespace tocsmith::cli {
 namespace {
 
 using testing::CliResult;
 using testing::CliSandbox;
+using testing::DoneLinked;
 using testing::Fixture;
 using testing::ReadFile;
 using testing::WriteFile;
-
-const std::string DoneLinked =
-    "Assigning and creating files\nFinding headings, pages and references\nGenerating the linked page\n"
-    "Closing files\nDone without errors!\n";
 
 // The whole linked document for the sample RFC. After a deliberate change to
 // the output, regenerate it with:

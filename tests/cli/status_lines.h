@@ -34,5 +34,8 @@ inline const std::string DoneTopics =
     Lines({"Assigning and creating files", "Generating HTML/CSS code", "Generating page navigation code",
            "Generating TOC navigation code", "Searching for topics and creating the TOC", "Finishing up the code",
            "Closing files", "Done without errors!"});
+inline const std::string DoneLinked =
+    Lines({"Assigning and creating files", "Finding headings, pages and references", "Generating the linked page",
+           "Closing files", "Done without errors!"});
 
 }  // namespace tocsmith::cli::testing
