@@ -9,11 +9,12 @@ namespace {
 
 constexpr size_t WritePieceSize = 64 * 1024;
 
-}  // namespace
-
-void ConversionRun::WriteInputText(std::string_view text, std::string_view after) {
-  if (text.size() <= WritePieceSize && IsAscii(text)) {
-    Writer.WriteInPlace([&](std::string& out) {
+// WriteInputText, told whether the text is known to be ASCII.
+void WriteEscaped(ConversionRun& run, std::string_view text, std::string_view after, bool ascii) {
+  // ASCII text is the same in the code page: it is escaped straight into the
+  // writer's buffer.
+  if (text.size() <= WritePieceSize && ascii) {
+    run.Writer.WriteInPlace([&](std::string& out) {
       AppendEscaped(out, text);
       out.append(after);
     });
@@ -27,16 +28,27 @@ void ConversionRun::WriteInputText(std::string_view text, std::string_view after
          ++back) {
       --length;
     }
-    LineBuffer.clear();
-    AppendEscaped(LineBuffer, text.substr(0, length));
+    run.LineBuffer.clear();
+    AppendEscaped(run.LineBuffer, text.substr(0, length));
     text.remove_prefix(length);
     if (text.empty()) {
-      LineBuffer.append(after);
-      Writer.WriteText(LineBuffer);
+      run.LineBuffer.append(after);
+      run.Writer.WriteText(run.LineBuffer);
       return;
     }
-    Writer.WriteText(LineBuffer);
+    run.Writer.WriteText(run.LineBuffer);
   }
+}
+
+}  // namespace
+
+void ConversionRun::WriteInputText(std::string_view text, std::string_view after) {
+  WriteEscaped(*this, text, after, IsAscii(text));
+}
+
+void ConversionRun::WritePlainLine(std::string_view line) {
+  // The reader has seen most lines to be ASCII already.
+  WriteEscaped(*this, line, "\r\n", Reader.LastLineIsAscii() || IsAscii(line));
 }
 
 void ConversionRun::WriteTocLink(std::string_view topicText) {

@@ -49,8 +49,9 @@ struct ConversionRun {
   // Long texts go out in bounded pieces, so a huge line is never copied
   // whole.
   void WriteInputText(std::string_view text, std::string_view after = {});
-  // Writes the line as a plain line: escaped, followed by CR LF.
-  void WritePlainLine(std::string_view line) { WriteInputText(line, "\r\n"); }
+  // Writes the line the reader gave last as a plain line: escaped, followed
+  // by CR LF.
+  void WritePlainLine(std::string_view line);
   void WriteTocLink(std::string_view topicText);      // numbered with TopicNumber
   void WriteTopicAnchor(std::string_view topicText);  // numbered with TopicNumber
 

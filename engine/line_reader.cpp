@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -15,6 +19,9 @@ namespace tocsmith {
 namespace {
 
 constexpr size_t ReadBufferSize = 128 * 1024;
+// Bytes after the read buffer that a search of sixteen bytes at a time may
+// load (and disregard) past the last byte it looks for.
+constexpr size_t ReadBufferSlack = 16;
 constexpr char EndOfInput = 0x1A;
 
 const char* Find(const char* start, size_t length, char byte) {
@@ -45,30 +52,52 @@ bool IsIrregular(const char* data, size_t i, size_t end) {
 }
 
 // The offset of the first byte at or after `from` that is not plain, or
-// `end`. Blocks are checked without branches, so the compiler can take many
-// bytes at a time; only a block with an irregular byte is looked at bytewise.
+// `end`. Sixteen bytes at a time where the processor has SSE2; the bytes
+// left over are checked one by one.
 size_t PlainEnd(const char* data, size_t from, size_t end) {
-  constexpr size_t Block = 256;
-  while (from + 1 < end) {
-    const size_t blockEnd = std::min(from + Block, end - 1);
-    unsigned irregular = 0;
-    for (size_t i = from; i < blockEnd; ++i) {
-      const auto byte = static_cast<unsigned char>(data[i]);
-      irregular |= static_cast<unsigned>(byte >= 0x80) | static_cast<unsigned>(byte == EndOfInput) |
-                   (static_cast<unsigned>(byte == '\r') & static_cast<unsigned>(data[i + 1] != '\n'));
-    }
-    if (irregular != 0) break;
-    from = blockEnd;
+#if defined(__SSE2__)
+  const auto load = [data](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)); };
+  // Each block reads the byte after it, which must still be buffered.
+  while (from + 17 <= end) {
+    const __m128i v = load(from);
+    const __m128i next = load(from + 1);
+    const __m128i carriageReturn = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'));
+    const __m128i lineFeedNext = _mm_cmpeq_epi8(next, _mm_set1_epi8('\n'));
+    // Signed: the bytes above 0x7F are the negative ones.
+    const __m128i irregular =
+        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, _mm_setzero_si128()), _mm_cmpeq_epi8(v, _mm_set1_epi8(EndOfInput))),
+                     _mm_andnot_si128(lineFeedNext, carriageReturn));
+    if (const int mask = _mm_movemask_epi8(irregular); mask != 0) return from + static_cast<size_t>(__builtin_ctz(mask));
+    from += 16;
   }
+#endif
   for (; from < end; ++from) {
     if (IsIrregular(data, from, end)) return from;
   }
   return end;
 }
 
+// The offset of the first line feed in [from, end), or `end`. Where lines are
+// a few dozen bytes long a call of memchr costs more than the search itself.
+// The sixteen-byte steps may load up to ReadBufferSlack bytes past `end`.
+size_t FindLineFeed(const char* data, size_t from, size_t end) {
+#if defined(__SSE2__)
+  for (; from < end; from += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+    if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))); mask != 0) {
+      return std::min(from + static_cast<size_t>(__builtin_ctz(mask)), end);
+    }
+  }
+  return end;
+#else
+  const char* lineFeed = Find(data + from, end - from, '\n');
+  return lineFeed ? static_cast<size_t>(lineFeed - data) : end;
+#endif
+}
+
 }  // namespace
 
-LineReader::LineReader() : buffer_(ReadBufferSize) {}
+LineReader::LineReader() : buffer_(ReadBufferSize + ReadBufferSlack) {}
 
 void LineReader::Open(const std::string& path) {
   if (path.empty()) throw EngineError("cannot open input '': the path is empty");
@@ -98,7 +127,7 @@ bool LineReader::Fill() {
   if (exhausted_) return false;
   begin_ = end_ = plainEnd_ = 0;
   for (;;) {
-    const ssize_t count = ::read(file_.Get(), buffer_.data(), buffer_.size());
+    const ssize_t count = ::read(file_.Get(), buffer_.data(), ReadBufferSize);
     if (count < 0) {
       if (errno == EINTR) continue;
       throw EngineError::FromErrno("cannot read input", path_, errno);
@@ -158,10 +187,10 @@ std::string_view LineReader::ReadLine() {
   // The common case: the line and its end lie in the buffer and are plain,
   // so it is ASCII and needs nothing but its end found.
   if (plainEnd_ <= begin_) plainEnd_ = PlainEnd(buffer_.data(), begin_, end_);
-  const char* start = buffer_.data() + begin_;
-  if (const char* lineFeed = Find(start, plainEnd_ - begin_, '\n')) {
-    size_t length = static_cast<size_t>(lineFeed - start);
-    begin_ += length + 1;
+  if (const size_t lineFeed = FindLineFeed(buffer_.data(), begin_, plainEnd_); lineFeed < plainEnd_) {
+    const char* start = buffer_.data() + begin_;
+    size_t length = lineFeed - begin_;
+    begin_ = lineFeed + 1;
     if (length > 0 && start[length - 1] == '\r') --length;
     lastLineAscii_ = true;
     return {start, length};

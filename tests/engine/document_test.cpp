@@ -58,5 +58,28 @@ TEST(Document, InputTextIsEscapedAndNothingElse) {
   EXPECT_EQ(untouched, "&amp;amp; \xC3\xA9");
 }
 
+// Texts are taken many bytes at a time: a character to escape must be found
+// at every place of a block, in the last partial one and in texts shorter
+// than a block.
+TEST(Document, EscapesAtEveryPlaceAndLength) {
+  const auto plainScan = [](std::string_view text) {
+    std::string out;
+    for (char c : text) out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    return out;
+  };
+  for (size_t length = 0; length <= 50; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (char special : {'&', '<', '>'}) {
+        std::string text(length, 'x');
+        text[at] = special;
+        text[length - 1 - at] = '>';
+        std::string escaped;
+        AppendEscaped(escaped, text);
+        ASSERT_EQ(escaped, plainScan(text)) << "length " << length << ", at " << at;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tocsmith
