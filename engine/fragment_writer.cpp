@@ -40,7 +40,10 @@ void FragmentWriter::Create(const std::string& path, std::optional<FileIdentity>
   if (input && *input == FileIdentity{status.st_dev, status.st_ino}) {
     throw EngineError("cannot create output '" + path + "': it is the input file");
   }
-  if (!standardOutput && S_ISREG(status.st_mode) && ::ftruncate(file.Get(), 0) != 0) {
+  // Only a file that has bytes is emptied: on some file systems (ext4) a
+  // file truncated to nothing is written back as soon as it is closed, which
+  // a new file need not wait for.
+  if (!standardOutput && S_ISREG(status.st_mode) && status.st_size > 0 && ::ftruncate(file.Get(), 0) != 0) {
     throw EngineError::FromErrno("cannot empty output", path, errno);
   }
   file_ = std::move(file);
