@@ -49,20 +49,26 @@ std::unique_ptr<const uint8_t, TablesDeleter> MakeCTables() {
   return std::unique_ptr<const uint8_t, TablesDeleter>(tables);
 }
 
+// Every pattern object uses the same tables: they are built once, by the
+// first one, and never freed, so that no pattern outlives them, not even one
+// on a thread still running while the program exits.
+const uint8_t* CTables() {
+  static const uint8_t* const tables = MakeCTables().release();
+  return tables;
+}
+
 }  // namespace
 
 struct PatternObject::Handles {
-  std::unique_ptr<const uint8_t, TablesDeleter> tables;
   std::unique_ptr<pcre2_compile_context, CompileContextDeleter> compileContext;
   std::unique_ptr<pcre2_code, CodeDeleter> code;
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> matchData;
 };
 
 PatternObject::PatternObject() : handles_(std::make_unique<Handles>()) {
-  handles_->tables = MakeCTables();
   handles_->compileContext.reset(pcre2_compile_context_create(nullptr));
   if (!handles_->compileContext) throw EngineError("cannot create a PCRE2 compile context");
-  pcre2_set_character_tables(handles_->compileContext.get(), handles_->tables.get());
+  pcre2_set_character_tables(handles_->compileContext.get(), CTables());
   pcre2_set_newline(handles_->compileContext.get(), PCRE2_NEWLINE_ANY);
 }
 
