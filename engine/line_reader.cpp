@@ -18,11 +18,11 @@
 namespace tocsmith {
 namespace {
 
+constexpr char EndOfInput = LineReader::EndOfInput;
 constexpr size_t ReadBufferSize = 128 * 1024;
 // Bytes after the read buffer that a search of sixteen bytes at a time may
 // load (and disregard) past the last byte it looks for.
 constexpr size_t ReadBufferSlack = 16;
-constexpr char EndOfInput = 0x1A;
 
 const char* Find(const char* start, size_t length, char byte) {
   return static_cast<const char*>(std::memchr(start, byte, length));
@@ -141,7 +141,7 @@ bool LineReader::Fill() {
   }
 }
 
-bool LineReader::AtEnd() {
+bool LineReader::AtEndOfBuffer() {
   RequireOpen();
   return !Fill() || buffer_[begin_] == EndOfInput;
 }
@@ -195,6 +195,11 @@ std::string_view LineReader::ReadLine() {
     lastLineAscii_ = true;
     return {start, length};
   }
+  return ReadIrregularLine();
+}
+
+// Kept apart from the common case, so that ReadLine stays small.
+[[gnu::noinline]] std::string_view LineReader::ReadIrregularLine() {
   lastLineAscii_ = false;
   raw_.clear();
   std::string_view text;
@@ -250,6 +255,7 @@ void LineReader::Rewind() {
 
 void LineReader::Close() {
   RequireOpen();
+  begin_ = end_ = plainEnd_ = 0;
   if (::close(file_.Release()) != 0) throw EngineError::FromErrno("cannot close input", path_, errno);
 }
 

@@ -14,6 +14,8 @@ namespace tocsmith {
 // length limit. Every failure throws EngineError. Not thread-safe.
 class LineReader {
  public:
+  static constexpr char EndOfInput = 0x1A;  // Ctrl-Z
+
   LineReader();
   ~LineReader() = default;
   LineReader(const LineReader&) = delete;
@@ -31,7 +33,11 @@ class LineReader {
   std::string_view ReadLine();
 
   // True when no byte is left or the next byte is 0x1A. Throws like ReadLine.
-  bool AtEnd();
+  bool AtEnd() {
+    // Bytes are buffered only while the reader is open.
+    if (begin_ < end_) return buffer_[begin_] == EndOfInput;
+    return AtEndOfBuffer();
+  }
 
   // With `raw` true, ReadLine hands out the line's bytes without decoding them
   // from the code page (the line-end and Ctrl-Z rules still apply), for a
@@ -55,6 +61,10 @@ class LineReader {
 
  private:
   void RequireOpen() const;
+  // AtEnd once the buffered bytes are used up.
+  bool AtEndOfBuffer();
+  // ReadLine for a line that is not plain or not whole in the buffer.
+  std::string_view ReadIrregularLine();
   // Makes sure at least one unread byte is buffered unless the file is
   // exhausted; gives false at the end of the file.
   bool Fill();
