@@ -20,9 +20,6 @@ namespace {
 
 constexpr char EndOfInput = LineReader::EndOfInput;
 constexpr size_t ReadBufferSize = 128 * 1024;
-// Bytes after the read buffer that a search of sixteen bytes at a time may
-// load (and disregard) past the last byte it looks for.
-constexpr size_t ReadBufferSlack = 16;
 
 const char* Find(const char* start, size_t length, char byte) {
   return static_cast<const char*>(std::memchr(start, byte, length));
@@ -51,53 +48,42 @@ bool IsIrregular(const char* data, size_t i, size_t end) {
   return byte == '\r' && (i + 1 == end || data[i + 1] != '\n');
 }
 
-// The offset of the first byte at or after `from` that is not plain, or
-// `end`. Sixteen bytes at a time where the processor has SSE2; the bytes
-// left over are checked one by one.
-size_t PlainEnd(const char* data, size_t from, size_t end) {
+// The offset of the line feed that ends the line starting at `from`, when it
+// lies before `end` and every byte before it is plain; otherwise `end`, and
+// the line is left to the careful reading. The line's bytes are looked at
+// once, sixteen at a time where the processor has SSE2, just before they are
+// used.
+size_t PlainLineEnd(const char* data, size_t from, size_t end) {
 #if defined(__SSE2__)
   const auto load = [data](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)); };
-  // Each block reads the byte after it, which must still be buffered.
-  while (from + 17 <= end) {
+  // Each block reads the byte after it, which must still be buffered; the
+  // last few bytes are looked at one by one.
+  for (; from + 17 <= end; from += 16) {
     const __m128i v = load(from);
     const __m128i next = load(from + 1);
+    const auto lineFeeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
     const __m128i carriageReturn = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'));
     const __m128i lineFeedNext = _mm_cmpeq_epi8(next, _mm_set1_epi8('\n'));
     // Signed: the bytes above 0x7F are the negative ones.
-    const __m128i irregular =
+    const auto irregular = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, _mm_setzero_si128()), _mm_cmpeq_epi8(v, _mm_set1_epi8(EndOfInput))),
-                     _mm_andnot_si128(lineFeedNext, carriageReturn));
-    if (const int mask = _mm_movemask_epi8(irregular); mask != 0) return from + static_cast<size_t>(__builtin_ctz(mask));
-    from += 16;
+                     _mm_andnot_si128(lineFeedNext, carriageReturn))));
+    if ((lineFeeds | irregular) == 0) continue;
+    const unsigned firstLineFeed = lineFeeds & (0u - lineFeeds);  // its bit alone; 0 when there is none
+    if (firstLineFeed == 0 || (irregular & (firstLineFeed - 1)) != 0) return end;
+    return from + static_cast<size_t>(__builtin_ctz(firstLineFeed));
   }
 #endif
   for (; from < end; ++from) {
-    if (IsIrregular(data, from, end)) return from;
+    if (data[from] == '\n') return from;
+    if (IsIrregular(data, from, end)) return end;
   }
   return end;
-}
-
-// The offset of the first line feed in [from, end), or `end`. Where lines are
-// a few dozen bytes long a call of memchr costs more than the search itself.
-// The sixteen-byte steps may load up to ReadBufferSlack bytes past `end`.
-size_t FindLineFeed(const char* data, size_t from, size_t end) {
-#if defined(__SSE2__)
-  for (; from < end; from += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-    if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))); mask != 0) {
-      return std::min(from + static_cast<size_t>(__builtin_ctz(mask)), end);
-    }
-  }
-  return end;
-#else
-  const char* lineFeed = Find(data + from, end - from, '\n');
-  return lineFeed ? static_cast<size_t>(lineFeed - data) : end;
-#endif
 }
 
 }  // namespace
 
-LineReader::LineReader() : buffer_(ReadBufferSize + ReadBufferSlack) {}
+LineReader::LineReader() : buffer_(ReadBufferSize) {}
 
 void LineReader::Open(const std::string& path) {
   if (path.empty()) throw EngineError("cannot open input '': the path is empty");
@@ -114,7 +100,7 @@ void LineReader::Open(const std::string& path) {
   if (::fcntl(file.Get(), F_SETFL, 0) != 0) throw EngineError::FromErrno("cannot open input", path, errno);
   file_ = std::move(file);
   path_ = path;
-  begin_ = end_ = plainEnd_ = 0;
+  begin_ = end_ = 0;
   exhausted_ = false;
 }
 
@@ -125,9 +111,9 @@ void LineReader::RequireOpen() const {
 bool LineReader::Fill() {
   if (begin_ < end_) return true;
   if (exhausted_) return false;
-  begin_ = end_ = plainEnd_ = 0;
+  begin_ = end_ = 0;
   for (;;) {
-    const ssize_t count = ::read(file_.Get(), buffer_.data(), ReadBufferSize);
+    const ssize_t count = ::read(file_.Get(), buffer_.data(), buffer_.size());
     if (count < 0) {
       if (errno == EINTR) continue;
       throw EngineError::FromErrno("cannot read input", path_, errno);
@@ -186,8 +172,7 @@ std::string_view LineReader::ReadLine() {
   if (AtEnd()) return {};
   // The common case: the line and its end lie in the buffer and are plain,
   // so it is ASCII and needs nothing but its end found.
-  if (plainEnd_ <= begin_) plainEnd_ = PlainEnd(buffer_.data(), begin_, end_);
-  if (const size_t lineFeed = FindLineFeed(buffer_.data(), begin_, plainEnd_); lineFeed < plainEnd_) {
+  if (const size_t lineFeed = PlainLineEnd(buffer_.data(), begin_, end_); lineFeed < end_) {
     const char* start = buffer_.data() + begin_;
     size_t length = lineFeed - begin_;
     begin_ = lineFeed + 1;
@@ -249,13 +234,13 @@ std::string_view LineReader::ReadLine() {
 void LineReader::Rewind() {
   RequireOpen();
   if (::lseek(file_.Get(), 0, SEEK_SET) < 0) throw EngineError::FromErrno("cannot rewind input", path_, errno);
-  begin_ = end_ = plainEnd_ = 0;
+  begin_ = end_ = 0;
   exhausted_ = false;
 }
 
 void LineReader::Close() {
   RequireOpen();
-  begin_ = end_ = plainEnd_ = 0;
+  begin_ = end_ = 0;
   if (::close(file_.Release()) != 0) throw EngineError::FromErrno("cannot close input", path_, errno);
 }
 

@@ -76,7 +76,6 @@ class LineReader {
   std::vector<char> buffer_;
   size_t begin_ = 0;  // next unread byte in buffer_
   size_t end_ = 0;    // end of the buffered bytes
-  size_t plainEnd_ = 0;  // the bytes from begin_ up to here are known to be plain
   bool exhausted_ = false;
   bool rawBytes_ = false;
   bool lastLineAscii_ = false;
