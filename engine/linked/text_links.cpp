@@ -53,8 +53,10 @@ size_t NextEvent(std::string_view text, size_t pos) {
   const auto bytes = [](char c) { return _mm_set1_epi8(c); };
   const auto load = [&text](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)); };
   const auto is = [&bytes](__m128i v, char c) { return _mm_cmpeq_epi8(v, bytes(c)); };
-  while (pos + 18 <= size) {
-    const __m128i before = load(pos - 1), v = load(pos), next = load(pos + 1), second = load(pos + 2);
+  // The candidates among the sixteen bytes from `at`, which reads from at - 1
+  // to at + 17.
+  const auto candidates = [&](size_t at) {
+    const __m128i before = load(at - 1), v = load(at), next = load(at + 1), second = load(at + 2);
     // Signed: bytes above 0x7F count as below 0x20.
     __m128i hit = _mm_cmplt_epi8(v, bytes(0x20));
     for (char c : {'&', '<', '>', '[', '\x7f'}) hit = _mm_or_si128(hit, is(v, c));
@@ -71,13 +73,25 @@ size_t NextEvent(std::string_view text, size_t pos) {
     const __m128i letterBefore =
         _mm_and_si128(_mm_cmpgt_epi8(foldedBefore, bytes('a' - 1)), _mm_cmplt_epi8(foldedBefore, bytes('z' + 1)));
     hit = _mm_or_si128(hit, _mm_andnot_si128(_mm_or_si128(digitBefore, letterBefore), keyword));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-    while (mask != 0) {
-      const size_t at = pos + static_cast<size_t>(__builtin_ctz(mask));
-      if (IsEvent(static_cast<unsigned char>(text[at - 1]), static_cast<unsigned char>(text[at]))) return at;
-      mask &= mask - 1;
+    return static_cast<unsigned>(_mm_movemask_epi8(hit));
+  };
+  const auto firstEvent = [&](size_t at, unsigned mask) {
+    for (; mask != 0; mask &= mask - 1) {
+      const size_t where = at + static_cast<size_t>(__builtin_ctz(mask));
+      if (IsEvent(static_cast<unsigned char>(text[where - 1]), static_cast<unsigned char>(text[where]))) return where;
     }
-    pos += 16;
+    return size;
+  };
+  for (; pos + 18 <= size; pos += 16) {
+    if (const size_t event = firstEvent(pos, candidates(pos)); event < size) return event;
+  }
+  // The last whole block ends two bytes before the text does and overlaps
+  // the ones before it; the two bytes left are looked at one by one.
+  if (size >= 19 && pos + 2 < size) {
+    const size_t last = size - 18;
+    const size_t seen = pos - last;  // at most 17
+    if (const size_t event = firstEvent(last, candidates(last) & ~((1u << seen) - 1)); event < size) return event;
+    pos = size - 2;
   }
 #endif
   for (; pos < size; ++pos) {
