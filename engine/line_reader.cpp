@@ -83,7 +83,8 @@ size_t PlainLineEnd(const char* data, size_t from, size_t end) {
 
 }  // namespace
 
-LineReader::LineReader() : buffer_(ReadBufferSize) {}
+// The buffer is not cleared: only bytes read into it are ever looked at.
+LineReader::LineReader() : buffer_(std::make_unique_for_overwrite<char[]>(ReadBufferSize)) {}
 
 void LineReader::Open(const std::string& path) {
   if (path.empty()) throw EngineError("cannot open input '': the path is empty");
@@ -113,7 +114,7 @@ bool LineReader::Fill() {
   if (exhausted_) return false;
   begin_ = end_ = 0;
   for (;;) {
-    const ssize_t count = ::read(file_.Get(), buffer_.data(), buffer_.size());
+    const ssize_t count = ::read(file_.Get(), buffer_.get(), ReadBufferSize);
     if (count < 0) {
       if (errno == EINTR) continue;
       throw EngineError::FromErrno("cannot read input", path_, errno);
@@ -134,7 +135,7 @@ bool LineReader::AtEndOfBuffer() {
 
 void LineReader::SkipRestOfLine() {
   while (Fill()) {
-    const char* start = buffer_.data() + begin_;
+    const char* start = buffer_.get() + begin_;
     const size_t available = end_ - begin_;
     const char* lineFeed = Find(start, available, '\n');
     const size_t length = lineFeed ? static_cast<size_t>(lineFeed - start) : available;
@@ -172,8 +173,8 @@ std::string_view LineReader::ReadLine() {
   if (AtEnd()) return {};
   // The common case: the line and its end lie in the buffer and are plain,
   // so it is ASCII and needs nothing but its end found.
-  if (const size_t lineFeed = PlainLineEnd(buffer_.data(), begin_, end_); lineFeed < end_) {
-    const char* start = buffer_.data() + begin_;
+  if (const size_t lineFeed = PlainLineEnd(buffer_.get(), begin_, end_); lineFeed < end_) {
+    const char* start = buffer_.get() + begin_;
     size_t length = lineFeed - begin_;
     begin_ = lineFeed + 1;
     if (length > 0 && start[length - 1] == '\r') --length;
@@ -194,7 +195,7 @@ std::string_view LineReader::ReadLine() {
       text = raw_;
       break;
     }
-    const char* start = buffer_.data() + begin_;
+    const char* start = buffer_.get() + begin_;
     const size_t available = end_ - begin_;
     const char* lineFeed = Find(start, available, '\n');
     size_t length = lineFeed ? static_cast<size_t>(lineFeed - start) : available;

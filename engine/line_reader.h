@@ -1,8 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "file_descriptor.h"
 
@@ -73,7 +73,7 @@ class LineReader {
 
   std::string path_;
   FileDescriptor file_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
   size_t begin_ = 0;  // next unread byte in buffer_
   size_t end_ = 0;    // end of the buffered bytes
   bool exhausted_ = false;

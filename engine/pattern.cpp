@@ -5,6 +5,9 @@
 
 #include <clocale>
 #include <locale.h>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "code_page.h"
 #include "engine_error.h"
@@ -28,7 +31,7 @@ struct CompileContextDeleter {
   void operator()(pcre2_compile_context* context) const noexcept { pcre2_compile_context_free(context); }
 };
 struct CodeDeleter {
-  void operator()(pcre2_code* code) const noexcept { pcre2_code_free(code); }
+  void operator()(const pcre2_code* code) const noexcept { pcre2_code_free(const_cast<pcre2_code*>(code)); }
 };
 struct MatchDataDeleter {
   void operator()(pcre2_match_data* data) const noexcept { pcre2_match_data_free(data); }
@@ -49,28 +52,63 @@ std::unique_ptr<const uint8_t, TablesDeleter> MakeCTables() {
   return std::unique_ptr<const uint8_t, TablesDeleter>(tables);
 }
 
-// Every pattern object uses the same tables: they are built once, by the
-// first one, and never freed, so that no pattern outlives them, not even one
-// on a thread still running while the program exits.
-const uint8_t* CTables() {
-  static const uint8_t* const tables = MakeCTables().release();
-  return tables;
+// The compiled patterns are shared by every pattern object of the program,
+// so that a run over many inputs compiles each pattern once rather than once
+// per input. pcre2_match only reads compiled code, the JIT's included:
+// threads share it, and each object keeps its own match data. The program
+// uses a handful of patterns; past MaxSharedPatterns an object compiles its
+// own.
+constexpr size_t MaxSharedPatterns = 32;
+
+std::shared_ptr<const pcre2_code> CompileOnce(const std::string& pattern, uint32_t flags) {
+  struct Shared {
+    std::mutex mutex;
+    std::unique_ptr<const uint8_t, TablesDeleter> tables;
+    std::unique_ptr<pcre2_compile_context, CompileContextDeleter> context;
+    std::map<std::pair<std::string, uint32_t>, std::shared_ptr<const pcre2_code>> codes;
+  };
+  // Never freed, so that no pattern outlives its tables, not even one on a
+  // thread still running while the program exits.
+  static Shared* const shared = [] {
+    auto made = std::make_unique<Shared>();
+    made->tables = MakeCTables();
+    made->context.reset(pcre2_compile_context_create(nullptr));
+    if (!made->context) throw EngineError("cannot create a PCRE2 compile context");
+    pcre2_set_character_tables(made->context.get(), made->tables.get());
+    pcre2_set_newline(made->context.get(), PCRE2_NEWLINE_ANY);
+    return made.release();
+  }();
+
+  const std::lock_guard lock(shared->mutex);
+  const auto key = std::make_pair(pattern, flags);
+  if (const auto found = shared->codes.find(key); found != shared->codes.end()) return found->second;
+  int errorCode = 0;
+  PCRE2_SIZE errorOffset = 0;
+  std::unique_ptr<pcre2_code, CodeDeleter> code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()),
+                                                              pattern.size(), flags, &errorCode, &errorOffset,
+                                                              shared->context.get()));
+  if (!code) {
+    PCRE2_UCHAR message[256];
+    pcre2_get_error_message(errorCode, message, sizeof message);
+    throw EngineError("cannot compile pattern '" + pattern + "' at offset " + std::to_string(errorOffset) + ": " +
+                      reinterpret_cast<const char*>(message));
+  }
+  // JIT gives the same results as the interpreter; without it (an unsupported
+  // CPU) pcre2_match falls back to interpreting.
+  pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
+  std::shared_ptr<const pcre2_code> compiled(code.release(), CodeDeleter());
+  if (shared->codes.size() < MaxSharedPatterns) shared->codes.emplace(key, compiled);
+  return compiled;
 }
 
 }  // namespace
 
 struct PatternObject::Handles {
-  std::unique_ptr<pcre2_compile_context, CompileContextDeleter> compileContext;
-  std::unique_ptr<pcre2_code, CodeDeleter> code;
+  std::shared_ptr<const pcre2_code> code;
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> matchData;
 };
 
-PatternObject::PatternObject() : handles_(std::make_unique<Handles>()) {
-  handles_->compileContext.reset(pcre2_compile_context_create(nullptr));
-  if (!handles_->compileContext) throw EngineError("cannot create a PCRE2 compile context");
-  pcre2_set_character_tables(handles_->compileContext.get(), CTables());
-  pcre2_set_newline(handles_->compileContext.get(), PCRE2_NEWLINE_ANY);
-}
+PatternObject::PatternObject() : handles_(std::make_unique<Handles>()) {}
 
 PatternObject::~PatternObject() = default;
 
@@ -102,19 +140,7 @@ void PatternObject::DropCompiled() noexcept {
 void PatternObject::Compile() {
   uint32_t flags = PCRE2_UTF;
   if (options_.CaseLess) flags |= PCRE2_CASELESS;
-  int errorCode = 0;
-  PCRE2_SIZE errorOffset = 0;
-  handles_->code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(regEx_.data()), regEx_.size(), flags,
-                                     &errorCode, &errorOffset, handles_->compileContext.get()));
-  if (!handles_->code) {
-    PCRE2_UCHAR message[256];
-    pcre2_get_error_message(errorCode, message, sizeof message);
-    throw EngineError("cannot compile pattern '" + regEx_ + "' at offset " + std::to_string(errorOffset) + ": " +
-                      reinterpret_cast<const char*>(message));
-  }
-  // JIT gives the same results as the interpreter; without it (an unsupported
-  // CPU) pcre2_match falls back to interpreting.
-  pcre2_jit_compile(handles_->code.get(), PCRE2_JIT_COMPLETE);
+  handles_->code = CompileOnce(regEx_, flags);
   handles_->matchData.reset(pcre2_match_data_create_from_pattern(handles_->code.get(), nullptr));
   if (!handles_->matchData) throw EngineError("cannot create PCRE2 match data");
 }
