@@ -24,7 +24,7 @@ void WriteReplacedLine(ConversionRun& run, const PatternObject& pattern, std::st
 // Most lines hold no page marker; the prefilter spares them the pattern,
 // which could not match them anyway.
 bool PageStep(ConversionRun& run, std::string_view line) {
-  if (!MayHoldPageMarker(line)) return false;
+  if (!run.Reader.LastLineMayHoldBracket() || !MayHoldPageMarker(line)) return false;
   run.PageMarker.Subject(line);
   if (!run.PageMarker.Match()) return false;
   ++run.PageNumber;
@@ -149,7 +149,7 @@ void Tocsmith::PageNavigationPass(ConversionRun& run, ConversionMode& mode) {
   do {
     const std::string_view line = run.Reader.ReadLine();
     mode.NavigationStep(run, line);
-    if (!MayHoldPageMarker(line)) continue;
+    if (!run.Reader.LastLineMayHoldBracket() || !MayHoldPageMarker(line)) continue;
     run.PageMarker.Subject(line);
     if (run.PageMarker.Match()) {
       ++run.PageNumber;

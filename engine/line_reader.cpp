@@ -48,37 +48,50 @@ bool IsIrregular(const char* data, size_t i, size_t end) {
   return byte == '\r' && (i + 1 == end || data[i + 1] != '\n');
 }
 
-// The offset of the line feed that ends the line starting at `from`, when it
-// lies before `end` and every byte before it is plain; otherwise `end`, and
-// the line is left to the careful reading. The line's bytes are looked at
-// once, sixteen at a time where the processor has SSE2, just before they are
-// used.
-size_t PlainLineEnd(const char* data, size_t from, size_t end) {
+struct PlainLine {
+  size_t lineFeed;  // the offset of the line feed that ends it
+  bool bracket;     // whether it holds a '['
+};
+
+// The line starting at `from`, when its line feed lies before `end` and every
+// byte before it is plain; otherwise a line feed at `end`, and the line is
+// left to the careful reading. The line's bytes are looked at once, sixteen
+// at a time where the processor has SSE2, just before they are used.
+PlainLine FindPlainLine(const char* data, size_t from, size_t end) {
+  unsigned brackets = 0;
 #if defined(__SSE2__)
   const auto load = [data](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)); };
+  const auto positions = [](__m128i v, char c) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+  };
   // Each block reads the byte after it, which must still be buffered; the
   // last few bytes are looked at one by one.
   for (; from + 17 <= end; from += 16) {
     const __m128i v = load(from);
     const __m128i next = load(from + 1);
-    const auto lineFeeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+    const unsigned lineFeeds = positions(v, '\n');
     const __m128i carriageReturn = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'));
     const __m128i lineFeedNext = _mm_cmpeq_epi8(next, _mm_set1_epi8('\n'));
     // Signed: the bytes above 0x7F are the negative ones.
     const auto irregular = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, _mm_setzero_si128()), _mm_cmpeq_epi8(v, _mm_set1_epi8(EndOfInput))),
                      _mm_andnot_si128(lineFeedNext, carriageReturn))));
-    if ((lineFeeds | irregular) == 0) continue;
+    if ((lineFeeds | irregular) == 0) {
+      brackets |= positions(v, '[');
+      continue;
+    }
     const unsigned firstLineFeed = lineFeeds & (0u - lineFeeds);  // its bit alone; 0 when there is none
-    if (firstLineFeed == 0 || (irregular & (firstLineFeed - 1)) != 0) return end;
-    return from + static_cast<size_t>(__builtin_ctz(firstLineFeed));
+    if (firstLineFeed == 0 || (irregular & (firstLineFeed - 1)) != 0) return {end, true};
+    brackets |= positions(v, '[') & (firstLineFeed - 1);
+    return {from + static_cast<size_t>(__builtin_ctz(firstLineFeed)), brackets != 0};
   }
 #endif
   for (; from < end; ++from) {
-    if (data[from] == '\n') return from;
-    if (IsIrregular(data, from, end)) return end;
+    if (data[from] == '\n') return {from, brackets != 0};
+    if (IsIrregular(data, from, end)) return {end, true};
+    if (data[from] == '[') brackets = 1;
   }
-  return end;
+  return {end, true};
 }
 
 }  // namespace
@@ -173,12 +186,13 @@ std::string_view LineReader::ReadLine() {
   if (AtEnd()) return {};
   // The common case: the line and its end lie in the buffer and are plain,
   // so it is ASCII and needs nothing but its end found.
-  if (const size_t lineFeed = PlainLineEnd(buffer_.get(), begin_, end_); lineFeed < end_) {
+  if (const PlainLine line = FindPlainLine(buffer_.get(), begin_, end_); line.lineFeed < end_) {
     const char* start = buffer_.get() + begin_;
-    size_t length = lineFeed - begin_;
-    begin_ = lineFeed + 1;
+    size_t length = line.lineFeed - begin_;
+    begin_ = line.lineFeed + 1;
     if (length > 0 && start[length - 1] == '\r') --length;
     lastLineAscii_ = true;
+    lastLineBracket_ = line.bracket;
     return {start, length};
   }
   return ReadIrregularLine();
@@ -187,6 +201,7 @@ std::string_view LineReader::ReadLine() {
 // Kept apart from the common case, so that ReadLine stays small.
 [[gnu::noinline]] std::string_view LineReader::ReadIrregularLine() {
   lastLineAscii_ = false;
+  lastLineBracket_ = true;
   raw_.clear();
   std::string_view text;
   bool spansBuffers = false;

@@ -47,6 +47,9 @@ class LineReader {
   // True when the reader already knows the last line ReadLine gave to be
   // ASCII (most lines); false when it may not be.
   bool LastLineIsAscii() const noexcept { return lastLineAscii_; }
+  // False when the reader already knows the last line ReadLine gave to hold
+  // no '[' (most lines), which page markers begin with; true when it may.
+  bool LastLineMayHoldBracket() const noexcept { return lastLineBracket_; }
 
   // Starts reading again at the first byte. Throws when not open or when the
   // file cannot be repositioned.
@@ -79,6 +82,7 @@ class LineReader {
   bool exhausted_ = false;
   bool rawBytes_ = false;
   bool lastLineAscii_ = false;
+  bool lastLineBracket_ = true;
   std::string raw_;   // the line's bytes when they do not lie in one piece of buffer_
   std::string utf8_;  // the line decoded, when it is not ASCII
 };

@@ -21,10 +21,14 @@ using testing::TempDir;
 using testing::WriteFile;
 
 // Reads lines the way every pass does: at least one, until AtEnd after a line.
+// What the reader says it knows of a line must hold for it.
 std::vector<std::string> ReadAll(LineReader& reader) {
   std::vector<std::string> lines;
   do {
-    lines.emplace_back(reader.ReadLine());
+    const std::string_view line = reader.ReadLine();
+    EXPECT_TRUE(!reader.LastLineIsAscii() || IsAscii(line)) << line;
+    EXPECT_TRUE(reader.LastLineMayHoldBracket() || line.find('[') == std::string_view::npos) << line;
+    lines.emplace_back(line);
   } while (!reader.AtEnd());
   return lines;
 }
@@ -105,14 +109,14 @@ std::vector<std::string> ReadByRule(std::string_view bytes) {
 // 0x7F, Ctrl-Z) anywhere, across buffer boundaries too.
 TEST(LineReader, AgreesWithTheByteRulesOnRandomFiles) {
   std::mt19937 random(5);
-  const std::string pieces[] = {"a", "bc", " ", "\n", "\r\n", "\r", "\xE9", "\x80", "\f"};
+  const std::string pieces[] = {"a", "bc", " ", "\n", "\r\n", "\r", "\xE9", "\x80", "\f", "["};
   TempDir dir;
   for (int round = 0; round < 12; ++round) {
     std::string bytes;
     while (bytes.size() < 300'000) {
       if (random() % 50'000 == 0 && round % 3 == 0) bytes += '\x1A';
       const size_t pick = random() % 100;
-      bytes += pick < 70 ? pieces[pick % 3] : pieces[3 + pick % 6];
+      bytes += pick < 70 ? pieces[pick % 3] : pieces[3 + pick % 7];
     }
     WriteFile(dir.File("in.txt"), bytes);
     LineReader reader;
