@@ -113,8 +113,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
 #if defined(__SSE2__)
   const auto specialBytes = [&text](size_t at) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))),
-                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
+    const auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    const __m128i special = _mm_or_si128(_mm_or_si128(is('&'), is('<')), is('>'));
     return static_cast<unsigned>(_mm_movemask_epi8(special));
   };
   const auto escapeBlock = [&](size_t at, unsigned mask) {
