@@ -62,9 +62,12 @@ pair() {
   rm -f "$a" "$b" "$b.a" "$b.b" "$b.r"
 }
 
-# A path no file has yet: writing over an old file would also time the file
-# system freeing its blocks. The outputs are removed between measurements.
-fresh() { echo "$work/new-${EPOCHREALTIME/[.,]/}-$1"; }
+# `fresh NAME` sets fresh_path to a path no file has yet: writing over an old
+# file would also time the file system freeing its blocks. The outputs are
+# removed between measurements. It sets a variable rather than printing the
+# path: a command substitution starts a subshell, which inside a timed call
+# costs about a millisecond.
+fresh() { fresh_path="$work/new-${EPOCHREALTIME/[.,]/}-$1"; }
 forget_outputs() { rm -f "$work"/new-*; }
 
 # Peak resident memory of a command, in KiB.
@@ -77,12 +80,12 @@ verdict() {  # verdict RATIO LIMIT
   awk -v r="$1" -v l="$2" 'BEGIN { print (r <= l) ? "ok" : "MISSED" }'
 }
 
-toc50() { "$cli" -o "$(fresh out)" "$work/in50.txt"; }
-topics50() { "$cli" --find-topics -o "$(fresh out)" "$work/in50.txt"; }
+toc50() { fresh out; "$cli" -o "$fresh_path" "$work/in50.txt"; }
+topics50() { fresh out; "$cli" --find-topics -o "$fresh_path" "$work/in50.txt"; }
 toc50_size=$("$cli" -o "$work/size.html" "$work/in50.txt" 2>/dev/null; stat -c %s "$work/size.html")
 topics50_size=$("$cli" --find-topics -o "$work/size.html" "$work/in50.txt" 2>/dev/null; stat -c %s "$work/size.html")
 # floor INPUT SIZE: reads the input three times and writes a new file of SIZE bytes.
-floor() { cat "$1" "$1" "$1" >/dev/null; head -c "$2" /dev/zero >"$(fresh floor)"; }
+floor() { cat "$1" "$1" "$1" >/dev/null; fresh floor; head -c "$2" /dev/zero >"$fresh_path"; }
 floor_toc50() { floor "$work/in50.txt" "$toc50_size"; }
 floor_topics50() { floor "$work/in50.txt" "$topics50_size"; }
 
@@ -94,9 +97,9 @@ echo "   TOC-guided, empty box:  $t ms  floor $f ms  ratio $r  $(verdict "$r" 4)
 read -r t f r < <(pair topics50 floor_topics50)
 echo "   topic-finding:          $t ms  floor $f ms  ratio $r  $(verdict "$r" 4)"
 
-toc25_list() { "$cli" --toc "$work/toc25.txt" -o "$(fresh out)" "$work/in25.txt"; }
-toc50_list() { "$cli" --toc "$work/toc50.txt" -o "$(fresh out)" "$work/in50.txt"; }
-topics25() { "$cli" --find-topics -o "$(fresh out)" "$work/in25.txt"; }
+toc25_list() { fresh out; "$cli" --toc "$work/toc25.txt" -o "$fresh_path" "$work/in25.txt"; }
+toc50_list() { fresh out; "$cli" --toc "$work/toc50.txt" -o "$fresh_path" "$work/in50.txt"; }
+topics25() { fresh out; "$cli" --find-topics -o "$fresh_path" "$work/in25.txt"; }
 echo
 echo "2. No quadratic corner: time on 50 MB over time on 25 MB, headings doubled too (limit: 2.30)"
 read -r t f r < <(pair toc50_list toc25_list)
@@ -106,11 +109,15 @@ echo "   topic-finding:                              $t ms / $f ms  ratio $r  $(
 
 echo
 echo "3. Peak memory (limit: TOC-guided with an empty box under 32 MB, the same on both sizes)"
-p25=$(peak_kib "$cli" -o "$(fresh out)" "$work/in25.txt")
-p50=$(peak_kib "$cli" -o "$(fresh out)" "$work/in50.txt")
+fresh out
+p25=$(peak_kib "$cli" -o "$fresh_path" "$work/in25.txt")
+fresh out
+p50=$(peak_kib "$cli" -o "$fresh_path" "$work/in50.txt")
 echo "   TOC-guided, empty box:  25 MB: $((p25 / 1024)) MB   50 MB: $((p50 / 1024)) MB  $(verdict "$p50" 32767)"
-p25=$(peak_kib "$cli" --find-topics -o "$(fresh out)" "$work/in25.txt")
-p50=$(peak_kib "$cli" --find-topics -o "$(fresh out)" "$work/in50.txt")
+fresh out
+p25=$(peak_kib "$cli" --find-topics -o "$fresh_path" "$work/in25.txt")
+fresh out
+p50=$(peak_kib "$cli" --find-topics -o "$fresh_path" "$work/in50.txt")
 echo "   topic-finding:          25 MB: $((p25 / 1024)) MB   50 MB: $((p50 / 1024)) MB  (grows with the topics found)"
 forget_outputs
 
@@ -121,7 +128,7 @@ if [ ! -d "$corpus" ]; then
 fi
 
 largest=$(ls -S "$corpus"/*.txt | head -n 1)
-one_rfc() { "$cli" -o "$(fresh one)" "$largest"; }
+one_rfc() { fresh one; "$cli" -o "$fresh_path" "$largest"; }
 bin_true() { /bin/true; }
 echo
 echo "4. One RFC, start to finish: $(basename "$largest"), $(($(stat -c %s "$largest") >> 10)) KB (limit: 7x /bin/true)"
@@ -153,7 +160,7 @@ for ((i = 0; i < 3; i++)); do cat "$corpus"/*.txt; done >"$work/real3.txt"
 sync
 converter=$cli
 converter_args=()
-real() { "$converter" "${converter_args[@]}" -o "$(fresh out)" "$1"; }
+real() { fresh out; "$converter" "${converter_args[@]}" -o "$fresh_path" "$1"; }
 real6() { real "$work/real6.txt"; }
 real3() { real "$work/real3.txt"; }
 real6_size=0
@@ -194,7 +201,8 @@ done
 echo
 echo "8. Real RFC text, peak memory of TOC-guided with an empty box (limit: under 16 MB)"
 for converter in "${converters[@]}"; do
-  p=$(peak_kib "$converter" -o "$(fresh out)" "$work/real6.txt")
+  fresh out
+  p=$(peak_kib "$converter" -o "$fresh_path" "$work/real6.txt")
   echo "   $((p / 1024)) MB  $(verdict "$p" 16383)$([ "$converter" != "$cli" ] && echo "  (baseline)")"
   forget_outputs
 done
@@ -202,7 +210,7 @@ done
 echo
 echo "9. $(basename "$largest"), topic-finding, whole process (limit: 5 ms)"
 for converter in "${converters[@]}"; do
-  one_topics() { "$converter" --find-topics -o "$(fresh one)" "$largest"; }
+  one_topics() { fresh one; "$converter" --find-topics -o "$fresh_path" "$largest"; }
   read -r t f r < <(pair one_topics bin_true)
   echo "   $t ms  /bin/true $f ms  $(verdict "$t" 5)$([ "$converter" != "$cli" ] && echo "  (baseline)")"
 done
@@ -210,11 +218,12 @@ done
 if "$cli" --help 2>&1 | grep -q -- '--style'; then
   echo
   echo "10. Real RFC text, the linked style next to the classic style with an empty box (limit: 1.5x; peak memory)"
-  linked6() { "$cli" --style linked -o "$(fresh out)" "$work/real6.txt"; }
-  classic6() { "$cli" -o "$(fresh out)" "$work/real6.txt"; }
+  linked6() { fresh out; "$cli" --style linked -o "$fresh_path" "$work/real6.txt"; }
+  classic6() { fresh out; "$cli" -o "$fresh_path" "$work/real6.txt"; }
   read -r t f r < <(pair linked6 classic6)
   echo "   linked $t ms  classic $f ms  ratio $r  $(verdict "$r" 1.5)"
-  p=$(peak_kib "$cli" --style linked -o "$(fresh out)" "$work/real6.txt")
+  fresh out
+  p=$(peak_kib "$cli" --style linked -o "$fresh_path" "$work/real6.txt")
   echo "   linked peak memory: $((p / 1024)) MB (grows with headings and references, not with the text)"
   forget_outputs
 fi
