@@ -52,12 +52,12 @@ void ConversionRun::WritePlainLine(std::string_view line) {
 }
 
 void ConversionRun::WriteTocLink(std::string_view topicText) {
-  Writer.WriteText(TocLinkOpening(TopicNumber));
+  Writer.WriteInPlace([this](std::string& out) { AppendTocLinkOpening(out, TopicNumber); });
   WriteInputText(topicText, TocLinkClosing());
 }
 
 void ConversionRun::WriteTopicAnchor(std::string_view topicText) {
-  Writer.WriteText(TopicAnchorOpening(TopicNumber));
+  Writer.WriteInPlace([this](std::string& out) { AppendTopicAnchorOpening(out, TopicNumber); });
   WriteInputText(topicText, TopicAnchorClosing());
 }
 

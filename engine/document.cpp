@@ -5,7 +5,9 @@
 #endif
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <iterator>
 
 namespace tocsmith {
 namespace {
@@ -96,6 +98,14 @@ constexpr std::string_view TableEndWithRule =
     "<pre>\r\n"
     "<hr />\r\n";
 
+// Without the string std::to_string would make: one is written for every
+// topic anchor and TOC link.
+void AppendNumber(std::string& out, int32_t number) {
+  char digits[16];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+  out.append(digits, end);
+}
+
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text) {
@@ -170,12 +180,17 @@ std::string_view TocOpen() {
          "<span class=\"toclinks\">\r\n";
 }
 
-std::string TocLinkOpening(int32_t topicNumber) { return "<a href=\"#" + std::to_string(topicNumber) + "\">"; }
+void AppendTocLinkOpening(std::string& out, int32_t topicNumber) {
+  out.append("<a href=\"#");
+  AppendNumber(out, topicNumber);
+  out.append("\">");
+}
 
 std::string_view TocLinkClosing() { return "</a>\r\n"; }
 
 std::string TocLink(int32_t topicNumber, std::string_view topicText) {
-  std::string link = TocLinkOpening(topicNumber);
+  std::string link;
+  AppendTocLinkOpening(link, topicNumber);
   AppendEscaped(link, topicText);
   link.append(TocLinkClosing());
   return link;
@@ -204,14 +219,17 @@ std::string DateSpan(std::string_view dateText) {
   return span;
 }
 
-std::string TopicAnchorOpening(int32_t topicNumber) {
-  return "<span class=\"toctopic\"><a name=\"" + std::to_string(topicNumber) + "\">";
+void AppendTopicAnchorOpening(std::string& out, int32_t topicNumber) {
+  out.append("<span class=\"toctopic\"><a name=\"");
+  AppendNumber(out, topicNumber);
+  out.append("\">");
 }
 
 std::string_view TopicAnchorClosing() { return "</a></span>\r\n"; }
 
 std::string TopicAnchor(int32_t topicNumber, std::string_view topicText) {
-  std::string anchor = TopicAnchorOpening(topicNumber);
+  std::string anchor;
+  AppendTopicAnchorOpening(anchor, topicNumber);
   AppendEscaped(anchor, topicText);
   anchor.append(TopicAnchorClosing());
   return anchor;

@@ -26,9 +26,10 @@ std::string NavigationButton(int32_t pageNumber);
 std::string_view NavigationClose(DocumentVariant variant);
 std::string_view TocOpen();
 std::string TocLink(int32_t topicNumber, std::string_view topicText);
-// TocLink in three parts: opening, the escaped topic text, closing. A topic
-// can be a whole huge line, which is better written than copied.
-std::string TocLinkOpening(int32_t topicNumber);
+// TocLink in three parts: opening (appended to `out`), the escaped topic
+// text, closing. A topic can be a whole huge line, which is better written
+// than copied.
+void AppendTocLinkOpening(std::string& out, int32_t topicNumber);
 std::string_view TocLinkClosing();
 // TOC-guided: the bare end tag, no line end; topic-finding: end tag and rule.
 std::string_view TocClose(DocumentVariant variant);
@@ -39,7 +40,7 @@ std::string PageAnchor(int32_t pageNumber);
 std::string DateSpan(std::string_view dateText);
 std::string TopicAnchor(int32_t topicNumber, std::string_view topicText);
 // TopicAnchor in three parts, like TocLink.
-std::string TopicAnchorOpening(int32_t topicNumber);
+void AppendTopicAnchorOpening(std::string& out, int32_t topicNumber);
 std::string_view TopicAnchorClosing();
 // Ends with "</html>" and no line end.
 std::string_view DocumentTail();

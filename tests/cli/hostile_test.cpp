@@ -174,8 +174,11 @@ TEST(HostileInput, HeadingLinesMegabytesLong) {
     }
     const std::string heading = makeHeading(megabytes);
     const std::string out = ReadFile(box.File("rfc.html"));
-    EXPECT_TRUE(holds(out, TocLinkOpening(0), heading, TocLinkClosing())) << megabytes << " MB: the link";
-    EXPECT_TRUE(holds(out, TopicAnchorOpening(0), heading, TopicAnchorClosing())) << megabytes << " MB: the anchor";
+    std::string linkOpening, anchorOpening;
+    AppendTocLinkOpening(linkOpening, 0);
+    AppendTopicAnchorOpening(anchorOpening, 0);
+    EXPECT_TRUE(holds(out, linkOpening, heading, TocLinkClosing())) << megabytes << " MB: the link";
+    EXPECT_TRUE(holds(out, anchorOpening, heading, TopicAnchorClosing())) << megabytes << " MB: the anchor";
   }
 }
 
