@@ -13,7 +13,7 @@ constexpr int32_t None = -1;
 // text is cheaper to search for directly.
 constexpr size_t LongTextLength = 256;
 constexpr size_t MinDenseCells = size_t{1} << 14;
-constexpr size_t TextBytesPerDenseCell = 32;
+constexpr size_t TextBytesPerDenseCell = 16;
 
 }  // namespace
 
