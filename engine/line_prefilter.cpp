@@ -25,7 +25,9 @@ template <typename Test>
 bool AnyDollarPlace(std::string_view line, Test test) {
   if (test(line)) return true;
   // Each line break ends with one of these bytes; most lines end otherwise.
-  if (line.empty() || std::string_view("\r\n\v\f\x85\xA8\xA9").find(line.back()) == std::string_view::npos) {
+  if (line.empty()) return false;
+  const auto last = static_cast<unsigned char>(line.back());
+  if (last != '\r' && last != '\n' && last != '\v' && last != '\f' && last != 0x85 && last != 0xA8 && last != 0xA9) {
     return false;
   }
   for (std::string_view lineBreak : LineBreaks) {
