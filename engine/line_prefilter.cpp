@@ -26,9 +26,17 @@ bool AnyDollarPlace(std::string_view line, Test test) {
   if (test(line)) return true;
   // Each line break ends with one of these bytes; most lines end otherwise.
   if (line.empty()) return false;
-  const auto last = static_cast<unsigned char>(line.back());
-  if (last != '\r' && last != '\n' && last != '\v' && last != '\f' && last != 0x85 && last != 0xA8 && last != 0xA9) {
-    return false;
+  switch (static_cast<unsigned char>(line.back())) {
+    case '\r':
+    case '\n':
+    case '\v':
+    case '\f':
+    case 0x85:
+    case 0xA8:
+    case 0xA9:
+      break;
+    default:
+      return false;
   }
   for (std::string_view lineBreak : LineBreaks) {
     if (line.ends_with(lineBreak) && test(line.substr(0, line.size() - lineBreak.size()))) return true;
