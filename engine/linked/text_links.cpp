@@ -54,19 +54,26 @@ size_t NextEvent(std::string_view text, size_t pos) {
   const auto load = [&text](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)); };
   const auto is = [&bytes](__m128i v, char c) { return _mm_cmpeq_epi8(v, bytes(c)); };
   // The candidates among the sixteen bytes from `at`, which reads from at - 1
-  // to at + 17.
+  // to at + 17. Most blocks hold no markup and none of the keywords' first
+  // two letters: two loads tell.
   const auto candidates = [&](size_t at) {
-    const __m128i before = load(at - 1), v = load(at), next = load(at + 1), second = load(at + 2);
+    const __m128i v = load(at), next = load(at + 1);
     // Signed: bytes above 0x7F count as below 0x20.
     __m128i hit = _mm_cmplt_epi8(v, bytes(0x20));
     for (char c : {'&', '<', '>', '[', '\x7f'}) hit = _mm_or_si128(hit, is(v, c));
     const __m128i fold = bytes(0x20);
     const __m128i lower = _mm_or_si128(v, fold), nextLower = _mm_or_si128(next, fold);
+    const __m128i s = is(lower, 's'), a = is(lower, 'a'), r = is(v, 'R');
+    const __m128i pairs =
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(s, is(nextLower, 'e')), _mm_and_si128(a, is(nextLower, 'p'))),
+                     _mm_and_si128(r, is(next, 'F')));
+    if (_mm_movemask_epi8(pairs) == 0) return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    const __m128i before = load(at - 1), second = load(at + 2);
     const __m128i secondLower = _mm_or_si128(second, fold);
-    const __m128i keyword = _mm_or_si128(
-        _mm_or_si128(_mm_and_si128(is(lower, 's'), _mm_and_si128(is(nextLower, 'e'), is(secondLower, 'c'))),
-                     _mm_and_si128(is(lower, 'a'), _mm_and_si128(is(nextLower, 'p'), is(secondLower, 'p')))),
-        _mm_and_si128(is(v, 'R'), _mm_and_si128(is(next, 'F'), is(second, 'C'))));
+    const __m128i third =
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(s, is(secondLower, 'c')), _mm_and_si128(a, is(secondLower, 'p'))),
+                     _mm_and_si128(r, is(second, 'C')));
+    const __m128i keyword = _mm_and_si128(pairs, third);
     const __m128i digitBefore =
         _mm_and_si128(_mm_cmpgt_epi8(before, bytes('0' - 1)), _mm_cmplt_epi8(before, bytes('9' + 1)));
     const __m128i foldedBefore = _mm_or_si128(before, fold);
