@@ -324,19 +324,24 @@ bool IsTagCharacter(char c) noexcept {
 }
 
 std::string Slug(std::string_view title) {
-  std::string slug;
+  // Every dash stands for at least one byte of the title that is dropped, so
+  // the slug is never longer than the title: it is written in place.
+  std::string slug(title.size(), '-');
+  size_t length = 0;
   bool pendingDash = false;
   for (char c : title) {
     if (c == '\'' || c == '`') continue;
     if (IsLetter(c) || IsDigit(c)) {
-      if (pendingDash && !slug.empty()) slug.push_back('-');
+      if (pendingDash && length > 0) slug[length++] = '-';
       pendingDash = false;
-      slug.push_back(Lower(c));
+      slug[length++] = Lower(c);
     } else {
       pendingDash = true;
     }
   }
-  return slug.empty() ? "heading" : slug;
+  if (length == 0) return "heading";
+  slug.resize(length);
+  return slug;
 }
 
 }  // namespace tocsmith::linked
