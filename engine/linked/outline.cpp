@@ -277,9 +277,9 @@ void OutlineBuilder::AddHeading(uint64_t line, std::string_view text, const std:
 void OutlineBuilder::ConfirmHeading() {
   pendingHeading_.active = false;
   // A listed title heads one section: its repeats are running heads.
-  if (pendingHeadingLookUp_ && (tocSlugs_.count(Slug(pendingHeadingText_)) == 0 ||
-                                !listedTitlesUsed_.insert(Slug(pendingHeadingText_)).second)) {
-    return;
+  if (pendingHeadingLookUp_) {
+    std::string slug = Slug(pendingHeadingText_);
+    if (tocSlugs_.count(slug) == 0 || !listedTitlesUsed_.insert(std::move(slug)).second) return;
   }
   AddHeading(pendingHeading_.line, pendingHeadingText_, pendingHeadingShape_, pendingHeadingIndent_,
              pendingHeadingIndented_);
