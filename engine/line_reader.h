@@ -32,6 +32,14 @@ class LineReader {
   // the reader is not open or reading fails.
   std::string_view ReadLine();
 
+  // Moves past lines that hold neither the ASCII byte `wanted` nor 0x1A, so
+  // that ReadLine gives the next line that may hold `wanted`; lines without
+  // it may still come (one that fills the read buffer, for instance). False
+  // when the input ends there (AtEnd). For a pass that only needs the lines
+  // holding `wanted`: it spares the others being read one by one. Throws like
+  // ReadLine.
+  bool SkipLinesWithout(char wanted);
+
   // True when no byte is left or the next byte is 0x1A. Throws like ReadLine.
   bool AtEnd() {
     // Bytes are buffered only while the reader is open.

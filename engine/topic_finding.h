@@ -14,6 +14,7 @@ class TopicFindingMode final : public ConversionMode {
   void Prepare(ConversionRun&) override {}
   // Every line that HeadingPattern matches goes into TopicList.
   void NavigationStep(ConversionRun& run, std::string_view line) override;
+  bool NavigatesEveryLine() const override { return true; }
   std::string_view TocPassStatus() const override { return "Generating TOC navigation code"; }
   void TocPass(ConversionRun& run) override;
   std::string_view MarkingPassStatus() const override { return "Searching for topics and creating the TOC"; }

@@ -6,7 +6,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include <random>
 
@@ -106,7 +108,8 @@ std::vector<std::string> ReadByRule(std::string_view bytes) {
 }
 
 // Plain stretches and the bytes that end them (CR without LF, bytes above
-// 0x7F, Ctrl-Z) anywhere, across buffer boundaries too.
+// 0x7F, Ctrl-Z) anywhere, across buffer boundaries too; and skipping the
+// lines without a '[' loses none that has one.
 TEST(LineReader, AgreesWithTheByteRulesOnRandomFiles) {
   std::mt19937 random(5);
   const std::string pieces[] = {"a", "bc", " ", "\n", "\r\n", "\r", "\xE9", "\x80", "\f", "["};
@@ -116,12 +119,26 @@ TEST(LineReader, AgreesWithTheByteRulesOnRandomFiles) {
     while (bytes.size() < 300'000) {
       if (random() % 50'000 == 0 && round % 3 == 0) bytes += '\x1A';
       const size_t pick = random() % 100;
-      bytes += pick < 70 ? pieces[pick % 3] : pieces[3 + pick % 7];
+      const std::string& piece = pick < 70 ? pieces[pick % 3] : pieces[3 + pick % 7];
+      // Odd rounds hold few '[': whole buffers go without one.
+      bytes += piece == "[" && round % 2 == 1 && random() % 1'000 != 0 ? "a" : piece;
     }
     WriteFile(dir.File("in.txt"), bytes);
     LineReader reader;
     reader.Open(dir.File("in.txt"));
-    ASSERT_EQ(ReadAll(reader), ReadByRule(bytes)) << "round " << round;
+    const std::vector<std::string> lines = ReadByRule(bytes);
+    ASSERT_EQ(ReadAll(reader), lines) << "round " << round;
+
+    std::vector<std::string> expected, skipped;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(expected),
+                 [](const std::string& line) { return line.find('[') != std::string::npos; });
+    reader.Rewind();
+    do {
+      if (!reader.SkipLinesWithout('[')) break;
+      const std::string line(reader.ReadLine());
+      if (line.find('[') != std::string::npos) skipped.push_back(line);
+    } while (!reader.AtEnd());
+    ASSERT_EQ(skipped, expected) << "round " << round;
   }
 }
 
