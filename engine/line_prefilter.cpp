@@ -24,20 +24,8 @@ constexpr std::array<std::string_view, 8> LineBreaks = {
 template <typename Test>
 bool AnyDollarPlace(std::string_view line, Test test) {
   if (test(line)) return true;
-  // Each line break ends with one of these bytes; most lines end otherwise.
-  if (line.empty()) return false;
-  switch (static_cast<unsigned char>(line.back())) {
-    case '\r':
-    case '\n':
-    case '\v':
-    case '\f':
-    case 0x85:
-    case 0xA8:
-    case 0xA9:
-      break;
-    default:
-      return false;
-  }
+  // Most lines end otherwise.
+  if (line.empty() || !EndsLineBreak(static_cast<unsigned char>(line.back()))) return false;
   for (std::string_view lineBreak : LineBreaks) {
     if (line.ends_with(lineBreak) && test(line.substr(0, line.size() - lineBreak.size()))) return true;
   }
@@ -155,7 +143,7 @@ bool WholeHeading(std::string_view text) {
 
 }  // namespace
 
-std::optional<size_t> HeadingMatchLength(std::string_view line) noexcept {
+std::optional<size_t> HeadingMatchLengthInFull(std::string_view line) noexcept {
   if (!MayBeHeading(line)) return std::nullopt;
   // The match ends with a word character where '$' can match; at most one
   // such place exists, since every line break is a character of no word.
@@ -184,7 +172,7 @@ bool MayBeHeading(std::string_view line) noexcept {
   return AnyDollarPlace(line, [](std::string_view head) { return !head.empty() && IsWord(head.back()); });
 }
 
-std::optional<size_t> DateStartAtLineEnd(std::string_view line) noexcept {
+std::optional<size_t> DateStartInFull(std::string_view line) noexcept {
   // At most one '$' place follows a digit, so at most one place can end a date.
   std::optional<size_t> start;
   AnyDollarPlace(line, [&](std::string_view head) {

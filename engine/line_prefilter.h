@@ -19,16 +19,49 @@ bool MayHoldPageMarker(std::string_view line) noexcept;
 // outside digits, word characters, white space and the dot.
 bool MayBeHeading(std::string_view line) noexcept;
 
+// Whether `byte` can be the last of a line break that the patterns' '$' can
+// stand before (LF, CR, VT, FF, NEL, LS, PS in UTF-8).
+constexpr bool EndsLineBreak(unsigned char byte) noexcept {
+  switch (byte) {
+    case '\r':
+    case '\n':
+    case '\v':
+    case '\f':
+    case 0x85:
+    case 0xA8:
+    case 0xA9:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// HeadingMatchLength and DateStartAtLineEnd without the look at the line's
+// ends that turns most lines away before the call.
+std::optional<size_t> HeadingMatchLengthInFull(std::string_view line) noexcept;
+std::optional<size_t> DateStartInFull(std::string_view line) noexcept;
+
 // The length of HeadingPattern's match in `line` (it always begins at the
 // first byte), or nothing when it does not match. A finite automaton reads
 // the line once, in time linear in its length and in constant memory, where
 // the regex needs a backtracking stack that grows with the line.
-std::optional<size_t> HeadingMatchLength(std::string_view line) noexcept;
+inline std::optional<size_t> HeadingMatchLength(std::string_view line) noexcept {
+  // Indented text, most of an RFC, begins with two blanks: no heading does.
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (line.size() >= 2 && blank(line[0]) && blank(line[1])) return std::nullopt;
+  return HeadingMatchLengthInFull(line);
+}
 
 // Where DateLinePattern's leftmost match in `line` begins (a byte offset from
 // 0), or nothing when it does not match. Works backwards from the end of the
 // line in time linear in the length of the date, where a regex search from
 // every position of a long run of letters takes quadratic time.
-std::optional<size_t> DateStartAtLineEnd(std::string_view line) noexcept;
+inline std::optional<size_t> DateStartAtLineEnd(std::string_view line) noexcept {
+  // A date ends in a digit, perhaps followed by a line break.
+  if (line.empty()) return std::nullopt;
+  const auto last = static_cast<unsigned char>(line.back());
+  if ((last < '0' || last > '9') && !EndsLineBreak(last)) return std::nullopt;
+  return DateStartInFull(line);
+}
 
 }  // namespace tocsmith
