@@ -9,11 +9,6 @@
 #include "engine_error.h"
 
 namespace tocsmith {
-namespace {
-
-constexpr size_t WriteBufferSize = 128 * 1024;
-
-}  // namespace
 
 FragmentWriter::FragmentWriter() { buffer_.reserve(WriteBufferSize + 4096); }
 
@@ -52,9 +47,7 @@ void FragmentWriter::Create(const std::string& path, std::optional<FileIdentity>
   sendAtOnce_ = S_ISCHR(status.st_mode);
 }
 
-void FragmentWriter::RequireOpen() const {
-  if (!file_.IsOpen()) throw EngineError("the output is not open");
-}
+void FragmentWriter::ThrowNotOpen() { throw EngineError("the output is not open"); }
 
 void FragmentWriter::WriteText(std::string_view utf8) {
   RequireOpen();
@@ -70,10 +63,6 @@ void FragmentWriter::WriteBytes(std::string_view bytes) {
   RequireOpen();
   buffer_.append(bytes);
   AfterWrite();
-}
-
-void FragmentWriter::AfterWrite() {
-  if (sendAtOnce_ || buffer_.size() >= WriteBufferSize) Flush();
 }
 
 void FragmentWriter::Flush() {

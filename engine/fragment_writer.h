@@ -52,9 +52,18 @@ class FragmentWriter {
   bool IsOpen() const noexcept { return file_.IsOpen(); }
 
  private:
-  void RequireOpen() const;
-  void AfterWrite();
+  // Called for every line: the checks are inline, the rare work is not.
+  void RequireOpen() const {
+    if (!file_.IsOpen()) ThrowNotOpen();
+  }
+  void AfterWrite() {
+    if (sendAtOnce_ || buffer_.size() >= WriteBufferSize) Flush();
+  }
+  [[noreturn]] static void ThrowNotOpen();
   void Flush();
+
+  // Bytes gathered before they are written.
+  static constexpr size_t WriteBufferSize = 128 * 1024;
 
   std::string path_;
   FileDescriptor file_;
