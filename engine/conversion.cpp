@@ -47,8 +47,16 @@ void ConversionRun::WriteInputText(std::string_view text, std::string_view after
 }
 
 void ConversionRun::WritePlainLine(std::string_view line) {
-  // The reader has seen most lines to be ASCII already.
-  WriteEscaped(*this, line, "\r\n", Reader.LastLineIsAscii() || IsAscii(line));
+  // Most lines: the reader has seen them to be ASCII, and they are short.
+  if (Reader.LastLineIsAscii() && line.size() <= WritePieceSize) {
+    Writer.WriteInPlace([line](std::string& out) {
+      AppendEscaped(out, line);
+      out.push_back('\r');
+      out.push_back('\n');
+    });
+    return;
+  }
+  WriteEscaped(*this, line, "\r\n", IsAscii(line));
 }
 
 void ConversionRun::WriteTocLink(std::string_view topicText) {
