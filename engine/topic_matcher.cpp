@@ -3,17 +3,59 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 namespace tocsmith {
 namespace {
 
 constexpr int32_t NoText = std::numeric_limits<int32_t>::max();
 constexpr int32_t None = -1;
-// A trie node costs some twenty bytes per byte of text; beyond this length a
-// text is cheaper to search for directly.
-constexpr size_t LongTextLength = 256;
-constexpr size_t MinDenseCells = size_t{1} << 14;
+constexpr size_t MinDenseCells = size_t{1} << 16;
 constexpr size_t TextBytesPerDenseCell = 16;
+
+// A row holds the next state for each byte and the state's best, plus one
+// cell so that a row may begin at an odd offset.
+constexpr size_t RowSlot = 258;
+constexpr size_t BestColumn = 256;
+
+// A sampled text of SampledLength bytes holds an 8-byte piece at each offset
+// below SampleStep, and one of them lies at a multiple of SampleStep in the
+// line wherever the text occurs.
+constexpr size_t PieceLength = 8;
+constexpr size_t SampleStep = TopicMatcher::SampledLength - PieceLength + 1;
+static_assert(SampleStep <= 8, "the offsets of a piece are the bits of one byte");
+static_assert(TopicMatcher::SampledLength == PieceLength + 4, "a beginning is 8 bytes and 4 more");
+constexpr size_t MaxPieceSlots = size_t{1} << 17;
+
+uint64_t Load8(const void* at) noexcept {
+  uint64_t value;
+  std::memcpy(&value, at, 8);
+  return value;
+}
+
+uint32_t Load4(const void* at) noexcept {
+  uint32_t value;
+  std::memcpy(&value, at, 4);
+  return value;
+}
+
+// Multiplicative hashing: the top bits of the product.
+size_t Hash(uint64_t value, unsigned shift) noexcept {
+  return static_cast<size_t>((value * 0x9E3779B97F4A7C15ULL) >> shift);
+}
+
+size_t BeginningHash(uint64_t head, uint32_t tail, unsigned shift) noexcept {
+  return Hash(head * 0xD6E8FEB86659FD93ULL + tail, shift);
+}
+
+// A power of two of at least `wanted` (and `least`), and the shift that
+// takes a 64-bit hash down to it.
+std::pair<size_t, unsigned> TableSize(size_t wanted, size_t least, size_t most) {
+  size_t size = least;
+  while (size < wanted && size < most) size *= 2;
+  return {size, 64 - static_cast<unsigned>(__builtin_ctzll(size))};
+}
 
 }  // namespace
 
@@ -23,24 +65,29 @@ size_t TopicMatcher::DenseCellsFor(size_t textBytes) noexcept {
 
 TopicMatcher::TopicMatcher(const std::vector<std::string_view>& texts, size_t denseCells) {
   std::vector<size_t> shortTexts;
+  std::vector<size_t> sampledTexts;
   for (size_t index = 0; index < texts.size(); ++index) {
-    if (texts[index].empty()) continue;
-    if (texts[index].size() > LongTextLength) {
+    const size_t length = texts[index].size();
+    if (length == 0) continue;
+    if (length > LongTextLength) {
       longTexts_.push_back({index, texts[index]});
+    } else if (length >= SampledLength) {
+      sampledTexts.push_back(index);
     } else {
       shortTexts.push_back(index);
+      longestShort_ = std::max(longestShort_, length);
     }
   }
-  BuildTrie(texts, shortTexts);
-  BuildLinks(denseCells);
+  short_ = Trie(texts, std::move(shortTexts));
+  BuildAutomaton(denseCells);
+  BuildSampling(texts, sampledTexts);
 }
 
 // Inserting the texts in sorted order creates every node's children in byte
 // order and never revisits a branch once left, so the trie is built without
 // looking anything up. It is then renumbered breadth first.
-void TopicMatcher::BuildTrie(const std::vector<std::string_view>& texts, const std::vector<size_t>& shortTexts) {
-  std::vector<size_t> order = shortTexts;
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return texts[a] < texts[b]; });
+TopicMatcher::Trie::Trie(const std::vector<std::string_view>& texts, std::vector<size_t> indexes) {
+  std::sort(indexes.begin(), indexes.end(), [&](size_t a, size_t b) { return texts[a] < texts[b]; });
 
   struct Edge {
     int32_t parent;
@@ -48,17 +95,17 @@ void TopicMatcher::BuildTrie(const std::vector<std::string_view>& texts, const s
     int32_t child;
   };
   // Every byte of a text makes at most one node: reserving that much spares
-  // the copies of growing (tens of thousands of topics make a million nodes).
+  // the copies of growing (tens of thousands of texts make a million nodes).
   size_t totalBytes = 0;
-  for (size_t index : order) totalBytes += texts[index].size();
+  for (size_t index : indexes) totalBytes += texts[index].size();
   std::vector<Edge> edges;
   edges.reserve(totalBytes);
-  std::vector<int32_t> best;
-  best.reserve(totalBytes + 1);
-  best.assign(1, NoText);
+  std::vector<int32_t> ends;
+  ends.reserve(totalBytes + 1);
+  ends.assign(1, NoText);
   std::vector<int32_t> path{0};  // the nodes along the text inserted last
   std::string_view previous;
-  for (size_t index : order) {
+  for (size_t index : indexes) {
     const std::string_view text = texts[index];
     const size_t common = static_cast<size_t>(
         std::mismatch(text.begin(), text.begin() + static_cast<ptrdiff_t>(std::min(text.size(), previous.size())),
@@ -67,19 +114,19 @@ void TopicMatcher::BuildTrie(const std::vector<std::string_view>& texts, const s
         text.begin());
     path.resize(common + 1);
     for (size_t depth = common; depth < text.size(); ++depth) {
-      const auto node = static_cast<int32_t>(best.size());
-      best.push_back(NoText);
+      const auto node = static_cast<int32_t>(ends.size());
+      ends.push_back(NoText);
       edges.push_back({path[depth], static_cast<unsigned char>(text[depth]), node});
       path.push_back(node);
     }
-    int32_t& bestHere = best[static_cast<size_t>(path[text.size()])];
-    bestHere = std::min(bestHere, static_cast<int32_t>(index));
+    int32_t& endsHere = ends[static_cast<size_t>(path[text.size()])];
+    endsHere = std::min(endsHere, static_cast<int32_t>(index));
     previous = text;
   }
 
   // The children of each node, in byte order (a stable counting sort keeps
   // the order of creation).
-  const size_t nodeCount = best.size();
+  const size_t nodeCount = ends.size();
   std::vector<uint32_t> first(nodeCount + 1, 0);
   for (const Edge& edge : edges) ++first[static_cast<size_t>(edge.parent) + 1];
   for (size_t node = 1; node <= nodeCount; ++node) first[node] += first[node - 1];
@@ -91,88 +138,128 @@ void TopicMatcher::BuildTrie(const std::vector<std::string_view>& texts, const s
   std::vector<int32_t> queue;
   queue.reserve(nodeCount);
   queue.push_back(0);
-  firstChild_.assign(nodeCount + 1, 0);
-  byteOf_.assign(nodeCount, 0);
-  best_.assign(nodeCount, NoText);
+  FirstChild.assign(nodeCount + 1, 0);
+  ByteOf.assign(nodeCount, 0);
+  Ends.assign(nodeCount, NoText);
   for (size_t head = 0; head < queue.size(); ++head) {
     const auto node = static_cast<size_t>(queue[head]);
-    best_[head] = best[node];
-    firstChild_[head] = static_cast<int32_t>(queue.size());
+    Ends[head] = ends[node];
+    FirstChild[head] = static_cast<int32_t>(queue.size());
     for (uint32_t edge = first[node]; edge < first[node + 1]; ++edge) {
-      byteOf_[queue.size()] = byParent[edge]->byte;
+      ByteOf[queue.size()] = byParent[edge]->byte;
       queue.push_back(byParent[edge]->child);
     }
   }
-  firstChild_[nodeCount] = static_cast<int32_t>(nodeCount);
-
-  startPairs_.assign(65536 / 64, 0);
-  const auto setPair = [&](size_t pair) { startPairs_[pair / 64] |= uint64_t{1} << (pair % 64); };
-  for (auto first = static_cast<size_t>(firstChild_[0]); first < static_cast<size_t>(firstChild_[1]); ++first) {
-    startBytes_[byteOf_[first]] = true;
-    const size_t high = size_t{byteOf_[first]} << 8;
-    if (best_[first] != NoText) {
-      for (size_t second = 0; second < 256; ++second) setPair(high | second);
-    }
-    const auto lastChild = static_cast<size_t>(firstChild_[first + 1]);
-    for (auto second = static_cast<size_t>(firstChild_[first]); second < lastChild; ++second) {
-      setPair(high | byteOf_[second]);
-    }
-  }
-
-  bool used[256] = {};
-  for (size_t node = 1; node < nodeCount; ++node) used[byteOf_[node]] = true;
-  for (size_t byte = 0; byte < 256; ++byte) {
-    if (used[byte]) classOf_[byte] = static_cast<uint8_t>(classCount_++);
-  }
+  FirstChild[nodeCount] = static_cast<int32_t>(nodeCount);
 }
 
-int32_t TopicMatcher::SparseChild(int32_t node, unsigned char byte) const {
-  const auto last = firstChild_[static_cast<size_t>(node) + 1];
-  for (int32_t child = firstChild_[static_cast<size_t>(node)]; child < last; ++child) {
-    const unsigned char edgeByte = byteOf_[static_cast<size_t>(child)];
+int32_t TopicMatcher::Trie::Child(int32_t node, unsigned char byte) const noexcept {
+  const auto last = FirstChild[static_cast<size_t>(node) + 1];
+  for (int32_t child = FirstChild[static_cast<size_t>(node)]; child < last; ++child) {
+    const unsigned char edgeByte = ByteOf[static_cast<size_t>(child)];
     if (edgeByte == byte) return child;
     if (edgeByte > byte) break;
   }
   return None;
 }
 
-int32_t TopicMatcher::Next(int32_t state, unsigned char byte) const {
-  while (static_cast<size_t>(state) >= denseStates_) {
-    const int32_t child = SparseChild(state, byte);
+int32_t TopicMatcher::Next(int32_t node, unsigned char byte) const {
+  while (static_cast<size_t>(node) >= denseStates_) {
+    const int32_t child = short_.Child(node, byte);
     if (child != None) return child;
-    state = fail_[static_cast<size_t>(state)];
+    node = fail_[static_cast<size_t>(node)];
   }
-  const int32_t next = rows_[static_cast<size_t>(state) * RowSize() + classOf_[byte]];
-  return next >= 0 ? next / static_cast<int32_t>(RowSize()) : ~next;
+  const int32_t next = rows_[static_cast<size_t>(Encoded(node)) + byte];
+  return next >= 0 ? next / static_cast<int32_t>(RowSlot) : ~next;
 }
 
-int32_t TopicMatcher::Encoded(int32_t state) const {
-  if (static_cast<size_t>(state) >= denseStates_) return ~state;
-  return state * static_cast<int32_t>(RowSize()) + (best_[static_cast<size_t>(state)] != NoText ? 1 : 0);
+int32_t TopicMatcher::Encoded(int32_t node) const {
+  if (static_cast<size_t>(node) >= denseStates_) return ~node;
+  return node * static_cast<int32_t>(RowSlot) + (best_[static_cast<size_t>(node)] != NoText ? 1 : 0);
 }
 
 // In breadth-first order a node's parent and every node of its suffix chain
 // come before it, so each link and row is made from finished ones.
-void TopicMatcher::BuildLinks(size_t denseCells) {
-  const size_t nodeCount = best_.size();
-  denseStates_ = std::clamp<size_t>(denseCells / RowSize(), 1, nodeCount);
-  rows_.assign(denseStates_ * RowSize(), 0);
+void TopicMatcher::BuildAutomaton(size_t denseCells) {
+  const size_t nodeCount = short_.Size();
+  denseStates_ = std::clamp<size_t>(denseCells / RowSlot, 1, nodeCount);
+  rows_.assign(denseStates_ * RowSlot, 0);
   fail_.assign(nodeCount, 0);
+  best_ = short_.Ends;
   for (size_t node = 0; node < nodeCount; ++node) {
-    const auto firstChild = static_cast<size_t>(firstChild_[node]);
-    const auto lastChild = static_cast<size_t>(firstChild_[node + 1]);
+    const auto firstChild = static_cast<size_t>(short_.FirstChild[node]);
+    const auto lastChild = static_cast<size_t>(short_.FirstChild[node + 1]);
     for (size_t child = firstChild; child < lastChild; ++child) {
-      const int32_t link = node == 0 ? 0 : Next(fail_[node], byteOf_[child]);
+      const int32_t link = node == 0 ? 0 : Next(fail_[node], short_.ByteOf[child]);
       fail_[child] = link;
       best_[child] = std::min(best_[child], best_[static_cast<size_t>(link)]);
     }
     if (node < denseStates_) {
-      int32_t* row = rows_.data() + node * RowSize();
-      if (node != 0) std::copy_n(rows_.data() + static_cast<size_t>(fail_[node]) * RowSize(), classCount_, row);
+      int32_t* row = rows_.data() + Encoded(static_cast<int32_t>(node));
+      if (node != 0) std::copy_n(rows_.data() + Encoded(fail_[node]), BestColumn, row);
       for (size_t child = firstChild; child < lastChild; ++child) {
-        row[classOf_[byteOf_[child]]] = Encoded(static_cast<int32_t>(child));
+        row[short_.ByteOf[child]] = Encoded(static_cast<int32_t>(child));
       }
-      row[classCount_] = best_[node];
+      row[BestColumn] = best_[node];
+    }
+  }
+
+  startPairs_.assign(65536 / 64, 0);
+  const auto setPair = [&](size_t pair) { startPairs_[pair / 64] |= uint64_t{1} << (pair % 64); };
+  const auto& children = short_.FirstChild;
+  for (auto first = static_cast<size_t>(children[0]); first < static_cast<size_t>(children[1]); ++first) {
+    const unsigned char byte = short_.ByteOf[first];
+    startBytes_[byte] = true;
+    const size_t high = size_t{byte} << 8;
+    if (short_.Ends[first] != NoText) {
+      for (size_t second = 0; second < 256; ++second) setPair(high | second);
+    }
+    for (auto second = static_cast<size_t>(children[first]); second < static_cast<size_t>(children[first + 1]);
+         ++second) {
+      setPair(high | short_.ByteOf[second]);
+    }
+  }
+}
+
+void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, const std::vector<size_t>& indexes) {
+  sampled_ = Trie(texts, indexes);
+  const size_t nodeCount = sampled_.Size();
+  // A node's children come after it.
+  lowestBelow_ = sampled_.Ends;
+  for (size_t node = nodeCount; node-- > 0;) {
+    for (auto child = static_cast<size_t>(sampled_.FirstChild[node]);
+         child < static_cast<size_t>(sampled_.FirstChild[node + 1]); ++child) {
+      lowestBelow_[node] = std::min(lowestBelow_[node], lowestBelow_[child]);
+    }
+  }
+  if (nodeCount <= 1) return;
+  const auto distinctTexts = static_cast<size_t>(
+      std::count_if(sampled_.Ends.begin(), sampled_.Ends.end(), [](int32_t index) { return index != NoText; }));
+
+  size_t pieceSlots;
+  std::tie(pieceSlots, pieceShift_) = TableSize(distinctTexts * SampleStep * 16, 4096, MaxPieceSlots);
+  pieces_.assign(pieceSlots, 0);
+  size_t beginningSlots;
+  std::tie(beginningSlots, beginningShift_) = TableSize(distinctTexts * 2, 16, std::numeric_limits<size_t>::max());
+  beginnings_.assign(beginningSlots, Beginning{});
+  for (size_t index : indexes) {
+    const std::string_view text = texts[index];
+    for (size_t offset = 0; offset < SampleStep; ++offset) {
+      pieces_[Hash(Load8(text.data() + offset), pieceShift_)] |= static_cast<uint8_t>(1u << offset);
+    }
+    int32_t node = 0;
+    for (size_t depth = 0; depth < SampledLength; ++depth) {
+      node = sampled_.Child(node, static_cast<unsigned char>(text[depth]));
+    }
+    const uint64_t head = Load8(text.data());
+    const uint32_t tail = Load4(text.data() + PieceLength);
+    for (size_t slot = BeginningHash(head, tail, beginningShift_);; slot = (slot + 1) & (beginningSlots - 1)) {
+      Beginning& beginning = beginnings_[slot];
+      if (beginning.Node == node) break;
+      if (beginning.Node < 0) {
+        beginning = {head, tail, node, lowestBelow_[static_cast<size_t>(node)]};
+        break;
+      }
     }
   }
 }
@@ -187,33 +274,129 @@ size_t TopicMatcher::FirstStart(const unsigned char* bytes, size_t size) const n
   return pos;
 }
 
-std::optional<size_t> TopicMatcher::FirstContained(std::string_view line) const {
+// One walk's next state depends on the one before, and waits for it: walks
+// over different parts of the line do not wait for each other. Walk j starts
+// at the root at j * step and goes on for longestShort_ - 1 bytes past the
+// start of walk j + 1, so that every occurrence of a short text lies wholly
+// inside one walk; the last walk ends at the line's end. Every state is
+// dense here.
+template <size_t Walks>
+int32_t TopicMatcher::FirstShortSideBySide(const unsigned char* bytes, size_t size) const {
+  static_assert(Walks == 2 || Walks == 4);
+  const int32_t* rows = rows_.data();
+  const size_t overlap = longestShort_ - 1;
+  const size_t step = (size - overlap + Walks - 1) / Walks;
+  const size_t length = step + overlap;
+  const size_t lastLength = size - (Walks - 1) * step;
+  const unsigned char* at0 = bytes;
+  const unsigned char* at1 = bytes + step;
+  const unsigned char* at2 = bytes + 2 * step;
+  const unsigned char* at3 = bytes + 3 * step;
   int32_t found = NoText;
-  if (best_.size() > 1) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
-    const int32_t* rows = rows_.data();
-    const auto bestColumn = static_cast<int32_t>(classCount_);
-    // States are carried Encoded: a dense one is its row's offset, which
-    // spares a multiplication on the way from byte to byte. No text begins
-    // before FirstStart, so the walk starts there at the root. Where the
-    // texts are numbered headings most lines hold no such place, and a
-    // look-up of a byte pair, which waits for nothing, costs less than a
-    // step, which waits for the step before it.
-    int32_t state = 0;
-    for (size_t i = FirstStart(bytes, line.size()); i < line.size(); ++i) {
-      if (state >= 0) {
-        state = rows[(state & ~1) + classOf_[bytes[i]]];
-        // Most states end no text: their best need not be looked up.
-        if ((state & 1) == 0 && state >= 0) continue;
-      } else {
-        state = Encoded(Next(~state, bytes[i]));
-      }
-      const int32_t best = state >= 0 ? rows[(state & ~1) + bestColumn] : best_[static_cast<size_t>(~state)];
-      if (best < found) {
-        found = best;
-        if (found == 0) break;
-      }
+  const auto see = [&](int32_t state) {
+    if ((state & 1) != 0) found = std::min(found, rows[state + BestColumn]);
+  };
+  int32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  size_t k = 0;
+  if constexpr (Walks == 4) {
+    for (; k < lastLength; ++k) {
+      s0 = rows[s0 + at0[k]];
+      s1 = rows[s1 + at1[k]];
+      s2 = rows[s2 + at2[k]];
+      s3 = rows[s3 + at3[k]];
+      // Most states end no text: their best need not be looked up.
+      if (((s0 | s1 | s2 | s3) & 1) == 0) continue;
+      see(s0), see(s1), see(s2), see(s3);
     }
+    for (; k < length; ++k) {
+      s0 = rows[s0 + at0[k]];
+      s1 = rows[s1 + at1[k]];
+      s2 = rows[s2 + at2[k]];
+      if (((s0 | s1 | s2) & 1) == 0) continue;
+      see(s0), see(s1), see(s2);
+    }
+  } else {
+    for (; k < lastLength; ++k) {
+      s0 = rows[s0 + at0[k]];
+      s1 = rows[s1 + at1[k]];
+      if (((s0 | s1) & 1) == 0) continue;
+      see(s0), see(s1);
+    }
+    for (; k < length; ++k) see(s0 = rows[s0 + at0[k]]);
+  }
+  return found;
+}
+
+int32_t TopicMatcher::FirstShort(const unsigned char* bytes, size_t size) const {
+  if (denseStates_ == short_.Size()) {
+    // Long enough that each walk has some bytes of its own.
+    const size_t overlap = longestShort_ - 1;
+    if (size >= 4 * overlap + 8) return FirstShortSideBySide<4>(bytes, size);
+    if (size >= 2 * overlap + 8) return FirstShortSideBySide<2>(bytes, size);
+  }
+  // States are carried Encoded: a dense one is its row's offset, which
+  // spares a multiplication on the way from byte to byte. No text begins
+  // before FirstStart, so the walk starts there at the root. Where the
+  // texts are numbered headings most lines hold no such place, and a
+  // look-up of a byte pair, which waits for nothing, costs less than a
+  // step, which waits for the step before it.
+  const int32_t* rows = rows_.data();
+  int32_t found = NoText;
+  int32_t state = 0;
+  for (size_t i = FirstStart(bytes, size); i < size; ++i) {
+    if (state >= 0) {
+      state = rows[state + bytes[i]];
+      if ((state & 1) == 0 && state >= 0) continue;
+    } else {
+      state = Encoded(Next(~state, bytes[i]));
+    }
+    const int32_t best = state >= 0 ? rows[state + BestColumn] : best_[static_cast<size_t>(~state)];
+    if (best < found) {
+      found = best;
+      if (found == 0) break;
+    }
+  }
+  return found;
+}
+
+int32_t TopicMatcher::SampledAt(const unsigned char* bytes, size_t size, size_t at, int32_t found) const {
+  const uint64_t head = Load8(bytes + at);
+  const uint32_t tail = Load4(bytes + at + PieceLength);
+  int32_t node = None;
+  for (size_t slot = BeginningHash(head, tail, beginningShift_);; slot = (slot + 1) & (beginnings_.size() - 1)) {
+    const Beginning& beginning = beginnings_[slot];
+    if (beginning.Node < 0) return found;
+    if (beginning.Head == head && beginning.Tail == tail) {
+      if (beginning.Lowest >= found) return found;
+      node = beginning.Node;
+      break;
+    }
+  }
+  for (size_t i = at + SampledLength;; ++i) {
+    found = std::min(found, sampled_.Ends[static_cast<size_t>(node)]);
+    if (i == size) break;
+    node = sampled_.Child(node, bytes[i]);
+    if (node == None || lowestBelow_[static_cast<size_t>(node)] >= found) break;
+  }
+  return found;
+}
+
+int32_t TopicMatcher::FirstSampled(const unsigned char* bytes, size_t size, int32_t found) const {
+  for (size_t at = 0; at + PieceLength <= size; at += SampleStep) {
+    for (unsigned offsets = pieces_[Hash(Load8(bytes + at), pieceShift_)]; offsets != 0; offsets &= offsets - 1) {
+      const auto offset = static_cast<size_t>(__builtin_ctz(offsets));
+      if (offset > at || at - offset + SampledLength > size) continue;
+      found = SampledAt(bytes, size, at - offset, found);
+    }
+  }
+  return found;
+}
+
+std::optional<size_t> TopicMatcher::FirstContained(std::string_view line) const {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+  int32_t found = short_.Size() > 1 ? FirstShort(bytes, line.size()) : NoText;
+  if (sampled_.Size() > 1 && line.size() >= SampledLength && found != 0) {
+    found = FirstSampled(bytes, line.size(), found);
   }
   // Long texts are kept in list order, so the first one found is the lowest.
   for (const LongText& longText : longTexts_) {

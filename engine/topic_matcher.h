@@ -10,14 +10,31 @@
 namespace tocsmith {
 
 // Finds, in one pass over a line, the first text in list order that the line
-// contains as a plain substring (Aho-Corasick over bytes). Empty texts are
-// never found. Immutable after construction; safe to share between threads.
+// contains as a plain substring. Empty texts are never found. Immutable after
+// construction; safe to share between threads.
+//
+// The texts are searched three ways, by length:
+// - short ones (under SampledLength bytes) by an Aho-Corasick automaton over
+//   bytes, which on a long line runs as two or four walks side by side;
+// - those up to LongTextLength by sampling: the line's 8 bytes at every
+//   SampleStep-th position are looked up among the 8-byte pieces that the
+//   texts hold at offsets 0 to SampleStep - 1. Every occurrence of such a
+//   text covers one sampled position, so a text that no lookup hits is not
+//   in the line; a hit is confirmed by the text's first SampledLength bytes
+//   and a walk down a trie of these texts;
+// - longer ones one by one.
+// Common words among the texts ("to", "and" are headings of 1970s RFCs) make
+// the short ones match all over the text; sampling costs the same per byte
+// however many the long texts are.
 class TopicMatcher {
  public:
-  // Transition cells (four bytes each) spent at most on the states whose
-  // every next state is one look-up away; the deeper states beyond them walk
-  // their edges and suffix links.
+  // Transition cells (four bytes each) spent at most on the automaton's
+  // states whose every next state is one look-up away; the deeper states
+  // beyond them walk their edges and suffix links.
   static constexpr size_t DefaultDenseCells = size_t{1} << 20;
+  // Texts at least this long are sampled, longer ones searched one by one.
+  static constexpr size_t SampledLength = 12;
+  static constexpr size_t LongTextLength = 256;
 
   // The cells worth spending on a search over about `textBytes` bytes: a row
   // pays for itself only if the search steps on it, and on a small text
@@ -25,56 +42,87 @@ class TopicMatcher {
   static size_t DenseCellsFor(size_t textBytes) noexcept;
 
   TopicMatcher() = default;
-  // The texts must outlive the matcher: long ones are searched where they
-  // stand rather than copied into the automaton. `denseCells` bounds the
-  // rows (see DenseCellsFor); tests also use it to reach both kinds of state
-  // with few texts.
+  // The texts must outlive the matcher: the long ones are searched where
+  // they stand. `denseCells` bounds the automaton's rows (see
+  // DenseCellsFor); tests also use it to reach both kinds of state with few
+  // texts.
   explicit TopicMatcher(const std::vector<std::string_view>& texts, size_t denseCells = DefaultDenseCells);
 
   // The lowest index of a text that `line` contains, if any.
   std::optional<size_t> FirstContained(std::string_view line) const;
 
  private:
-  void BuildTrie(const std::vector<std::string_view>& texts, const std::vector<size_t>& shortTexts);
-  void BuildLinks(size_t denseCells);
-  int32_t SparseChild(int32_t node, unsigned char byte) const;
-  int32_t Next(int32_t state, unsigned char byte) const;
-  // Even, so that the offset of a row leaves its lowest bit free.
-  size_t RowSize() const noexcept { return (classCount_ + 2) & ~size_t{1}; }
-  // How FirstContained carries a state: a dense one as the offset of its row
-  // plus 1 when a text ends there (its best_ is not NoText), a sparse one as
-  // the complement of its number.
-  int32_t Encoded(int32_t state) const;
-  // The first position where a text in the automaton may begin, judged by
-  // its first two bytes; the last position when no other can be one.
+  // The texts with the given indexes as a trie, numbered in breadth-first
+  // order with the children of a node in byte order: the children of node n
+  // are the nodes [FirstChild[n], FirstChild[n+1]), and ByteOf[c] is the
+  // byte leading into node c. Texts that occur twice make one path.
+  struct Trie {
+    Trie() = default;
+    Trie(const std::vector<std::string_view>& texts, std::vector<size_t> indexes);
+    size_t Size() const noexcept { return ByteOf.size(); }
+    int32_t Child(int32_t node, unsigned char byte) const noexcept;
+
+    std::vector<int32_t> FirstChild;
+    std::vector<unsigned char> ByteOf;
+    // The lowest index of a text that ends at the node.
+    std::vector<int32_t> Ends;
+  };
+
+  // The automaton of the short texts.
+  void BuildAutomaton(size_t denseCells);
+  int32_t Next(int32_t node, unsigned char byte) const;
+  // How a walk carries a state: a dense one as the offset of its row, odd
+  // when a text ends there (its best_ is not NoText), a sparse one as the
+  // complement of its number.
+  int32_t Encoded(int32_t node) const;
+  // The first position where a short text may begin, judged by its first
+  // two bytes; the last position when no other can be one.
   size_t FirstStart(const unsigned char* bytes, size_t size) const noexcept;
+  int32_t FirstShort(const unsigned char* bytes, size_t size) const;
+  template <size_t Walks>
+  int32_t FirstShortSideBySide(const unsigned char* bytes, size_t size) const;
 
-  // Every byte that occurs in a text has a class of its own; class 0 holds
-  // the bytes of no text, which lead back to the root from every state.
-  std::array<uint8_t, 256> classOf_{};
-  size_t classCount_ = 1;
+  // The sampled texts.
+  void BuildSampling(const std::vector<std::string_view>& texts, const std::vector<size_t>& indexes);
+  int32_t FirstSampled(const unsigned char* bytes, size_t size, int32_t found) const;
+  // The lowest index below `found` of a sampled text that begins at `at`.
+  int32_t SampledAt(const unsigned char* bytes, size_t size, size_t at, int32_t found) const;
 
-  // The trie, numbered in breadth-first order with the children of a node in
-  // byte order: the children of node n are the nodes [firstChild_[n],
-  // firstChild_[n+1]), and byteOf_[c] is the byte leading into node c.
-  std::vector<int32_t> firstChild_;
-  std::vector<unsigned char> byteOf_;
+  // Short texts.
+  Trie short_;
+  size_t longestShort_ = 0;  // the length of the longest short text
   std::vector<int32_t> fail_;
   // Lowest text index ending at the node or at any node of its suffix chain.
   std::vector<int32_t> best_;
   // The first denseStates_ nodes (the shallowest) have a row in rows_: the
-  // next state for each byte class (as Encoded), then the node's best_.
+  // next state for each byte (as Encoded), then the node's best_.
   size_t denseStates_ = 0;
   std::vector<int32_t> rows_;
-
-  // Whether some text in the automaton begins with the byte, and a bit for
-  // each byte pair (first << 8 | second) that one begins with; a text of one
-  // byte sets every pair it begins.
+  // Whether some short text begins with the byte, and a bit for each byte
+  // pair (first << 8 | second) that one begins with; a text of one byte sets
+  // every pair it begins.
   std::array<bool, 256> startBytes_{};
   std::vector<uint64_t> startPairs_;
 
-  // Texts too long for the automaton (a whole huge line can be a heading),
-  // with their indexes, searched one by one.
+  // Sampled texts: for each hash of 8 bytes, a bit for each offset at which
+  // a text holds 8 bytes of that hash; the texts' first SampledLength bytes
+  // in an open-addressing table, each with its trie node and the lowest
+  // index of the texts below it.
+  Trie sampled_;
+  std::vector<int32_t> lowestBelow_;
+  unsigned pieceShift_ = 64;
+  std::vector<uint8_t> pieces_;
+  struct Beginning {
+    uint64_t Head = 0;
+    uint32_t Tail = 0;
+    int32_t Node = -1;
+    int32_t Lowest = 0;
+  };
+  unsigned beginningShift_ = 64;
+  std::vector<Beginning> beginnings_;
+
+  // Texts too long for either (a whole huge line can be a heading), with
+  // their indexes, searched one by one.
   struct LongText {
     size_t Index;
     std::string_view Text;

@@ -45,12 +45,36 @@ TEST(TopicMatcher, LowestIndexWins) {
       {"first pair that begins a text late in the line", {"xy", "yz"}, "aaaaaaxayz", 1},
       {"one-byte text before the first pair", {"ab", "c"}, "ccab", 0},
       {"one-byte text before any byte", {"c"}, "\x01\xFF" "c\xFF", 0},
+      {"sampled text filling the line", {"Introduction"}, "Introduction", 0},
+      {"sampled text one byte short", {"Introduction"}, "Introductio", std::nullopt},
+      {"sampled text after a short one in the list", {"to", "1.  Introduction"}, "   1.  Introduction to", 0},
+      {"short text after a sampled one in the list", {"1.  Introduction", "to"}, "   1.  Introduction to", 0},
+      {"sampled texts sharing a beginning", {"1.  Introduction to", "1.  Introduction"},
+       "   1.  Introduction t", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(TopicMatcher(c.texts).FirstContained(c.line), c.expected) << c.name;
 }
 
+// A sampled text is seen from whichever sampled position its occurrence
+// covers, up to the line's last byte.
+TEST(TopicMatcher, FindsSampledTextsAtEveryPosition) {
+  for (const std::string text : {"abcdefghijkl", "abcdefghijklm", "aaaaaaaaaaaaaaaaaaaab"}) {
+    const std::vector<std::string_view> texts{"zz", text};
+    const TopicMatcher matcher(texts);
+    for (size_t before = 0; before < 12; ++before) {
+      for (size_t after = 0; after < 3; ++after) {
+        std::string line = std::string(before, 'a') + text + std::string(after, 'y');
+        EXPECT_EQ(matcher.FirstContained(line), 1) << line;
+        line[before + text.size() - 1] = 'x';
+        EXPECT_EQ(matcher.FirstContained(line), std::nullopt) << line;
+      }
+    }
+  }
+}
+
 // The states with rows and those that walk their edges must agree: every
-// case runs with no rows but the root's, with some rows, and with all.
+// case runs with no rows but the root's, with some rows, and with all, on
+// lines long enough for the walks side by side.
 TEST(TopicMatcher, AgreesWithAPlainScan) {
   struct Case {
     const char* name;
@@ -63,6 +87,8 @@ TEST(TopicMatcher, AgreesWithAPlainScan) {
       {"runs of one letter", "aab", 40, 20, 80},
       {"bytes of no text in the lines", "ab \xC3\xA9", 50, 8, 40},
       {"few places where a text can begin", "abcdefghijklmnopqrstuvwxyz", 6, 4, 80},
+      {"long texts sharing beginnings", "ab", 200, 40, 120},
+      {"short and long texts", "abc", 60, 24, 100},
   };
   std::mt19937 random(7);
   for (const Case& c : cases) {
@@ -79,7 +105,7 @@ TEST(TopicMatcher, AgreesWithAPlainScan) {
       // repeat a text with one byte changed.
       if (round % 4 == 0) owned.push_back(owned.front() + owned.back() + "ab");
       const std::vector<std::string_view> texts(owned.begin(), owned.end());
-      for (size_t denseCells : {size_t{0}, size_t{64}, TopicMatcher::DefaultDenseCells}) {
+      for (size_t denseCells : {size_t{0}, size_t{2000}, TopicMatcher::DefaultDenseCells}) {
         const TopicMatcher matcher(texts, denseCells);
         for (int line = 0; line < 30; ++line) {
           std::string subject = word(c.lineLength);
