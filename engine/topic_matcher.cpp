@@ -45,6 +45,12 @@ size_t Hash(uint64_t value, unsigned shift) noexcept {
   return static_cast<size_t>((value * 0x9E3779B97F4A7C15ULL) >> shift);
 }
 
+constexpr size_t FirstPieceBits = size_t{1} << 16;
+
+size_t FirstPieceHash(uint64_t piece) noexcept {
+  return static_cast<size_t>((piece * 0xC2B2AE3D27D4EB4FULL) >> 48);
+}
+
 size_t BeginningHash(uint64_t head, uint32_t tail, unsigned shift) noexcept {
   return Hash(head * 0xD6E8FEB86659FD93ULL + tail, shift);
 }
@@ -226,19 +232,23 @@ void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, con
   const size_t nodeCount = sampled_.Size();
   // A node's children come after it.
   lowestBelow_ = sampled_.Ends;
+  std::vector<uint32_t> textsBelow(nodeCount);
   for (size_t node = nodeCount; node-- > 0;) {
+    textsBelow[node] = sampled_.Ends[node] != NoText ? 1 : 0;
     for (auto child = static_cast<size_t>(sampled_.FirstChild[node]);
          child < static_cast<size_t>(sampled_.FirstChild[node + 1]); ++child) {
       lowestBelow_[node] = std::min(lowestBelow_[node], lowestBelow_[child]);
+      textsBelow[node] += textsBelow[child];
     }
   }
   if (nodeCount <= 1) return;
-  const auto distinctTexts = static_cast<size_t>(
-      std::count_if(sampled_.Ends.begin(), sampled_.Ends.end(), [](int32_t index) { return index != NoText; }));
+  const size_t distinctTexts = textsBelow[0];
+  texts_ = texts;
 
   size_t pieceSlots;
   std::tie(pieceSlots, pieceShift_) = TableSize(distinctTexts * SampleStep * 16, 4096, MaxPieceSlots);
   pieces_.assign(pieceSlots, 0);
+  firstPieces_.assign(FirstPieceBits / 64, 0);
   size_t beginningSlots;
   std::tie(beginningSlots, beginningShift_) = TableSize(distinctTexts * 2, 16, std::numeric_limits<size_t>::max());
   beginnings_.assign(beginningSlots, Beginning{});
@@ -247,6 +257,8 @@ void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, con
     for (size_t offset = 0; offset < SampleStep; ++offset) {
       pieces_[Hash(Load8(text.data() + offset), pieceShift_)] |= static_cast<uint8_t>(1u << offset);
     }
+    const size_t first = FirstPieceHash(Load8(text.data()));
+    firstPieces_[first / 64] |= uint64_t{1} << (first % 64);
     int32_t node = 0;
     for (size_t depth = 0; depth < SampledLength; ++depth) {
       node = sampled_.Child(node, static_cast<unsigned char>(text[depth]));
@@ -257,7 +269,8 @@ void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, con
       Beginning& beginning = beginnings_[slot];
       if (beginning.Node == node) break;
       if (beginning.Node < 0) {
-        beginning = {head, tail, node, lowestBelow_[static_cast<size_t>(node)]};
+        const auto below = static_cast<size_t>(node);
+        beginning = {head, tail, node, lowestBelow_[below], textsBelow[below] == 1};
         break;
       }
     }
@@ -368,6 +381,14 @@ int32_t TopicMatcher::SampledAt(const unsigned char* bytes, size_t size, size_t 
     if (beginning.Node < 0) return found;
     if (beginning.Head == head && beginning.Tail == tail) {
       if (beginning.Lowest >= found) return found;
+      if (beginning.OnlyText) {
+        // The usual case: no other text begins the same way, and its bytes
+        // are compared where they stand.
+        const std::string_view text = texts_[static_cast<size_t>(beginning.Lowest)];
+        const bool here = text.size() <= size - at && std::memcmp(bytes + at + SampledLength, text.data() + SampledLength,
+                                                                  text.size() - SampledLength) == 0;
+        return here ? beginning.Lowest : found;
+      }
       node = beginning.Node;
       break;
     }
@@ -386,6 +407,11 @@ int32_t TopicMatcher::FirstSampled(const unsigned char* bytes, size_t size, int3
     for (unsigned offsets = pieces_[Hash(Load8(bytes + at), pieceShift_)]; offsets != 0; offsets &= offsets - 1) {
       const auto offset = static_cast<size_t>(__builtin_ctz(offsets));
       if (offset > at || at - offset + SampledLength > size) continue;
+      // Most hits are not where a text begins: a bit set for each first
+      // piece of a text, under another hash, turns them away in the first
+      // level of the cache.
+      const size_t first = FirstPieceHash(Load8(bytes + at - offset));
+      if (((firstPieces_[first / 64] >> (first % 64)) & 1) == 0) continue;
       found = SampledAt(bytes, size, at - offset, found);
     }
   }

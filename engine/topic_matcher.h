@@ -112,14 +112,19 @@ class TopicMatcher {
   std::vector<int32_t> lowestBelow_;
   unsigned pieceShift_ = 64;
   std::vector<uint8_t> pieces_;
+  std::vector<uint64_t> firstPieces_;
   struct Beginning {
     uint64_t Head = 0;
     uint32_t Tail = 0;
     int32_t Node = -1;
     int32_t Lowest = 0;
+    // Whether Lowest is the only text below Node.
+    bool OnlyText = false;
   };
   unsigned beginningShift_ = 64;
   std::vector<Beginning> beginnings_;
+
+  std::vector<std::string_view> texts_;
 
   // Texts too long for either (a whole huge line can be a heading), with
   // their indexes, searched one by one.
