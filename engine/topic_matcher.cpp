@@ -14,10 +14,8 @@ constexpr int32_t None = -1;
 constexpr size_t MinDenseCells = size_t{1} << 16;
 constexpr size_t TextBytesPerDenseCell = 16;
 
-// A row holds the next state for each byte and the state's best, plus one
-// cell so that a row may begin at an odd offset.
-constexpr size_t RowSlot = 258;
-constexpr size_t BestColumn = 256;
+// A cell that leads into a state without a row.
+constexpr uint16_t IntoSparse = 0xFFFF;
 
 // A sampled text of SampledLength bytes holds an 8-byte piece at each offset
 // below SampleStep, and one of them lies at a multiple of SampleStep in the
@@ -170,26 +168,44 @@ int32_t TopicMatcher::Trie::Child(int32_t node, unsigned char byte) const noexce
 }
 
 int32_t TopicMatcher::Next(int32_t node, unsigned char byte) const {
-  while (static_cast<size_t>(node) >= denseStates_) {
+  for (;;) {
+    if (static_cast<size_t>(node) < denseStates_) {
+      const uint16_t cell = rows_[static_cast<size_t>(Encoded(node)) + classOf_[byte]];
+      if (cell != IntoSparse) return static_cast<int32_t>(cell / rowSlot_);
+    }
     const int32_t child = short_.Child(node, byte);
     if (child != None) return child;
+    if (node == 0) return 0;
     node = fail_[static_cast<size_t>(node)];
   }
-  const int32_t next = rows_[static_cast<size_t>(Encoded(node)) + byte];
-  return next >= 0 ? next / static_cast<int32_t>(RowSlot) : ~next;
 }
 
 int32_t TopicMatcher::Encoded(int32_t node) const {
   if (static_cast<size_t>(node) >= denseStates_) return ~node;
-  return node * static_cast<int32_t>(RowSlot) + (best_[static_cast<size_t>(node)] != NoText ? 1 : 0);
+  return node * static_cast<int32_t>(rowSlot_) + (best_[static_cast<size_t>(node)] != NoText ? 1 : 0);
+}
+
+int32_t TopicMatcher::DenseBest(const uint16_t* rows, int32_t state) const noexcept {
+  const uint16_t* best = rows + state + classCount_;
+  return static_cast<int32_t>(best[0] | uint32_t{best[1]} << 16);
 }
 
 // In breadth-first order a node's parent and every node of its suffix chain
 // come before it, so each link and row is made from finished ones.
 void TopicMatcher::BuildAutomaton(size_t denseCells) {
   const size_t nodeCount = short_.Size();
-  denseStates_ = std::clamp<size_t>(denseCells / RowSlot, 1, nodeCount);
-  rows_.assign(denseStates_ * RowSlot, 0);
+  // Every byte of a short text has a class of its own; class 0 holds the
+  // bytes of none, which lead back to the root from every state.
+  bool used[256] = {};
+  for (size_t node = 1; node < nodeCount; ++node) used[short_.ByteOf[node]] = true;
+  for (size_t byte = 0; byte < 256; ++byte) {
+    if (used[byte]) classOf_[byte] = static_cast<uint8_t>(classCount_++);
+  }
+  // A row: the next state for each class, the state's best in two cells,
+  // and room to begin at an odd offset. Offsets fit in a cell.
+  rowSlot_ = (classCount_ + 4) & ~size_t{1};
+  denseStates_ = std::clamp<size_t>(std::min(denseCells, size_t{IntoSparse}) / rowSlot_, 1, nodeCount);
+  rows_.assign(denseStates_ * rowSlot_, 0);
   fail_.assign(nodeCount, 0);
   best_ = short_.Ends;
   for (size_t node = 0; node < nodeCount; ++node) {
@@ -201,12 +217,15 @@ void TopicMatcher::BuildAutomaton(size_t denseCells) {
       best_[child] = std::min(best_[child], best_[static_cast<size_t>(link)]);
     }
     if (node < denseStates_) {
-      int32_t* row = rows_.data() + Encoded(static_cast<int32_t>(node));
-      if (node != 0) std::copy_n(rows_.data() + Encoded(fail_[node]), BestColumn, row);
+      uint16_t* row = rows_.data() + Encoded(static_cast<int32_t>(node));
+      if (node != 0) std::copy_n(rows_.data() + Encoded(fail_[node]), classCount_, row);
       for (size_t child = firstChild; child < lastChild; ++child) {
-        row[short_.ByteOf[child]] = Encoded(static_cast<int32_t>(child));
+        const int32_t next = Encoded(static_cast<int32_t>(child));
+        row[classOf_[short_.ByteOf[child]]] = next >= 0 ? static_cast<uint16_t>(next) : IntoSparse;
       }
-      row[BestColumn] = best_[node];
+      const auto best = static_cast<uint32_t>(best_[node]);
+      row[classCount_] = static_cast<uint16_t>(best);
+      row[classCount_ + 1] = static_cast<uint16_t>(best >> 16);
     }
   }
 
@@ -296,7 +315,8 @@ size_t TopicMatcher::FirstStart(const unsigned char* bytes, size_t size) const n
 template <size_t Walks>
 int32_t TopicMatcher::FirstShortSideBySide(const unsigned char* bytes, size_t size) const {
   static_assert(Walks == 2 || Walks == 4);
-  const int32_t* rows = rows_.data();
+  const uint16_t* rows = rows_.data();
+  const uint8_t* classOf = classOf_.data();
   const size_t overlap = longestShort_ - 1;
   const size_t step = (size - overlap + Walks - 1) / Walks;
   const size_t length = step + overlap;
@@ -307,35 +327,35 @@ int32_t TopicMatcher::FirstShortSideBySide(const unsigned char* bytes, size_t si
   const unsigned char* at3 = bytes + 3 * step;
   int32_t found = NoText;
   const auto see = [&](int32_t state) {
-    if ((state & 1) != 0) found = std::min(found, rows[state + BestColumn]);
+    if ((state & 1) != 0) found = std::min(found, DenseBest(rows, state));
   };
   int32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
   size_t k = 0;
   if constexpr (Walks == 4) {
     for (; k < lastLength; ++k) {
-      s0 = rows[s0 + at0[k]];
-      s1 = rows[s1 + at1[k]];
-      s2 = rows[s2 + at2[k]];
-      s3 = rows[s3 + at3[k]];
+      s0 = rows[s0 + classOf[at0[k]]];
+      s1 = rows[s1 + classOf[at1[k]]];
+      s2 = rows[s2 + classOf[at2[k]]];
+      s3 = rows[s3 + classOf[at3[k]]];
       // Most states end no text: their best need not be looked up.
       if (((s0 | s1 | s2 | s3) & 1) == 0) continue;
       see(s0), see(s1), see(s2), see(s3);
     }
     for (; k < length; ++k) {
-      s0 = rows[s0 + at0[k]];
-      s1 = rows[s1 + at1[k]];
-      s2 = rows[s2 + at2[k]];
+      s0 = rows[s0 + classOf[at0[k]]];
+      s1 = rows[s1 + classOf[at1[k]]];
+      s2 = rows[s2 + classOf[at2[k]]];
       if (((s0 | s1 | s2) & 1) == 0) continue;
       see(s0), see(s1), see(s2);
     }
   } else {
     for (; k < lastLength; ++k) {
-      s0 = rows[s0 + at0[k]];
-      s1 = rows[s1 + at1[k]];
+      s0 = rows[s0 + classOf[at0[k]]];
+      s1 = rows[s1 + classOf[at1[k]]];
       if (((s0 | s1) & 1) == 0) continue;
       see(s0), see(s1);
     }
-    for (; k < length; ++k) see(s0 = rows[s0 + at0[k]]);
+    for (; k < length; ++k) see(s0 = rows[s0 + classOf[at0[k]]]);
   }
   return found;
 }
@@ -353,17 +373,23 @@ int32_t TopicMatcher::FirstShort(const unsigned char* bytes, size_t size) const 
   // texts are numbered headings most lines hold no such place, and a
   // look-up of a byte pair, which waits for nothing, costs less than a
   // step, which waits for the step before it.
-  const int32_t* rows = rows_.data();
+  const uint16_t* rows = rows_.data();
   int32_t found = NoText;
   int32_t state = 0;
   for (size_t i = FirstStart(bytes, size); i < size; ++i) {
     if (state >= 0) {
-      state = rows[state + bytes[i]];
-      if ((state & 1) == 0 && state >= 0) continue;
+      const uint16_t next = rows[state + classOf_[bytes[i]]];
+      if (next != IntoSparse) {
+        state = next;
+        // Most states end no text: their best need not be looked up.
+        if ((state & 1) == 0) continue;
+      } else {
+        state = Encoded(Next(state / static_cast<int32_t>(rowSlot_), bytes[i]));
+      }
     } else {
       state = Encoded(Next(~state, bytes[i]));
     }
-    const int32_t best = state >= 0 ? rows[state + BestColumn] : best_[static_cast<size_t>(~state)];
+    const int32_t best = state >= 0 ? DenseBest(rows, state) : best_[static_cast<size_t>(~state)];
     if (best < found) {
       found = best;
       if (found == 0) break;

@@ -73,8 +73,9 @@ class TopicMatcher {
   int32_t Next(int32_t node, unsigned char byte) const;
   // How a walk carries a state: a dense one as the offset of its row, odd
   // when a text ends there (its best_ is not NoText), a sparse one as the
-  // complement of its number.
+  // complement of its number. Offsets of dense rows fit in 16 bits.
   int32_t Encoded(int32_t node) const;
+  int32_t DenseBest(const uint16_t* rows, int32_t state) const noexcept;
   // The first position where a short text may begin, judged by its first
   // two bytes; the last position when no other can be one.
   size_t FirstStart(const unsigned char* bytes, size_t size) const noexcept;
@@ -94,10 +95,16 @@ class TopicMatcher {
   std::vector<int32_t> fail_;
   // Lowest text index ending at the node or at any node of its suffix chain.
   std::vector<int32_t> best_;
-  // The first denseStates_ nodes (the shallowest) have a row in rows_: the
-  // next state for each byte (as Encoded), then the node's best_.
+  // Every byte that occurs in a short text has a class of its own; class 0
+  // holds the others.
+  std::array<uint8_t, 256> classOf_{};
+  size_t classCount_ = 1;
+  // The first denseStates_ nodes (the shallowest) have a row of rowSlot_
+  // cells in rows_: the next state for each class (as Encoded, or
+  // IntoSparse), then the node's best_ in two cells.
+  size_t rowSlot_ = 0;
   size_t denseStates_ = 0;
-  std::vector<int32_t> rows_;
+  std::vector<uint16_t> rows_;
   // Whether some short text begins with the byte, and a bit for each byte
   // pair (first << 8 | second) that one begins with; a text of one byte sets
   // every pair it begins.
