@@ -6,7 +6,6 @@
 namespace tocsmith {
 
 void TopicFindingMode::NavigationStep(ConversionRun& run, std::string_view line) {
-  textBytes_ += line.size();
   if (const auto length = HeadingMatchLength(line)) run.TopicList.emplace_back(line.substr(0, *length));
 }
 
@@ -22,7 +21,7 @@ void TopicFindingMode::TocPass(ConversionRun& run) {
   std::vector<std::string_view> comparisonTexts;
   comparisonTexts.reserve(run.TopicList.size());
   for (const std::string& entry : run.TopicList) comparisonTexts.push_back(Trim(entry));
-  topics_ = TopicMatcher(comparisonTexts, TopicMatcher::DenseCellsFor(textBytes_));
+  topics_ = TopicMatcher(comparisonTexts);
 }
 
 bool TopicFindingMode::TopicStep(ConversionRun& run, std::string_view line) {

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int32_t NoText = std::numeric_limits<int32_t>::max();
 constexpr int32_t None = -1;
-constexpr size_t MinDenseCells = size_t{1} << 16;
-constexpr size_t TextBytesPerDenseCell = 16;
 
 // A cell that leads into a state without a row.
 constexpr uint16_t IntoSparse = 0xFFFF;
@@ -22,9 +20,10 @@ constexpr uint16_t IntoSparse = 0xFFFF;
 // line wherever the text occurs.
 constexpr size_t PieceLength = 8;
 constexpr size_t SampleStep = TopicMatcher::SampledLength - PieceLength + 1;
-static_assert(SampleStep <= 8, "the offsets of a piece are the bits of one byte");
 static_assert(TopicMatcher::SampledLength == PieceLength + 4, "a beginning is 8 bytes and 4 more");
-constexpr size_t MaxPieceSlots = size_t{1} << 17;
+// Bits for the hashes of the pieces, in few enough bytes for the first level
+// of the cache: most samples end at their bit.
+constexpr size_t MaxPieceBits = size_t{1} << 18;
 
 uint64_t Load8(const void* at) noexcept {
   uint64_t value;
@@ -43,11 +42,9 @@ size_t Hash(uint64_t value, unsigned shift) noexcept {
   return static_cast<size_t>((value * 0x9E3779B97F4A7C15ULL) >> shift);
 }
 
+// A bit for the hash of each text's first 8 bytes.
 constexpr size_t FirstPieceBits = size_t{1} << 16;
-
-size_t FirstPieceHash(uint64_t piece) noexcept {
-  return static_cast<size_t>((piece * 0xC2B2AE3D27D4EB4FULL) >> 48);
-}
+constexpr unsigned FirstPieceShift = 48;
 
 size_t BeginningHash(uint64_t head, uint32_t tail, unsigned shift) noexcept {
   return Hash(head * 0xD6E8FEB86659FD93ULL + tail, shift);
@@ -62,10 +59,6 @@ std::pair<size_t, unsigned> TableSize(size_t wanted, size_t least, size_t most) 
 }
 
 }  // namespace
-
-size_t TopicMatcher::DenseCellsFor(size_t textBytes) noexcept {
-  return std::clamp(textBytes / TextBytesPerDenseCell, MinDenseCells, DefaultDenseCells);
-}
 
 TopicMatcher::TopicMatcher(const std::vector<std::string_view>& texts, size_t denseCells) {
   std::vector<size_t> shortTexts;
@@ -204,7 +197,7 @@ void TopicMatcher::BuildAutomaton(size_t denseCells) {
   // A row: the next state for each class, the state's best in two cells,
   // and room to begin at an odd offset. Offsets fit in a cell.
   rowSlot_ = (classCount_ + 4) & ~size_t{1};
-  denseStates_ = std::clamp<size_t>(std::min(denseCells, size_t{IntoSparse}) / rowSlot_, 1, nodeCount);
+  denseStates_ = std::clamp<size_t>(std::min(denseCells, DefaultDenseCells) / rowSlot_, 1, nodeCount);
   rows_.assign(denseStates_ * rowSlot_, 0);
   fail_.assign(nodeCount, 0);
   best_ = short_.Ends;
@@ -264,20 +257,18 @@ void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, con
   const size_t distinctTexts = textsBelow[0];
   texts_ = texts;
 
-  size_t pieceSlots;
-  std::tie(pieceSlots, pieceShift_) = TableSize(distinctTexts * SampleStep * 16, 4096, MaxPieceSlots);
-  pieces_.assign(pieceSlots, 0);
+  size_t pieceBits;
+  std::tie(pieceBits, pieceShift_) = TableSize(distinctTexts * SampleStep * 32, 4096, MaxPieceBits);
+  pieces_.assign(pieceBits / 64, 0);
   firstPieces_.assign(FirstPieceBits / 64, 0);
   size_t beginningSlots;
   std::tie(beginningSlots, beginningShift_) = TableSize(distinctTexts * 2, 16, std::numeric_limits<size_t>::max());
   beginnings_.assign(beginningSlots, Beginning{});
   for (size_t index : indexes) {
     const std::string_view text = texts[index];
-    for (size_t offset = 0; offset < SampleStep; ++offset) {
-      pieces_[Hash(Load8(text.data() + offset), pieceShift_)] |= static_cast<uint8_t>(1u << offset);
-    }
-    const size_t first = FirstPieceHash(Load8(text.data()));
-    firstPieces_[first / 64] |= uint64_t{1} << (first % 64);
+    const auto set = [](std::vector<uint64_t>& bits, size_t bit) { bits[bit / 64] |= uint64_t{1} << (bit % 64); };
+    for (size_t offset = 0; offset < SampleStep; ++offset) set(pieces_, Hash(Load8(text.data() + offset), pieceShift_));
+    set(firstPieces_, Hash(Load8(text.data()), FirstPieceShift));
     int32_t node = 0;
     for (size_t depth = 0; depth < SampledLength; ++depth) {
       node = sampled_.Child(node, static_cast<unsigned char>(text[depth]));
@@ -429,16 +420,14 @@ int32_t TopicMatcher::SampledAt(const unsigned char* bytes, size_t size, size_t 
 }
 
 int32_t TopicMatcher::FirstSampled(const unsigned char* bytes, size_t size, int32_t found) const {
+  const auto has = [](const std::vector<uint64_t>& bits, size_t bit) { return ((bits[bit / 64] >> (bit % 64)) & 1) != 0; };
   for (size_t at = 0; at + PieceLength <= size; at += SampleStep) {
-    for (unsigned offsets = pieces_[Hash(Load8(bytes + at), pieceShift_)]; offsets != 0; offsets &= offsets - 1) {
-      const auto offset = static_cast<size_t>(__builtin_ctz(offsets));
-      if (offset > at || at - offset + SampledLength > size) continue;
-      // Most hits are not where a text begins: a bit set for each first
-      // piece of a text, under another hash, turns them away in the first
-      // level of the cache.
-      const size_t first = FirstPieceHash(Load8(bytes + at - offset));
-      if (((firstPieces_[first / 64] >> (first % 64)) & 1) == 0) continue;
-      found = SampledAt(bytes, size, at - offset, found);
+    if (!has(pieces_, Hash(Load8(bytes + at), pieceShift_))) continue;
+    // Some text holds these 8 bytes at an offset below SampleStep. Most such
+    // places are no text's beginning: the first pieces turn them away.
+    for (size_t start = at >= SampleStep - 1 ? at - (SampleStep - 1) : 0; start <= at; ++start) {
+      if (start + SampledLength > size) break;
+      if (has(firstPieces_, Hash(Load8(bytes + start), FirstPieceShift))) found = SampledAt(bytes, size, start, found);
     }
   }
   return found;

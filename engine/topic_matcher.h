@@ -28,24 +28,20 @@ namespace tocsmith {
 // however many the long texts are.
 class TopicMatcher {
  public:
-  // Transition cells (four bytes each) spent at most on the automaton's
-  // states whose every next state is one look-up away; the deeper states
-  // beyond them walk their edges and suffix links.
-  static constexpr size_t DefaultDenseCells = size_t{1} << 20;
+  // Transition cells spent at most on the automaton's states whose every
+  // next state is one look-up away (the shallowest); the deeper states
+  // beyond them walk their edges and suffix links. As many as 16-bit
+  // offsets reach: some 960 states where the short texts use 60 different
+  // bytes. One RFC's short headings make a few dozen.
+  static constexpr size_t DefaultDenseCells = 0xFFFF;
   // Texts at least this long are sampled, longer ones searched one by one.
   static constexpr size_t SampledLength = 12;
   static constexpr size_t LongTextLength = 256;
 
-  // The cells worth spending on a search over about `textBytes` bytes: a row
-  // pays for itself only if the search steps on it, and on a small text
-  // filling megabytes of rows costs more than the whole search.
-  static size_t DenseCellsFor(size_t textBytes) noexcept;
-
   TopicMatcher() = default;
-  // The texts must outlive the matcher: the long ones are searched where
-  // they stand. `denseCells` bounds the automaton's rows (see
-  // DenseCellsFor); tests also use it to reach both kinds of state with few
-  // texts.
+  // The texts must outlive the matcher: the long ones are compared where
+  // they stand. Tests lower `denseCells` to reach both kinds of state with
+  // few texts.
   explicit TopicMatcher(const std::vector<std::string_view>& texts, size_t denseCells = DefaultDenseCells);
 
   // The lowest index of a text that `line` contains, if any.
@@ -118,7 +114,7 @@ class TopicMatcher {
   Trie sampled_;
   std::vector<int32_t> lowestBelow_;
   unsigned pieceShift_ = 64;
-  std::vector<uint8_t> pieces_;
+  std::vector<uint64_t> pieces_;
   std::vector<uint64_t> firstPieces_;
   struct Beginning {
     uint64_t Head = 0;
