@@ -79,9 +79,10 @@ class ConversionMode {
   // whole input: a mode that needs the whole text before its table of
   // contents takes it here rather than reading the input once more.
   virtual void NavigationStep(ConversionRun& run, std::string_view line) = 0;
-  // False when NavigationStep needs no line at all: the pass then reads only
-  // the lines that may hold a page marker.
-  virtual bool NavigatesEveryLine() const = 0;
+  // Which lines NavigationStep needs: none (false), or every line that does
+  // not begin with two blanks (true: the others can be no heading). The pass
+  // reads only these and the lines that may hold a page marker.
+  virtual bool NavigatesUnindentedLines() const = 0;
   virtual std::string_view TocPassStatus() const = 0;
   // Writes the table of contents, rewinding the input first if it reads it,
   // and ends with TocClose.

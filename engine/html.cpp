@@ -146,10 +146,10 @@ ConversionOutcome Tocsmith::Convert(ConversionMode& mode) {
 
 void Tocsmith::PageNavigationPass(ConversionRun& run, ConversionMode& mode) {
   run.PageMarker.RegEx(PageMarkerPattern);
-  const bool everyLine = mode.NavigatesEveryLine();
+  const bool unindented = mode.NavigatesUnindentedLines();
   do {
     // A page marker begins with '['.
-    if (!everyLine && !run.Reader.SkipLinesWithout('[')) break;
+    if (!(unindented ? run.Reader.SkipIndentedLinesWithoutBracket() : run.Reader.SkipLinesWithout('['))) break;
     const std::string_view line = run.Reader.ReadLine();
     mode.NavigationStep(run, line);
     if (!run.Reader.LastLineMayHoldBracket() || !MayHoldPageMarker(line)) continue;

@@ -262,6 +262,22 @@ std::string_view LineReader::ReadLine() {
   return utf8_;
 }
 
+bool LineReader::SkipIndentedLinesWithoutBracket() {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!AtEnd()) {
+    // A line always starts at begin_ here.
+    const char* data = buffer_.get();
+    while (end_ - begin_ >= 2 && blank(data[begin_]) && blank(data[begin_ + 1])) {
+      const PlainLine line = FindPlainLine(data, begin_, end_);
+      // Not plain, not whole in the buffer or holding '[': ReadLine takes it.
+      if (line.lineFeed == end_ || line.bracket) return true;
+      begin_ = line.lineFeed + 1;
+    }
+    if (begin_ < end_) return data[begin_] != EndOfInput;
+  }
+  return false;
+}
+
 bool LineReader::SkipLinesWithout(char wanted) {
   // A line always starts at begin_ here. Whatever its other bytes, a line
   // without `wanted` and without Ctrl-Z (which ReadLine must see to end the

@@ -39,6 +39,12 @@ class LineReader {
   // holding `wanted`: it spares the others being read one by one. Throws like
   // ReadLine.
   bool SkipLinesWithout(char wanted);
+  // Moves past ASCII lines that begin with two blanks (space or tab) and hold
+  // no '[' and no 0x1A, so that ReadLine gives the next line that may not;
+  // such lines may still come (one that fills the read buffer, for
+  // instance). False when the input ends there (AtEnd). Throws like
+  // ReadLine.
+  bool SkipIndentedLinesWithoutBracket();
 
   // True when no byte is left or the next byte is 0x1A. Throws like ReadLine.
   bool AtEnd() {

@@ -16,7 +16,7 @@ class TocGuidedMode final : public ConversionMode {
   // throws at the first non-empty line that TocLinePattern does not match.
   void Prepare(ConversionRun& run) override;
   void NavigationStep(ConversionRun&, std::string_view) override {}
-  bool NavigatesEveryLine() const override { return false; }
+  bool NavigatesUnindentedLines() const override { return false; }
   std::string_view TocPassStatus() const override { return "Generating TOC links"; }
   void TocPass(ConversionRun& run) override;
   std::string_view MarkingPassStatus() const override { return "Marking the pages and topics"; }

@@ -14,7 +14,7 @@ class TopicFindingMode final : public ConversionMode {
   void Prepare(ConversionRun&) override {}
   // Every line that HeadingPattern matches goes into TopicList.
   void NavigationStep(ConversionRun& run, std::string_view line) override;
-  bool NavigatesEveryLine() const override { return true; }
+  bool NavigatesUnindentedLines() const override { return true; }
   std::string_view TocPassStatus() const override { return "Generating TOC navigation code"; }
   void TocPass(ConversionRun& run) override;
   std::string_view MarkingPassStatus() const override { return "Searching for topics and creating the TOC"; }
@@ -24,7 +24,6 @@ class TopicFindingMode final : public ConversionMode {
 
  private:
   TopicMatcher topics_;
-  size_t textBytes_ = 0;  // the bytes of the lines the marking pass will search
 };
 
 }  // namespace tocsmith

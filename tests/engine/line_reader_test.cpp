@@ -108,18 +108,19 @@ std::vector<std::string> ReadByRule(std::string_view bytes) {
 }
 
 // Plain stretches and the bytes that end them (CR without LF, bytes above
-// 0x7F, Ctrl-Z) anywhere, across buffer boundaries too; and skipping the
-// lines without a '[' loses none that has one.
+// 0x7F, Ctrl-Z) anywhere, across buffer boundaries too; and skipping lines
+// loses none that the skip must leave: those with a '[', and for the skip of
+// indented lines those that do not begin with two blanks.
 TEST(LineReader, AgreesWithTheByteRulesOnRandomFiles) {
   std::mt19937 random(5);
-  const std::string pieces[] = {"a", "bc", " ", "\n", "\r\n", "\r", "\xE9", "\x80", "\f", "["};
+  const std::string pieces[] = {"a", "bc", " ", "\n", "\r\n", "\r", "\xE9", "\x80", "\f", "[", "\t"};
   TempDir dir;
   for (int round = 0; round < 12; ++round) {
     std::string bytes;
     while (bytes.size() < 300'000) {
       if (random() % 50'000 == 0 && round % 3 == 0) bytes += '\x1A';
       const size_t pick = random() % 100;
-      const std::string& piece = pick < 70 ? pieces[pick % 3] : pieces[3 + pick % 7];
+      const std::string& piece = pick < 70 ? pieces[pick % 3] : pieces[3 + pick % 8];
       // Odd rounds hold few '[': whole buffers go without one.
       bytes += piece == "[" && round % 2 == 1 && random() % 1'000 != 0 ? "a" : piece;
     }
@@ -129,16 +130,24 @@ TEST(LineReader, AgreesWithTheByteRulesOnRandomFiles) {
     const std::vector<std::string> lines = ReadByRule(bytes);
     ASSERT_EQ(ReadAll(reader), lines) << "round " << round;
 
-    std::vector<std::string> expected, skipped;
-    std::copy_if(lines.begin(), lines.end(), std::back_inserter(expected),
-                 [](const std::string& line) { return line.find('[') != std::string::npos; });
-    reader.Rewind();
-    do {
-      if (!reader.SkipLinesWithout('[')) break;
-      const std::string line(reader.ReadLine());
-      if (line.find('[') != std::string::npos) skipped.push_back(line);
-    } while (!reader.AtEnd());
-    ASSERT_EQ(skipped, expected) << "round " << round;
+    const auto bracket = [](const std::string& line) { return line.find('[') != std::string::npos; };
+    const auto unindented = [&](const std::string& line) {
+      const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+      return bracket(line) || line.size() < 2 || !blank(line[0]) || !blank(line[1]);
+    };
+    const auto expectSkipping = [&](const auto& skip, const auto& needed, const char* name) {
+      std::vector<std::string> expected, seen;
+      std::copy_if(lines.begin(), lines.end(), std::back_inserter(expected), needed);
+      reader.Rewind();
+      do {
+        if (!skip()) break;
+        const std::string line(reader.ReadLine());
+        if (needed(line)) seen.push_back(line);
+      } while (!reader.AtEnd());
+      ASSERT_EQ(seen, expected) << name << ", round " << round;
+    };
+    expectSkipping([&] { return reader.SkipLinesWithout('['); }, bracket, "lines without '['");
+    expectSkipping([&] { return reader.SkipIndentedLinesWithoutBracket(); }, unindented, "indented lines");
   }
 }
 
