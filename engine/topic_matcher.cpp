@@ -15,9 +15,9 @@ constexpr int32_t None = -1;
 // A cell that leads into a state without a row.
 constexpr uint16_t IntoSparse = 0xFFFF;
 
-// A sampled text of SampledLength bytes holds an 8-byte piece at each offset
-// below SampleStep, and one of them lies at a multiple of SampleStep in the
-// line wherever the text occurs.
+// A sampled text of SampledLength bytes or more holds an 8-byte piece at
+// each offset below SampleStep, and one of them lies at a multiple of
+// SampleStep in the line wherever the text occurs.
 constexpr size_t PieceLength = 8;
 constexpr size_t SampleStep = TopicMatcher::SampledLength - PieceLength + 1;
 static_assert(TopicMatcher::SampledLength == PieceLength + 4, "a beginning is 8 bytes and 4 more");
@@ -221,22 +221,6 @@ void TopicMatcher::BuildAutomaton(size_t denseCells) {
       row[classCount_ + 1] = static_cast<uint16_t>(best >> 16);
     }
   }
-
-  startPairs_.assign(65536 / 64, 0);
-  const auto setPair = [&](size_t pair) { startPairs_[pair / 64] |= uint64_t{1} << (pair % 64); };
-  const auto& children = short_.FirstChild;
-  for (auto first = static_cast<size_t>(children[0]); first < static_cast<size_t>(children[1]); ++first) {
-    const unsigned char byte = short_.ByteOf[first];
-    startBytes_[byte] = true;
-    const size_t high = size_t{byte} << 8;
-    if (short_.Ends[first] != NoText) {
-      for (size_t second = 0; second < 256; ++second) setPair(high | second);
-    }
-    for (auto second = static_cast<size_t>(children[first]); second < static_cast<size_t>(children[first + 1]);
-         ++second) {
-      setPair(high | short_.ByteOf[second]);
-    }
-  }
 }
 
 void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, const std::vector<size_t>& indexes) {
@@ -285,16 +269,6 @@ void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, con
       }
     }
   }
-}
-
-size_t TopicMatcher::FirstStart(const unsigned char* bytes, size_t size) const noexcept {
-  size_t pos = 0;
-  for (; pos + 1 < size; ++pos) {
-    if (!startBytes_[bytes[pos]]) continue;
-    const size_t pair = size_t{bytes[pos]} << 8 | bytes[pos + 1];
-    if (((startPairs_[pair / 64] >> (pair % 64)) & 1) != 0) break;
-  }
-  return pos;
 }
 
 // One walk's next state depends on the one before, and waits for it: walks
@@ -359,15 +333,11 @@ int32_t TopicMatcher::FirstShort(const unsigned char* bytes, size_t size) const 
     if (size >= 2 * overlap + 8) return FirstShortSideBySide<2>(bytes, size);
   }
   // States are carried Encoded: a dense one is its row's offset, which
-  // spares a multiplication on the way from byte to byte. No text begins
-  // before FirstStart, so the walk starts there at the root. Where the
-  // texts are numbered headings most lines hold no such place, and a
-  // look-up of a byte pair, which waits for nothing, costs less than a
-  // step, which waits for the step before it.
+  // spares a multiplication on the way from byte to byte.
   const uint16_t* rows = rows_.data();
   int32_t found = NoText;
   int32_t state = 0;
-  for (size_t i = FirstStart(bytes, size); i < size; ++i) {
+  for (size_t i = 0; i < size; ++i) {
     if (state >= 0) {
       const uint16_t next = rows[state + classOf_[bytes[i]]];
       if (next != IntoSparse) {

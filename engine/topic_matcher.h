@@ -17,15 +17,17 @@ namespace tocsmith {
 // - short ones (under SampledLength bytes) by an Aho-Corasick automaton over
 //   bytes, which on a long line runs as two or four walks side by side;
 // - those up to LongTextLength by sampling: the line's 8 bytes at every
-//   SampleStep-th position are looked up among the 8-byte pieces that the
-//   texts hold at offsets 0 to SampleStep - 1. Every occurrence of such a
-//   text covers one sampled position, so a text that no lookup hits is not
-//   in the line; a hit is confirmed by the text's first SampledLength bytes
-//   and a walk down a trie of these texts;
+//   fifth position are looked up among the 8-byte pieces that the texts hold
+//   at offsets 0 to 4. Every occurrence of such a text covers one sampled
+//   position, so a text that no look-up hits is not in the line. A hit is
+//   checked against the texts' first 8 bytes, then their first
+//   SampledLength bytes, then the rest;
 // - longer ones one by one.
 // Common words among the texts ("to", "and" are headings of 1970s RFCs) make
-// the short ones match all over the text; sampling costs the same per byte
-// however many the long texts are.
+// the short ones match all over the text, and the automaton's walk is a
+// chain of loads, each waiting for the one before: side by side the walks
+// wait together. Sampling costs the same per byte however many the longer
+// texts are.
 class TopicMatcher {
  public:
   // Transition cells spent at most on the automaton's states whose every
@@ -34,7 +36,8 @@ class TopicMatcher {
   // offsets reach: some 960 states where the short texts use 60 different
   // bytes. One RFC's short headings make a few dozen.
   static constexpr size_t DefaultDenseCells = 0xFFFF;
-  // Texts at least this long are sampled, longer ones searched one by one.
+  // Texts from SampledLength to LongTextLength bytes are sampled, longer
+  // ones searched one by one.
   static constexpr size_t SampledLength = 12;
   static constexpr size_t LongTextLength = 256;
 
@@ -72,9 +75,6 @@ class TopicMatcher {
   // complement of its number. Offsets of dense rows fit in 16 bits.
   int32_t Encoded(int32_t node) const;
   int32_t DenseBest(const uint16_t* rows, int32_t state) const noexcept;
-  // The first position where a short text may begin, judged by its first
-  // two bytes; the last position when no other can be one.
-  size_t FirstStart(const unsigned char* bytes, size_t size) const noexcept;
   int32_t FirstShort(const unsigned char* bytes, size_t size) const;
   template <size_t Walks>
   int32_t FirstShortSideBySide(const unsigned char* bytes, size_t size) const;
@@ -101,17 +101,13 @@ class TopicMatcher {
   size_t rowSlot_ = 0;
   size_t denseStates_ = 0;
   std::vector<uint16_t> rows_;
-  // Whether some short text begins with the byte, and a bit for each byte
-  // pair (first << 8 | second) that one begins with; a text of one byte sets
-  // every pair it begins.
-  std::array<bool, 256> startBytes_{};
-  std::vector<uint64_t> startPairs_;
 
-  // Sampled texts: for each hash of 8 bytes, a bit for each offset at which
-  // a text holds 8 bytes of that hash; the texts' first SampledLength bytes
-  // in an open-addressing table, each with its trie node and the lowest
-  // index of the texts below it.
+  // Sampled texts: a bit for the hash of each 8 bytes that a text holds at
+  // an offset below SampleStep, and one for the hash of each text's first 8
+  // bytes; the texts' first SampledLength bytes in an open-addressing table,
+  // each with its trie node and the lowest index of the texts below it.
   Trie sampled_;
+  // The lowest index of a text that ends at the node or below it.
   std::vector<int32_t> lowestBelow_;
   unsigned pieceShift_ = 64;
   std::vector<uint64_t> pieces_;
@@ -126,7 +122,7 @@ class TopicMatcher {
   };
   unsigned beginningShift_ = 64;
   std::vector<Beginning> beginnings_;
-
+  // The texts as given, for comparing the rest of a sampled one.
   std::vector<std::string_view> texts_;
 
   // Texts too long for either (a whole huge line can be a heading), with
