@@ -228,18 +228,15 @@ void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, con
   const size_t nodeCount = sampled_.Size();
   // A node's children come after it.
   lowestBelow_ = sampled_.Ends;
-  std::vector<uint32_t> textsBelow(nodeCount);
   for (size_t node = nodeCount; node-- > 0;) {
-    textsBelow[node] = sampled_.Ends[node] != NoText ? 1 : 0;
     for (auto child = static_cast<size_t>(sampled_.FirstChild[node]);
          child < static_cast<size_t>(sampled_.FirstChild[node + 1]); ++child) {
       lowestBelow_[node] = std::min(lowestBelow_[node], lowestBelow_[child]);
-      textsBelow[node] += textsBelow[child];
     }
   }
   if (nodeCount <= 1) return;
-  const size_t distinctTexts = textsBelow[0];
-  texts_ = texts;
+  const auto distinctTexts = static_cast<size_t>(
+      std::count_if(sampled_.Ends.begin(), sampled_.Ends.end(), [](int32_t index) { return index != NoText; }));
 
   size_t pieceBits;
   std::tie(pieceBits, pieceShift_) = TableSize(distinctTexts * SampleStep * 32, 4096, MaxPieceBits);
@@ -263,8 +260,7 @@ void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, con
       Beginning& beginning = beginnings_[slot];
       if (beginning.Node == node) break;
       if (beginning.Node < 0) {
-        const auto below = static_cast<size_t>(node);
-        beginning = {head, tail, node, lowestBelow_[below], textsBelow[below] == 1};
+        beginning = {head, tail, node, lowestBelow_[static_cast<size_t>(node)]};
         break;
       }
     }
@@ -368,14 +364,6 @@ int32_t TopicMatcher::SampledAt(const unsigned char* bytes, size_t size, size_t 
     if (beginning.Node < 0) return found;
     if (beginning.Head == head && beginning.Tail == tail) {
       if (beginning.Lowest >= found) return found;
-      if (beginning.OnlyText) {
-        // The usual case: no other text begins the same way, and its bytes
-        // are compared where they stand.
-        const std::string_view text = texts_[static_cast<size_t>(beginning.Lowest)];
-        const bool here = text.size() <= size - at && std::memcmp(bytes + at + SampledLength, text.data() + SampledLength,
-                                                                  text.size() - SampledLength) == 0;
-        return here ? beginning.Lowest : found;
-      }
       node = beginning.Node;
       break;
     }

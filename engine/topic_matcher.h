@@ -117,13 +117,9 @@ class TopicMatcher {
     uint32_t Tail = 0;
     int32_t Node = -1;
     int32_t Lowest = 0;
-    // Whether Lowest is the only text below Node.
-    bool OnlyText = false;
   };
   unsigned beginningShift_ = 64;
   std::vector<Beginning> beginnings_;
-  // The texts as given, for comparing the rest of a sampled one.
-  std::vector<std::string_view> texts_;
 
   // Texts too long for either (a whole huge line can be a heading), with
   // their indexes, searched one by one.
