@@ -12,9 +12,6 @@ namespace {
 constexpr int32_t NoText = std::numeric_limits<int32_t>::max();
 constexpr int32_t None = -1;
 
-// A cell that leads into a state without a row.
-constexpr uint16_t IntoSparse = 0xFFFF;
-
 // A sampled text of SampledLength bytes or more holds an 8-byte piece at
 // each offset below SampleStep, and one of them lies at a multiple of
 // SampleStep in the line wherever the text occurs.
@@ -163,12 +160,11 @@ int32_t TopicMatcher::Trie::Child(int32_t node, unsigned char byte) const noexce
 int32_t TopicMatcher::Next(int32_t node, unsigned char byte) const {
   for (;;) {
     if (static_cast<size_t>(node) < denseStates_) {
-      const uint16_t cell = rows_[static_cast<size_t>(Encoded(node)) + classOf_[byte]];
-      if (cell != IntoSparse) return static_cast<int32_t>(cell / rowSlot_);
+      const int32_t next = rows_[static_cast<size_t>(Encoded(node)) + classOf_[byte]];
+      return next >= 0 ? next / static_cast<int32_t>(rowSlot_) : ~next;
     }
     const int32_t child = short_.Child(node, byte);
     if (child != None) return child;
-    if (node == 0) return 0;
     node = fail_[static_cast<size_t>(node)];
   }
 }
@@ -176,11 +172,6 @@ int32_t TopicMatcher::Next(int32_t node, unsigned char byte) const {
 int32_t TopicMatcher::Encoded(int32_t node) const {
   if (static_cast<size_t>(node) >= denseStates_) return ~node;
   return node * static_cast<int32_t>(rowSlot_) + (best_[static_cast<size_t>(node)] != NoText ? 1 : 0);
-}
-
-int32_t TopicMatcher::DenseBest(const uint16_t* rows, int32_t state) const noexcept {
-  const uint16_t* best = rows + state + classCount_;
-  return static_cast<int32_t>(best[0] | uint32_t{best[1]} << 16);
 }
 
 // In breadth-first order a node's parent and every node of its suffix chain
@@ -194,10 +185,10 @@ void TopicMatcher::BuildAutomaton(size_t denseCells) {
   for (size_t byte = 0; byte < 256; ++byte) {
     if (used[byte]) classOf_[byte] = static_cast<uint8_t>(classCount_++);
   }
-  // A row: the next state for each class, the state's best in two cells,
-  // and room to begin at an odd offset. Offsets fit in a cell.
-  rowSlot_ = (classCount_ + 4) & ~size_t{1};
-  denseStates_ = std::clamp<size_t>(std::min(denseCells, DefaultDenseCells) / rowSlot_, 1, nodeCount);
+  // A row: the next state for each class, the state's best, and room to
+  // begin at an odd offset.
+  rowSlot_ = (classCount_ + 3) & ~size_t{1};
+  denseStates_ = std::clamp<size_t>(denseCells / rowSlot_, 1, nodeCount);
   rows_.assign(denseStates_ * rowSlot_, 0);
   fail_.assign(nodeCount, 0);
   best_ = short_.Ends;
@@ -210,15 +201,12 @@ void TopicMatcher::BuildAutomaton(size_t denseCells) {
       best_[child] = std::min(best_[child], best_[static_cast<size_t>(link)]);
     }
     if (node < denseStates_) {
-      uint16_t* row = rows_.data() + Encoded(static_cast<int32_t>(node));
+      int32_t* row = rows_.data() + Encoded(static_cast<int32_t>(node));
       if (node != 0) std::copy_n(rows_.data() + Encoded(fail_[node]), classCount_, row);
       for (size_t child = firstChild; child < lastChild; ++child) {
-        const int32_t next = Encoded(static_cast<int32_t>(child));
-        row[classOf_[short_.ByteOf[child]]] = next >= 0 ? static_cast<uint16_t>(next) : IntoSparse;
+        row[classOf_[short_.ByteOf[child]]] = Encoded(static_cast<int32_t>(child));
       }
-      const auto best = static_cast<uint32_t>(best_[node]);
-      row[classCount_] = static_cast<uint16_t>(best);
-      row[classCount_ + 1] = static_cast<uint16_t>(best >> 16);
+      row[classCount_] = best_[node];
     }
   }
 }
@@ -276,7 +264,7 @@ void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, con
 template <size_t Walks>
 int32_t TopicMatcher::FirstShortSideBySide(const unsigned char* bytes, size_t size) const {
   static_assert(Walks == 2 || Walks == 4);
-  const uint16_t* rows = rows_.data();
+  const int32_t* rows = rows_.data();
   const uint8_t* classOf = classOf_.data();
   const size_t overlap = longestShort_ - 1;
   const size_t step = (size - overlap + Walks - 1) / Walks;
@@ -288,7 +276,7 @@ int32_t TopicMatcher::FirstShortSideBySide(const unsigned char* bytes, size_t si
   const unsigned char* at3 = bytes + 3 * step;
   int32_t found = NoText;
   const auto see = [&](int32_t state) {
-    if ((state & 1) != 0) found = std::min(found, DenseBest(rows, state));
+    if ((state & 1) != 0) found = std::min(found, rows[static_cast<size_t>(state) + classCount_]);
   };
   int32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
   size_t k = 0;
@@ -330,23 +318,18 @@ int32_t TopicMatcher::FirstShort(const unsigned char* bytes, size_t size) const 
   }
   // States are carried Encoded: a dense one is its row's offset, which
   // spares a multiplication on the way from byte to byte.
-  const uint16_t* rows = rows_.data();
+  const int32_t* rows = rows_.data();
   int32_t found = NoText;
   int32_t state = 0;
   for (size_t i = 0; i < size; ++i) {
     if (state >= 0) {
-      const uint16_t next = rows[state + classOf_[bytes[i]]];
-      if (next != IntoSparse) {
-        state = next;
-        // Most states end no text: their best need not be looked up.
-        if ((state & 1) == 0) continue;
-      } else {
-        state = Encoded(Next(state / static_cast<int32_t>(rowSlot_), bytes[i]));
-      }
+      state = rows[state + classOf_[bytes[i]]];
+      // Most states end no text: their best need not be looked up.
+      if ((state & 1) == 0 && state >= 0) continue;
     } else {
       state = Encoded(Next(~state, bytes[i]));
     }
-    const int32_t best = state >= 0 ? DenseBest(rows, state) : best_[static_cast<size_t>(~state)];
+    const int32_t best = state >= 0 ? rows[static_cast<size_t>(state) + classCount_] : best_[static_cast<size_t>(~state)];
     if (best < found) {
       found = best;
       if (found == 0) break;

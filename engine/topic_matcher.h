@@ -30,12 +30,12 @@ namespace tocsmith {
 // texts are.
 class TopicMatcher {
  public:
-  // Transition cells spent at most on the automaton's states whose every
-  // next state is one look-up away (the shallowest); the deeper states
-  // beyond them walk their edges and suffix links. As many as 16-bit
-  // offsets reach: some 960 states where the short texts use 60 different
-  // bytes. One RFC's short headings make a few dozen.
-  static constexpr size_t DefaultDenseCells = 0xFFFF;
+  // Transition cells (four bytes each) spent at most on the automaton's
+  // states whose every next state is one look-up away (the shallowest); the
+  // deeper states beyond them walk their edges and suffix links. Some 15,000
+  // states where the short texts use 60 different bytes: the short headings
+  // of one RFC make a few dozen, those of the 68 RFCs of our corpus 900.
+  static constexpr size_t DefaultDenseCells = size_t{1} << 20;
   // Texts from SampledLength to LongTextLength bytes are sampled, longer
   // ones searched one by one.
   static constexpr size_t SampledLength = 12;
@@ -72,9 +72,8 @@ class TopicMatcher {
   int32_t Next(int32_t node, unsigned char byte) const;
   // How a walk carries a state: a dense one as the offset of its row, odd
   // when a text ends there (its best_ is not NoText), a sparse one as the
-  // complement of its number. Offsets of dense rows fit in 16 bits.
+  // complement of its number.
   int32_t Encoded(int32_t node) const;
-  int32_t DenseBest(const uint16_t* rows, int32_t state) const noexcept;
   int32_t FirstShort(const unsigned char* bytes, size_t size) const;
   template <size_t Walks>
   int32_t FirstShortSideBySide(const unsigned char* bytes, size_t size) const;
@@ -96,11 +95,11 @@ class TopicMatcher {
   std::array<uint8_t, 256> classOf_{};
   size_t classCount_ = 1;
   // The first denseStates_ nodes (the shallowest) have a row of rowSlot_
-  // cells in rows_: the next state for each class (as Encoded, or
-  // IntoSparse), then the node's best_ in two cells.
+  // cells in rows_: the next state for each class (as Encoded), then the
+  // node's best_.
   size_t rowSlot_ = 0;
   size_t denseStates_ = 0;
-  std::vector<uint16_t> rows_;
+  std::vector<int32_t> rows_;
 
   // Sampled texts: a bit for the hash of each 8 bytes that a text holds at
   // an offset below SampleStep, and one for the hash of each text's first 8
