@@ -1,5 +1,9 @@
 #include "topic_matcher.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -11,6 +15,9 @@ namespace {
 
 constexpr int32_t NoText = std::numeric_limits<int32_t>::max();
 constexpr int32_t None = -1;
+// Up to this many bytes that short texts begin with are looked for sixteen
+// bytes at a time before the automaton's walk.
+constexpr size_t MaxFirstBytes = 6;
 
 // A sampled text of SampledLength bytes or more holds an 8-byte piece at
 // each offset below SampleStep, and one of them lies at a multiple of
@@ -209,6 +216,34 @@ void TopicMatcher::BuildAutomaton(size_t denseCells) {
       row[classCount_] = best_[node];
     }
   }
+
+  // The bytes that short texts begin with, if few.
+  for (auto first = static_cast<size_t>(short_.FirstChild[0]); first < static_cast<size_t>(short_.FirstChild[1]);
+       ++first) {
+    firstBytes_.push_back(short_.ByteOf[first]);
+  }
+  if (firstBytes_.size() > MaxFirstBytes) firstBytes_.clear();
+}
+
+size_t TopicMatcher::FirstPossibleStart(const unsigned char* bytes, size_t size) const noexcept {
+  size_t at = 0;
+#if defined(__SSE2__)
+  __m128i wanted[MaxFirstBytes];
+  const size_t count = firstBytes_.size();
+  for (size_t i = 0; i < count; ++i) wanted[i] = _mm_set1_epi8(static_cast<char>(firstBytes_[i]));
+  for (; at + 16 <= size; at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    __m128i hits = _mm_cmpeq_epi8(v, wanted[0]);
+    for (size_t i = 1; i < count; ++i) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, wanted[i]));
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0) {
+      return at + static_cast<size_t>(__builtin_ctz(mask));
+    }
+  }
+#endif
+  for (; at < size; ++at) {
+    if (std::find(firstBytes_.begin(), firstBytes_.end(), bytes[at]) != firstBytes_.end()) break;
+  }
+  return at;
 }
 
 void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, const std::vector<size_t>& indexes) {
@@ -310,6 +345,11 @@ int32_t TopicMatcher::FirstShortSideBySide(const unsigned char* bytes, size_t si
 }
 
 int32_t TopicMatcher::FirstShort(const unsigned char* bytes, size_t size) const {
+  if (!firstBytes_.empty()) {
+    const size_t start = FirstPossibleStart(bytes, size);
+    bytes += start;
+    size -= start;
+  }
   if (denseStates_ == short_.Size()) {
     // Long enough that each walk has some bytes of its own.
     const size_t overlap = longestShort_ - 1;

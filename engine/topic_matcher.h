@@ -74,6 +74,8 @@ class TopicMatcher {
   // when a text ends there (its best_ is not NoText), a sparse one as the
   // complement of its number.
   int32_t Encoded(int32_t node) const;
+  // Where a short text may first begin: the first of firstBytes_.
+  size_t FirstPossibleStart(const unsigned char* bytes, size_t size) const noexcept;
   int32_t FirstShort(const unsigned char* bytes, size_t size) const;
   template <size_t Walks>
   int32_t FirstShortSideBySide(const unsigned char* bytes, size_t size) const;
@@ -100,6 +102,10 @@ class TopicMatcher {
   size_t rowSlot_ = 0;
   size_t denseStates_ = 0;
   std::vector<int32_t> rows_;
+  // The bytes short texts begin with, when few: an RFC's short headings
+  // mostly begin with a digit or a capital letter, and most lines hold none
+  // of the few. Empty when many.
+  std::vector<unsigned char> firstBytes_;
 
   // Sampled texts: a bit for the hash of each 8 bytes that a text holds at
   // an offset below SampleStep, and one for the hash of each text's first 8

@@ -87,6 +87,7 @@ TEST(TopicMatcher, AgreesWithAPlainScan) {
       {"runs of one letter", "aab", 40, 20, 80},
       {"bytes of no text in the lines", "ab \xC3\xA9", 50, 8, 40},
       {"few places where a text can begin", "abcdefghijklmnopqrstuvwxyz", 6, 4, 80},
+      {"texts beginning with many different bytes", "abcdefghijklmnopqrstuvwxyz", 60, 6, 100},
       {"long texts sharing beginnings", "ab", 200, 40, 120},
       {"short and long texts", "abc", 60, 24, 100},
   };
