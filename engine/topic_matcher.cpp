@@ -25,9 +25,11 @@ constexpr size_t MaxFirstBytes = 6;
 constexpr size_t PieceLength = 8;
 constexpr size_t SampleStep = TopicMatcher::SampledLength - PieceLength + 1;
 static_assert(TopicMatcher::SampledLength == PieceLength + 4, "a beginning is 8 bytes and 4 more");
-// Bits for the hashes of the pieces, in few enough bytes for the first level
-// of the cache: most samples end at their bit.
-constexpr size_t MaxPieceBits = size_t{1} << 18;
+// The bits for the hashes of pieces: some 32 for each piece, so that few
+// samples hit by chance; a few thousand texts fit the first level of the
+// cache, and the most is 1 MiB.
+constexpr size_t BitsPerPiece = 32;
+constexpr size_t MaxPieceBits = size_t{1} << 23;
 
 uint64_t Load8(const void* at) noexcept {
   uint64_t value;
@@ -46,9 +48,6 @@ size_t Hash(uint64_t value, unsigned shift) noexcept {
   return static_cast<size_t>((value * 0x9E3779B97F4A7C15ULL) >> shift);
 }
 
-// A bit for the hash of each text's first 8 bytes.
-constexpr size_t FirstPieceBits = size_t{1} << 16;
-constexpr unsigned FirstPieceShift = 48;
 
 size_t BeginningHash(uint64_t head, uint32_t tail, unsigned shift) noexcept {
   return Hash(head * 0xD6E8FEB86659FD93ULL + tail, shift);
@@ -251,20 +250,23 @@ void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, con
   const size_t nodeCount = sampled_.Size();
   // A node's children come after it.
   lowestBelow_ = sampled_.Ends;
+  std::vector<uint32_t> textsBelow(nodeCount);
   for (size_t node = nodeCount; node-- > 0;) {
+    textsBelow[node] = sampled_.Ends[node] != NoText ? 1 : 0;
     for (auto child = static_cast<size_t>(sampled_.FirstChild[node]);
          child < static_cast<size_t>(sampled_.FirstChild[node + 1]); ++child) {
       lowestBelow_[node] = std::min(lowestBelow_[node], lowestBelow_[child]);
+      textsBelow[node] += textsBelow[child];
     }
   }
   if (nodeCount <= 1) return;
-  const auto distinctTexts = static_cast<size_t>(
-      std::count_if(sampled_.Ends.begin(), sampled_.Ends.end(), [](int32_t index) { return index != NoText; }));
+  const size_t distinctTexts = textsBelow[0];
 
   size_t pieceBits;
-  std::tie(pieceBits, pieceShift_) = TableSize(distinctTexts * SampleStep * 32, 4096, MaxPieceBits);
+  std::tie(pieceBits, pieceShift_) = TableSize(distinctTexts * SampleStep * BitsPerPiece, 4096, MaxPieceBits);
   pieces_.assign(pieceBits / 64, 0);
-  firstPieces_.assign(FirstPieceBits / 64, 0);
+  std::tie(pieceBits, firstPieceShift_) = TableSize(distinctTexts * BitsPerPiece, 4096, MaxPieceBits);
+  firstPieces_.assign(pieceBits / 64, 0);
   size_t beginningSlots;
   std::tie(beginningSlots, beginningShift_) = TableSize(distinctTexts * 2, 16, std::numeric_limits<size_t>::max());
   beginnings_.assign(beginningSlots, Beginning{});
@@ -272,7 +274,7 @@ void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, con
     const std::string_view text = texts[index];
     const auto set = [](std::vector<uint64_t>& bits, size_t bit) { bits[bit / 64] |= uint64_t{1} << (bit % 64); };
     for (size_t offset = 0; offset < SampleStep; ++offset) set(pieces_, Hash(Load8(text.data() + offset), pieceShift_));
-    set(firstPieces_, Hash(Load8(text.data()), FirstPieceShift));
+    set(firstPieces_, Hash(Load8(text.data()), firstPieceShift_));
     int32_t node = 0;
     for (size_t depth = 0; depth < SampledLength; ++depth) {
       node = sampled_.Child(node, static_cast<unsigned char>(text[depth]));
@@ -283,7 +285,9 @@ void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, con
       Beginning& beginning = beginnings_[slot];
       if (beginning.Node == node) break;
       if (beginning.Node < 0) {
-        beginning = {head, tail, node, lowestBelow_[static_cast<size_t>(node)]};
+        const auto below = static_cast<size_t>(node);
+        // The lowest text below is the text itself where it is the only one.
+        beginning = {head, tail, node, lowestBelow_[below], textsBelow[below] == 1 ? text : std::string_view()};
         break;
       }
     }
@@ -387,6 +391,14 @@ int32_t TopicMatcher::SampledAt(const unsigned char* bytes, size_t size, size_t 
     if (beginning.Node < 0) return found;
     if (beginning.Head == head && beginning.Tail == tail) {
       if (beginning.Lowest >= found) return found;
+      if (!beginning.Only.empty()) {
+        // Most often no other text begins the same way: its bytes are
+        // compared where they stand instead of walking down the trie.
+        const std::string_view rest = beginning.Only.substr(SampledLength);
+        const bool here = rest.size() <= size - at - SampledLength &&
+                          std::memcmp(bytes + at + SampledLength, rest.data(), rest.size()) == 0;
+        return here ? beginning.Lowest : found;
+      }
       node = beginning.Node;
       break;
     }
@@ -408,7 +420,7 @@ int32_t TopicMatcher::FirstSampled(const unsigned char* bytes, size_t size, int3
     // places are no text's beginning: the first pieces turn them away.
     for (size_t start = at >= SampleStep - 1 ? at - (SampleStep - 1) : 0; start <= at; ++start) {
       if (start + SampledLength > size) break;
-      if (has(firstPieces_, Hash(Load8(bytes + start), FirstPieceShift))) found = SampledAt(bytes, size, start, found);
+      if (has(firstPieces_, Hash(Load8(bytes + start), firstPieceShift_))) found = SampledAt(bytes, size, start, found);
     }
   }
   return found;

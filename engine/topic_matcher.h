@@ -42,7 +42,7 @@ class TopicMatcher {
   static constexpr size_t LongTextLength = 256;
 
   TopicMatcher() = default;
-  // The texts must outlive the matcher: the long ones are compared where
+  // The texts must outlive the matcher: the longer ones are compared where
   // they stand. Tests lower `denseCells` to reach both kinds of state with
   // few texts.
   explicit TopicMatcher(const std::vector<std::string_view>& texts, size_t denseCells = DefaultDenseCells);
@@ -116,12 +116,15 @@ class TopicMatcher {
   std::vector<int32_t> lowestBelow_;
   unsigned pieceShift_ = 64;
   std::vector<uint64_t> pieces_;
+  unsigned firstPieceShift_ = 64;
   std::vector<uint64_t> firstPieces_;
   struct Beginning {
     uint64_t Head = 0;
     uint32_t Tail = 0;
     int32_t Node = -1;
     int32_t Lowest = 0;
+    // The text, where it is the only one below Node.
+    std::string_view Only;
   };
   unsigned beginningShift_ = 64;
   std::vector<Beginning> beginnings_;

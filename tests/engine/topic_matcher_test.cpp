@@ -51,6 +51,7 @@ TEST(TopicMatcher, LowestIndexWins) {
       {"short text after a sampled one in the list", {"1.  Introduction", "to"}, "   1.  Introduction to", 0},
       {"sampled texts sharing a beginning", {"1.  Introduction to", "1.  Introduction"},
        "   1.  Introduction t", 1},
+      {"sampled text cut by the line's end", {"1.  Introduction"}, "   1.  Introduct", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(TopicMatcher(c.texts).FirstContained(c.line), c.expected) << c.name;
 }
