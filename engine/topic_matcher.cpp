@@ -15,9 +15,10 @@ namespace {
 
 constexpr int32_t NoText = std::numeric_limits<int32_t>::max();
 constexpr int32_t None = -1;
-// Up to this many bytes that short texts begin with are looked for sixteen
-// bytes at a time before the automaton's walk.
-constexpr size_t MaxFirstBytes = 6;
+// Up to this many bytes that short texts begin with (the ten digits and a
+// few capitals) are looked for sixteen bytes at a time before the
+// automaton's walk.
+constexpr size_t MaxFirstBytes = 12;
 
 // A sampled text of SampledLength bytes or more holds an 8-byte piece at
 // each offset below SampleStep, and one of them lies at a multiple of
