@@ -148,7 +148,7 @@ void Tocsmith::PageNavigationPass(ConversionRun& run, ConversionMode& mode) {
   run.PageMarker.RegEx(PageMarkerPattern);
   const bool unindented = mode.NavigatesUnindentedLines();
   do {
-    // A page marker begins with '['.
+    // A page marker holds a '[', and no heading begins with two blanks.
     if (!(unindented ? run.Reader.SkipIndentedLinesWithoutBracket() : run.Reader.SkipLinesWithout('['))) break;
     const std::string_view line = run.Reader.ReadLine();
     mode.NavigationStep(run, line);
