@@ -15,10 +15,6 @@ namespace {
 
 constexpr int32_t NoText = std::numeric_limits<int32_t>::max();
 constexpr int32_t None = -1;
-// Up to this many bytes that short texts begin with (the ten digits and a
-// few capitals) are looked for sixteen bytes at a time before the
-// automaton's walk.
-constexpr size_t MaxFirstBytes = 12;
 
 // A sampled text of SampledLength bytes or more holds an 8-byte piece at
 // each offset below SampleStep, and one of them lies at a multiple of
@@ -223,21 +219,29 @@ void TopicMatcher::BuildAutomaton(size_t denseCells) {
     firstBytes_.push_back(short_.ByteOf[first]);
   }
   if (firstBytes_.size() > MaxFirstBytes) firstBytes_.clear();
+  for (size_t i = 0; i < firstBytes_.size(); ++i) std::fill_n(firstByteBlocks_[i], 16, firstBytes_[i]);
 }
 
 size_t TopicMatcher::FirstPossibleStart(const unsigned char* bytes, size_t size) const noexcept {
   size_t at = 0;
 #if defined(__SSE2__)
-  __m128i wanted[MaxFirstBytes];
-  const size_t count = firstBytes_.size();
-  for (size_t i = 0; i < count; ++i) wanted[i] = _mm_set1_epi8(static_cast<char>(firstBytes_[i]));
-  for (; at + 16 <= size; at += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-    __m128i hits = _mm_cmpeq_epi8(v, wanted[0]);
-    for (size_t i = 1; i < count; ++i) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(v, wanted[i]));
-    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0) {
-      return at + static_cast<size_t>(__builtin_ctz(mask));
+  if (size >= 16) {
+    const size_t count = firstBytes_.size();
+    const auto wanted = [this](size_t i) { return _mm_load_si128(reinterpret_cast<const __m128i*>(firstByteBlocks_[i])); };
+    const auto hits = [&](size_t from) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+      __m128i any = _mm_cmpeq_epi8(v, wanted(0));
+      for (size_t i = 1; i < count; ++i) any = _mm_or_si128(any, _mm_cmpeq_epi8(v, wanted(i)));
+      return static_cast<unsigned>(_mm_movemask_epi8(any));
+    };
+    for (; at + 16 <= size; at += 16) {
+      if (const unsigned mask = hits(at); mask != 0) return at + static_cast<size_t>(__builtin_ctz(mask));
     }
+    // The last block ends at the line's end and overlaps the one before.
+    if (at == size) return size;
+    const size_t last = size - 16;
+    const unsigned mask = hits(last) & ~((1u << (at - last)) - 1);
+    return mask != 0 ? last + static_cast<size_t>(__builtin_ctz(mask)) : size;
   }
 #endif
   for (; at < size; ++at) {

@@ -104,8 +104,11 @@ class TopicMatcher {
   std::vector<int32_t> rows_;
   // The bytes short texts begin with, when few: an RFC's short headings
   // mostly begin with a digit or a capital letter, and most lines hold none
-  // of the few. Empty when many.
+  // of the few. Empty when more than MaxFirstBytes (the ten digits and a
+  // few capitals); each also sixteen times over, to compare a block with.
+  static constexpr size_t MaxFirstBytes = 12;
   std::vector<unsigned char> firstBytes_;
+  alignas(16) unsigned char firstByteBlocks_[MaxFirstBytes][16] = {};
 
   // Sampled texts: a bit for the hash of each 8 bytes that a text holds at
   // an offset below SampleStep, and one for the hash of each text's first 8
