@@ -86,20 +86,19 @@ TopicMatcher::TopicMatcher(const std::vector<std::string_view>& texts, size_t de
 TopicMatcher::Trie::Trie(const std::vector<std::string_view>& texts, std::vector<size_t> indexes) {
   std::sort(indexes.begin(), indexes.end(), [&](size_t a, size_t b) { return texts[a] < texts[b]; });
 
-  struct Edge {
-    int32_t parent;
-    unsigned char byte;
-    int32_t child;
-  };
-  // Every byte of a text makes at most one node: reserving that much spares
-  // the copies of growing (tens of thousands of texts make a million nodes).
+  // Nodes as they are made, each with its parent, the byte leading into it
+  // and its depth. Every byte of a text makes at most one node: reserving
+  // that much spares the copies of growing (tens of thousands of texts make
+  // a million nodes).
   size_t totalBytes = 0;
   for (size_t index : indexes) totalBytes += texts[index].size();
-  std::vector<Edge> edges;
-  edges.reserve(totalBytes);
-  std::vector<int32_t> ends;
+  std::vector<int32_t> parents(1, None), ends(1, NoText);
+  std::vector<unsigned char> bytes(1, 0);
+  std::vector<uint32_t> depths(1, 0);
+  parents.reserve(totalBytes + 1);
   ends.reserve(totalBytes + 1);
-  ends.assign(1, NoText);
+  bytes.reserve(totalBytes + 1);
+  depths.reserve(totalBytes + 1);
   std::vector<int32_t> path{0};  // the nodes along the text inserted last
   std::string_view previous;
   for (size_t index : indexes) {
@@ -111,43 +110,42 @@ TopicMatcher::Trie::Trie(const std::vector<std::string_view>& texts, std::vector
         text.begin());
     path.resize(common + 1);
     for (size_t depth = common; depth < text.size(); ++depth) {
-      const auto node = static_cast<int32_t>(ends.size());
+      path.push_back(static_cast<int32_t>(parents.size()));
+      parents.push_back(path[depth]);
       ends.push_back(NoText);
-      edges.push_back({path[depth], static_cast<unsigned char>(text[depth]), node});
-      path.push_back(node);
+      bytes.push_back(static_cast<unsigned char>(text[depth]));
+      depths.push_back(static_cast<uint32_t>(depth + 1));
     }
     int32_t& endsHere = ends[static_cast<size_t>(path[text.size()])];
     endsHere = std::min(endsHere, static_cast<int32_t>(index));
     previous = text;
   }
 
-  // The children of each node, in byte order (a stable counting sort keeps
-  // the order of creation).
-  const size_t nodeCount = ends.size();
-  std::vector<uint32_t> first(nodeCount + 1, 0);
-  for (const Edge& edge : edges) ++first[static_cast<size_t>(edge.parent) + 1];
-  for (size_t node = 1; node <= nodeCount; ++node) first[node] += first[node - 1];
-  std::vector<const Edge*> byParent(edges.size());
-  std::vector<uint32_t> next(first.begin(), first.end() - 1);
-  for (const Edge& edge : edges) byParent[next[static_cast<size_t>(edge.parent)]++] = &edge;
+  // Numbered breadth first, a node's children get consecutive numbers in
+  // byte order. With the texts inserted in sorted order, that is the order
+  // in which the nodes were made, sorted by depth alone: each node's
+  // children were made one after another, and before those of any node made
+  // after it. A counting sort by depth reads the nodes in order.
+  const size_t nodeCount = parents.size();
+  std::vector<uint32_t> nextAtDepth(*std::max_element(depths.begin(), depths.end()) + 2, 0);
+  for (uint32_t depth : depths) ++nextAtDepth[depth + 1];
+  for (size_t depth = 1; depth < nextAtDepth.size(); ++depth) nextAtDepth[depth] += nextAtDepth[depth - 1];
+  std::vector<int32_t> numbers(nodeCount);
+  for (size_t node = 0; node < nodeCount; ++node) numbers[node] = static_cast<int32_t>(nextAtDepth[depths[node]]++);
 
-  // Breadth first, a node's children get consecutive numbers.
-  std::vector<int32_t> queue;
-  queue.reserve(nodeCount);
-  queue.push_back(0);
   FirstChild.assign(nodeCount + 1, 0);
   ByteOf.assign(nodeCount, 0);
   Ends.assign(nodeCount, NoText);
-  for (size_t head = 0; head < queue.size(); ++head) {
-    const auto node = static_cast<size_t>(queue[head]);
-    Ends[head] = ends[node];
-    FirstChild[head] = static_cast<int32_t>(queue.size());
-    for (uint32_t edge = first[node]; edge < first[node + 1]; ++edge) {
-      ByteOf[queue.size()] = byParent[edge]->byte;
-      queue.push_back(byParent[edge]->child);
-    }
+  for (size_t node = 0; node < nodeCount; ++node) {
+    const auto number = static_cast<size_t>(numbers[node]);
+    Ends[number] = ends[node];
+    ByteOf[number] = bytes[node];
+    // Counted here, summed below: the children of node n come right after
+    // those of node n - 1, and the root's first child is node 1.
+    if (node != 0) ++FirstChild[static_cast<size_t>(numbers[static_cast<size_t>(parents[node])]) + 1];
   }
-  FirstChild[nodeCount] = static_cast<int32_t>(nodeCount);
+  FirstChild[0] = 1;
+  for (size_t node = 1; node <= nodeCount; ++node) FirstChild[node] += FirstChild[node - 1];
 }
 
 int32_t TopicMatcher::Trie::Child(int32_t node, unsigned char byte) const noexcept {
