@@ -19,7 +19,6 @@ namespace tocsmith {
 namespace {
 
 constexpr char EndOfInput = LineReader::EndOfInput;
-constexpr size_t ReadBufferSize = 128 * 1024;
 
 const char* Find(const char* start, size_t length, char byte) {
   return static_cast<const char*>(std::memchr(start, byte, length));
@@ -111,8 +110,7 @@ size_t FindEither(const char* data, size_t from, size_t end, char a, char b) {
 
 }  // namespace
 
-// The buffer is not cleared: only bytes read into it are ever looked at.
-LineReader::LineReader() : buffer_(std::make_unique_for_overwrite<char[]>(ReadBufferSize)) {}
+LineReader::LineReader(size_t wholeFileSize) : wholeFileSize_(wholeFileSize) {}
 
 void LineReader::Open(const std::string& path) {
   if (path.empty()) throw EngineError("cannot open input '': the path is empty");
@@ -127,10 +125,22 @@ void LineReader::Open(const std::string& path) {
   // times; standard input reaches a conversion as a copy in a regular file.
   if (!S_ISREG(status.st_mode)) throw EngineError("cannot open input '" + path + "': not a regular file");
   if (::fcntl(file.Get(), F_SETFL, 0) != 0) throw EngineError::FromErrno("cannot open input", path, errno);
+  // One byte more than the file, so that the read that finds its end goes
+  // with the one that reads it. A file that grows meanwhile is read in
+  // pieces of this size after all.
+  const auto size = static_cast<size_t>(status.st_size);
+  const size_t capacity = size <= wholeFileSize_ ? std::max(size + 1, ReadBufferSize) : ReadBufferSize;
+  // The buffer is not cleared: only bytes read into it are ever looked at.
+  if (capacity != capacity_) {
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity);
+    capacity_ = capacity;
+  }
   file_ = std::move(file);
   path_ = path;
   begin_ = end_ = 0;
   exhausted_ = false;
+  atFirstByte_ = true;
+  wholeFile_ = false;
 }
 
 void LineReader::RequireOpen() const {
@@ -141,19 +151,22 @@ bool LineReader::Fill() {
   if (begin_ < end_) return true;
   if (exhausted_) return false;
   begin_ = end_ = 0;
-  for (;;) {
-    const ssize_t count = ::read(file_.Get(), buffer_.get(), ReadBufferSize);
+  const bool fromFirstByte = atFirstByte_;
+  atFirstByte_ = false;
+  while (end_ < capacity_) {
+    const ssize_t count = ::read(file_.Get(), buffer_.get() + end_, capacity_ - end_);
     if (count < 0) {
       if (errno == EINTR) continue;
       throw EngineError::FromErrno("cannot read input", path_, errno);
     }
     if (count == 0) {
       exhausted_ = true;
-      return false;
+      wholeFile_ = fromFirstByte;
+      break;
     }
-    end_ = static_cast<size_t>(count);
-    return true;
+    end_ += static_cast<size_t>(count);
   }
+  return end_ > 0;
 }
 
 bool LineReader::AtEndOfBuffer() {
@@ -297,14 +310,21 @@ bool LineReader::SkipLinesWithout(char wanted) {
 
 void LineReader::Rewind() {
   RequireOpen();
+  if (wholeFile_) {
+    // Every byte of the file is still in the buffer, up to end_.
+    begin_ = 0;
+    return;
+  }
   if (::lseek(file_.Get(), 0, SEEK_SET) < 0) throw EngineError::FromErrno("cannot rewind input", path_, errno);
   begin_ = end_ = 0;
   exhausted_ = false;
+  atFirstByte_ = true;
 }
 
 void LineReader::Close() {
   RequireOpen();
   begin_ = end_ = 0;
+  wholeFile_ = false;
   if (::close(file_.Release()) != 0) throw EngineError::FromErrno("cannot close input", path_, errno);
 }
 

@@ -15,8 +15,15 @@ namespace tocsmith {
 class LineReader {
  public:
   static constexpr char EndOfInput = 0x1A;  // Ctrl-Z
+  // A file that fits the buffer is read whole, in one go, and Rewind starts
+  // again in memory rather than reading it once more. The buffer holds
+  // ReadBufferSize bytes, or the whole file up to DefaultWholeFileSize
+  // (every RFC); larger files are read ReadBufferSize bytes at a time.
+  static constexpr size_t ReadBufferSize = size_t{128} << 10;
+  static constexpr size_t DefaultWholeFileSize = size_t{1} << 20;
 
-  LineReader();
+  // Tests lower `wholeFileSize` to see files cross buffer boundaries.
+  explicit LineReader(size_t wholeFileSize = DefaultWholeFileSize);
   ~LineReader() = default;
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -65,8 +72,9 @@ class LineReader {
   // no '[' (most lines), which page markers begin with; true when it may.
   bool LastLineMayHoldBracket() const noexcept { return lastLineBracket_; }
 
-  // Starts reading again at the first byte. Throws when not open or when the
-  // file cannot be repositioned.
+  // Starts reading again at the first byte: in memory when the whole file
+  // was read, so that a file changed on disk meanwhile reads the same again.
+  // Throws when not open or when the file cannot be repositioned.
   void Rewind();
 
   // Releases the file. Throws when the reader is not open.
@@ -83,17 +91,22 @@ class LineReader {
   // ReadLine for a line that is not plain or not whole in the buffer.
   std::string_view ReadIrregularLine();
   // Makes sure at least one unread byte is buffered unless the file is
-  // exhausted; gives false at the end of the file.
+  // exhausted; gives false at the end of the file. Reads until the buffer is
+  // full or the file ends.
   bool Fill();
   void SkipRestOfLine();
   void ReserveForLongLine();
 
   std::string path_;
   FileDescriptor file_;
+  size_t wholeFileSize_;
   std::unique_ptr<char[]> buffer_;
-  size_t begin_ = 0;  // next unread byte in buffer_
-  size_t end_ = 0;    // end of the buffered bytes
+  size_t capacity_ = 0;  // of buffer_
+  size_t begin_ = 0;     // next unread byte in buffer_
+  size_t end_ = 0;       // end of the buffered bytes
   bool exhausted_ = false;
+  bool atFirstByte_ = false;  // the next read starts at the file's first byte
+  bool wholeFile_ = false;    // buffer_ holds the whole file
   bool rawBytes_ = false;
   bool lastLineAscii_ = false;
   bool lastLineBracket_ = true;

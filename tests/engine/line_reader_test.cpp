@@ -76,14 +76,49 @@ TEST(LineReader, LinesLongerThanTheBufferAndRewind) {
   const std::string longLine(300'000, 'x');
   const std::string crSplit = std::string(131'071, 'y');  // CR LF falls across a buffer boundary
   WriteFile(dir.File("in.txt"), longLine + "\r\n" + crSplit + "\r\nend");
-  LineReader reader;
-  reader.Open(dir.File("in.txt"));
   const std::vector<std::string> expected = {longLine, crSplit, "end"};
-  EXPECT_EQ(ReadAll(reader), expected);
+  // Read in pieces, and whole.
+  for (const size_t wholeFileSize : {size_t{0}, LineReader::DefaultWholeFileSize}) {
+    LineReader reader(wholeFileSize);
+    reader.Open(dir.File("in.txt"));
+    EXPECT_EQ(ReadAll(reader), expected) << wholeFileSize;
+    reader.Rewind();
+    EXPECT_EQ(ReadAll(reader), expected) << wholeFileSize;
+    reader.Close();
+    EXPECT_FALSE(reader.IsOpen());
+  }
+}
+
+// A file read whole is read once: after Rewind it reads as it did, whatever
+// became of it on disk. One read in pieces is read again, and so is one that
+// grew past its buffer before it was read.
+TEST(LineReader, RewindReadsAWholeFileFromMemory) {
+  TempDir dir;
+  const std::string path = dir.File("in.txt");
+  const auto readAfterChange = [&](size_t wholeFileSize, const std::string& before, const std::string& after) {
+    WriteFile(path, before);
+    LineReader reader(wholeFileSize);
+    reader.Open(path);
+    ReadAll(reader);
+    WriteFile(path, after);
+    reader.Rewind();
+    return ReadAll(reader);
+  };
+  using Lines = std::vector<std::string>;
+  const std::string longLine(LineReader::ReadBufferSize * 2, 'x');
+  EXPECT_EQ(readAfterChange(LineReader::DefaultWholeFileSize, "a\n" + longLine, "c\n"), (Lines{"a", longLine}));
+  EXPECT_EQ(readAfterChange(0, "a\nb\n", "c\n"), (Lines{"a", "b"}));
+  EXPECT_EQ(readAfterChange(0, "", "c\n"), (Lines{""}));
+  EXPECT_EQ(readAfterChange(0, "a\n" + longLine, "c\n"), (Lines{"c"}));
+
+  WriteFile(path, "a\n");
+  LineReader reader;
+  reader.Open(path);
+  WriteFile(path, "a\n" + longLine + "\nb");
+  EXPECT_EQ(ReadAll(reader), (Lines{"a", longLine, "b"}));
+  WriteFile(path, "c\n");
   reader.Rewind();
-  EXPECT_EQ(ReadAll(reader), expected);
-  reader.Close();
-  EXPECT_FALSE(reader.IsOpen());
+  EXPECT_EQ(ReadAll(reader), (Lines{"c"}));
 }
 
 // The byte rules read naively, one byte after the other.
@@ -108,7 +143,7 @@ std::vector<std::string> ReadByRule(std::string_view bytes) {
 }
 
 // Plain stretches and the bytes that end them (CR without LF, bytes above
-// 0x7F, Ctrl-Z) anywhere, across buffer boundaries too; and skipping lines
+// 0x7F, Ctrl-Z) anywhere, in files read whole and across buffer boundaries; and skipping lines
 // loses none that the skip must leave: those with a '[', and for the skip of
 // indented lines those that do not begin with two blanks.
 TEST(LineReader, AgreesWithTheByteRulesOnRandomFiles) {
@@ -125,7 +160,8 @@ TEST(LineReader, AgreesWithTheByteRulesOnRandomFiles) {
       bytes += piece == "[" && round % 2 == 1 && random() % 1'000 != 0 ? "a" : piece;
     }
     WriteFile(dir.File("in.txt"), bytes);
-    LineReader reader;
+    // Half the rounds read in pieces, across buffer boundaries.
+    LineReader reader(round % 4 < 2 ? 0 : LineReader::DefaultWholeFileSize);
     reader.Open(dir.File("in.txt"));
     const std::vector<std::string> lines = ReadByRule(bytes);
     ASSERT_EQ(ReadAll(reader), lines) << "round " << round;
