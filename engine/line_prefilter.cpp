@@ -37,25 +37,25 @@ bool AnyDollarPlace(std::string_view line, Test test) {
 // letters, optionally preceded by "\d{1,2}\s". Each choice is forced by the
 // character before it, so the leftmost match is the one with the longest run
 // of letters.
-std::optional<size_t> DateStartBefore(std::string_view head) {
+size_t DateStartBefore(std::string_view head) {
   const size_t end = head.size();
-  if (end < 6) return std::nullopt;
+  if (end < 6) return NoDate;
   for (size_t i = end - 4; i < end; ++i) {
-    if (!IsDigit(head[i])) return std::nullopt;
+    if (!IsDigit(head[i])) return NoDate;
   }
   const size_t space = end - 5;
-  if (!IsSpace(head[space])) return std::nullopt;
+  if (!IsSpace(head[space])) return NoDate;
 
   size_t lastLetter = space - 1;
   if (!IsLetter(head[lastLetter])) {
     size_t day = space - 1;
     if (head[day] == ',') {
-      if (day == 0) return std::nullopt;
+      if (day == 0) return NoDate;
       --day;
     }
-    if (!IsDigit(head[day])) return std::nullopt;
+    if (!IsDigit(head[day])) return NoDate;
     if (day > 0 && IsDigit(head[day - 1])) --day;
-    if (day < 2 || !IsSpace(head[day - 1]) || !IsLetter(head[day - 2])) return std::nullopt;
+    if (day < 2 || !IsSpace(head[day - 1]) || !IsLetter(head[day - 2])) return NoDate;
     lastLetter = day - 2;
   }
 
@@ -143,11 +143,11 @@ bool WholeHeading(std::string_view text) {
 
 }  // namespace
 
-std::optional<size_t> HeadingMatchLengthInFull(std::string_view line) noexcept {
-  if (!MayBeHeading(line)) return std::nullopt;
+size_t HeadingMatchLengthInFull(std::string_view line) noexcept {
+  if (!MayBeHeading(line)) return 0;
   // The match ends with a word character where '$' can match; at most one
   // such place exists, since every line break is a character of no word.
-  std::optional<size_t> length;
+  size_t length = 0;
   AnyDollarPlace(line, [&](std::string_view head) {
     if (head.empty() || !IsWord(head.back()) || !WholeHeading(head)) return false;
     length = head.size();
@@ -172,12 +172,12 @@ bool MayBeHeading(std::string_view line) noexcept {
   return AnyDollarPlace(line, [](std::string_view head) { return !head.empty() && IsWord(head.back()); });
 }
 
-std::optional<size_t> DateStartInFull(std::string_view line) noexcept {
+size_t DateStartInFull(std::string_view line) noexcept {
   // At most one '$' place follows a digit, so at most one place can end a date.
-  std::optional<size_t> start;
+  size_t start = NoDate;
   AnyDollarPlace(line, [&](std::string_view head) {
     start = DateStartBefore(head);
-    return start.has_value();
+    return start != NoDate;
   });
   return start;
 }

@@ -37,9 +37,13 @@ constexpr bool EndsLineBreak(unsigned char byte) noexcept {
 }
 
 // HeadingMatchLength and DateStartAtLineEnd without the look at the line's
-// ends that turns most lines away before the call.
-std::optional<size_t> HeadingMatchLengthInFull(std::string_view line) noexcept;
-std::optional<size_t> DateStartInFull(std::string_view line) noexcept;
+// ends that turns most lines away before the call. They give a plain number,
+// 0 and NoDate for none (a heading is never empty): an optional coming back
+// from a call is stored in two halves and read back whole, which stalls the
+// processor once per line.
+size_t HeadingMatchLengthInFull(std::string_view line) noexcept;
+constexpr size_t NoDate = std::string_view::npos;
+size_t DateStartInFull(std::string_view line) noexcept;
 
 // The length of HeadingPattern's match in `line` (it always begins at the
 // first byte), or nothing when it does not match. A finite automaton reads
@@ -49,7 +53,9 @@ inline std::optional<size_t> HeadingMatchLength(std::string_view line) noexcept 
   // Indented text, most of an RFC, begins with two blanks: no heading does.
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
   if (line.size() >= 2 && blank(line[0]) && blank(line[1])) return std::nullopt;
-  return HeadingMatchLengthInFull(line);
+  const size_t length = HeadingMatchLengthInFull(line);
+  if (length == 0) return std::nullopt;
+  return length;
 }
 
 // Where DateLinePattern's leftmost match in `line` begins (a byte offset from
@@ -61,7 +67,9 @@ inline std::optional<size_t> DateStartAtLineEnd(std::string_view line) noexcept 
   if (line.empty()) return std::nullopt;
   const auto last = static_cast<unsigned char>(line.back());
   if ((last < '0' || last > '9') && !EndsLineBreak(last)) return std::nullopt;
-  return DateStartInFull(line);
+  const size_t start = DateStartInFull(line);
+  if (start == NoDate) return std::nullopt;
+  return start;
 }
 
 }  // namespace tocsmith
