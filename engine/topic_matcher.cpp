@@ -13,7 +13,6 @@
 namespace tocsmith {
 namespace {
 
-constexpr int32_t NoText = std::numeric_limits<int32_t>::max();
 constexpr int32_t None = -1;
 
 // A sampled text of SampledLength bytes or more holds an 8-byte piece at
@@ -429,7 +428,7 @@ int32_t TopicMatcher::FirstSampled(const unsigned char* bytes, size_t size, int3
   return found;
 }
 
-std::optional<size_t> TopicMatcher::FirstContained(std::string_view line) const {
+int32_t TopicMatcher::FirstIndex(std::string_view line) const {
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   int32_t found = short_.Size() > 1 ? FirstShort(bytes, line.size()) : NoText;
   if (sampled_.Size() > 1 && line.size() >= SampledLength && found != 0) {
@@ -444,8 +443,7 @@ std::optional<size_t> TopicMatcher::FirstContained(std::string_view line) const 
       break;
     }
   }
-  if (found == NoText) return std::nullopt;
-  return static_cast<size_t>(found);
+  return found;
 }
 
 }  // namespace tocsmith

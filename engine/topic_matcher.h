@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -47,9 +48,20 @@ class TopicMatcher {
   explicit TopicMatcher(const std::vector<std::string_view>& texts, size_t denseCells = DefaultDenseCells);
 
   // The lowest index of a text that `line` contains, if any.
-  std::optional<size_t> FirstContained(std::string_view line) const;
+  std::optional<size_t> FirstContained(std::string_view line) const {
+    // Built here from a plain number: an optional coming back from the call
+    // would be stored in pieces and read back whole, a stall on every line.
+    const int32_t found = FirstIndex(line);
+    if (found == NoText) return std::nullopt;
+    return static_cast<size_t>(found);
+  }
 
  private:
+  static constexpr int32_t NoText = std::numeric_limits<int32_t>::max();
+
+  // FirstContained's index, or NoText.
+  int32_t FirstIndex(std::string_view line) const;
+
   // The texts with the given indexes as a trie, numbered in breadth-first
   // order with the children of a node in byte order: the children of node n
   // are the nodes [FirstChild[n], FirstChild[n+1]), and ByteOf[c] is the
