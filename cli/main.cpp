@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
   // Each conversion takes and frees its read and write buffers; kept by the
   // allocator instead of handed back to the system, the next conversion gets
   // them without faulting in fresh pages. Setting one threshold fixes the
-  // other, and buffers of 128 KiB would otherwise be mapped and unmapped
-  // each time: both are set.
+  // other, and buffers of 128 KiB and more (a read buffer holds a whole RFC,
+  // up to 1 MiB) would otherwise be mapped and unmapped each time: both are
+  // set.
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
   mallopt(M_MMAP_THRESHOLD, 4 << 20);
   const std::vector<std::string> args(argv + 1, argv + argc);
