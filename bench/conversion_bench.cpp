@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "html.h"
+#include "classic/html.h"
 #include "rfc_text.h"
 
 namespace {

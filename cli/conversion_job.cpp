@@ -1,7 +1,7 @@
 #include "conversion_job.h"
 
-#include "fragment_writer.h"
-#include "html.h"
+#include "common/fragment_writer.h"
+#include "classic/html.h"
 #include "linked/linked_job.h"
 
 namespace tocsmith::cli {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "arguments.h"
-#include "conversion.h"
+#include "classic/conversion.h"
 
 namespace tocsmith::cli {
 

@@ -8,7 +8,7 @@
 
 #include "arguments.h"
 #include "conversion_job.h"
-#include "engine_error.h"
+#include "common/engine_error.h"
 #include "parallel_jobs.h"
 #include "standard_input.h"
 #include "status_report.h"

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine_error.h"
-#include "file_descriptor.h"
+#include "common/engine_error.h"
+#include "common/file_descriptor.h"
 
 namespace tocsmith::cli {
 namespace {

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <string_view>
 
-#include "code_page.h"
-#include "engine_error.h"
-#include "file_descriptor.h"
+#include "common/code_page.h"
+#include "common/engine_error.h"
+#include "common/file_descriptor.h"
 
 namespace tocsmith::cli {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "code_page.h"
-#include "html.h"
+#include "common/code_page.h"
+#include "classic/html.h"
 #include "linked/linked_job.h"
 
 namespace tocsmith::fuzz {

@@ -6,7 +6,7 @@
 #include <QPixmap>
 #include <QUrl>
 
-#include "document.h"
+#include "classic/document.h"
 #include "window_look.h"
 
 namespace tocsmith {

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "html.h"
+#include "classic/html.h"
 
 class QAction;
 class QCheckBox;

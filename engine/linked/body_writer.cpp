@@ -1,8 +1,8 @@
 #include "linked/body_writer.h"
 
-#include "code_page.h"
+#include "common/code_page.h"
 #include "linked/fragments.h"
-#include "text.h"
+#include "common/text.h"
 
 namespace tocsmith::linked {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-#include "code_page.h"
+#include "common/code_page.h"
 
 namespace tocsmith::linked {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "text.h"
+#include "common/text.h"
 
 namespace tocsmith::linked {
 namespace {

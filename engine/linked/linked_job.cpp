@@ -3,8 +3,8 @@
 #include <exception>
 #include <filesystem>
 
-#include "fragment_writer.h"
-#include "line_reader.h"
+#include "common/fragment_writer.h"
+#include "common/line_reader.h"
 #include "linked/body_writer.h"
 #include "linked/outline.h"
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <thread>
 
-#include "conversion.h"
-#include "html.h"
+#include "classic/conversion.h"
+#include "classic/html.h"
 #include "linked/fragments.h"
 
 namespace tocsmith::linked {

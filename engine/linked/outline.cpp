@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "code_page.h"
-#include "text.h"
+#include "common/code_page.h"
+#include "common/text.h"
 
 namespace tocsmith::linked {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "cli_runner.h"
-#include "engine_error.h"
+#include "common/engine_error.h"
 #include "status_lines.h"
 #include "toc_file.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "cli_runner.h"
-#include "document.h"
+#include "classic/document.h"
 #include "status_lines.h"
 
 namespace tocsmith::cli {

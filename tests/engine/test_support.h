@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "html.h"
+#include "classic/html.h"
 
 namespace tocsmith::testing {
 

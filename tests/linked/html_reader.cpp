@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "check_text.h"
-#include "code_page.h"
+#include "common/code_page.h"
 
 namespace tocsmith::testing {
 namespace {

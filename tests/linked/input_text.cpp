@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "code_page.h"
+#include "common/code_page.h"
 
 namespace tocsmith::testing {
 namespace {

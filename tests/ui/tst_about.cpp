@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "about.h"
-#include "document.h"
+#include "classic/document.h"
 
 using namespace tocsmith;
 

@@ -1,7 +1,7 @@
-#include "toc_guided.h"
+#include "classic/toc_guided.h"
 
-#include "line_prefilter.h"
-#include "text.h"
+#include "classic/line_prefilter.h"
+#include "common/text.h"
 
 namespace tocsmith {
 

@@ -1,10 +1,10 @@
-#include "fragment_writer.h"
+#include "common/fragment_writer.h"
 
 #include <gtest/gtest.h>
 
-#include "engine_error.h"
-#include "line_reader.h"
-#include "test_support.h"
+#include "common/engine_error.h"
+#include "common/line_reader.h"
+#include "../test_support.h"
 
 namespace tocsmith {
 namespace {

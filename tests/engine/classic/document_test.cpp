@@ -1,4 +1,4 @@
-#include "document.h"
+#include "classic/document.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "text.h"
+#include "common/text.h"
 
 #include <algorithm>
 
-#include "code_page.h"
+#include "common/code_page.h"
 
 namespace tocsmith {
 namespace {

@@ -1,4 +1,4 @@
-#include "topic_matcher.h"
+#include "classic/topic_matcher.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

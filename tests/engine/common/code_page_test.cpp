@@ -1,9 +1,9 @@
-#include "code_page.h"
+#include "common/code_page.h"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
-#include "text.h"
+#include "common/text.h"
 
 namespace tocsmith {
 namespace {

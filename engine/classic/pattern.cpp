@@ -1,4 +1,4 @@
-#include "pattern.h"
+#include "classic/pattern.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -9,8 +9,8 @@
 #include <mutex>
 #include <utility>
 
-#include "code_page.h"
-#include "engine_error.h"
+#include "common/code_page.h"
+#include "common/engine_error.h"
 
 namespace tocsmith {
 namespace {

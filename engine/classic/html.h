@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "conversion.h"
+#include "classic/conversion.h"
 
 namespace tocsmith {
 

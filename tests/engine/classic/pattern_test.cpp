@@ -1,10 +1,10 @@
-#include "pattern.h"
+#include "classic/pattern.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-#include "engine_error.h"
+#include "common/engine_error.h"
 
 namespace tocsmith {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine_error.h"
+#include "common/engine_error.h"
 
 #include <cstring>
 

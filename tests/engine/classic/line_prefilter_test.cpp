@@ -1,12 +1,12 @@
-#include "line_prefilter.h"
+#include "classic/line_prefilter.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <random>
 
-#include "engine_error.h"
-#include "pattern.h"
+#include "common/engine_error.h"
+#include "classic/pattern.h"
 
 namespace tocsmith {
 namespace {

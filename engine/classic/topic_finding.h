@@ -1,7 +1,7 @@
 #pragma once
 
-#include "conversion.h"
-#include "topic_matcher.h"
+#include "classic/conversion.h"
+#include "classic/topic_matcher.h"
 
 namespace tocsmith {
 

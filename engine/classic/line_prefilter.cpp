@@ -1,4 +1,4 @@
-#include "line_prefilter.h"
+#include "classic/line_prefilter.h"
 
 #include <array>
 #include <cstdint>

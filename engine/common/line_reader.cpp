@@ -1,4 +1,4 @@
-#include "line_reader.h"
+#include "common/line_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include <new>
 #include <cstring>
 
-#include "code_page.h"
-#include "engine_error.h"
+#include "common/code_page.h"
+#include "common/engine_error.h"
 
 namespace tocsmith {
 namespace {

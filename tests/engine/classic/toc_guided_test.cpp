@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "code_page.h"
-#include "test_support.h"
+#include "common/code_page.h"
+#include "../test_support.h"
 
 namespace tocsmith {
 namespace {

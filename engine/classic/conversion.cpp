@@ -1,8 +1,8 @@
-#include "conversion.h"
+#include "classic/conversion.h"
 
 #include <algorithm>
 
-#include "code_page.h"
+#include "common/code_page.h"
 
 namespace tocsmith {
 namespace {

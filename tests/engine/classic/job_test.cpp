@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-#include "test_support.h"
+#include "../test_support.h"
 
 namespace tocsmith {
 namespace {

@@ -1,10 +1,10 @@
-#include "html.h"
+#include "classic/html.h"
 
 #include <exception>
 
-#include "line_prefilter.h"
-#include "toc_guided.h"
-#include "topic_finding.h"
+#include "classic/line_prefilter.h"
+#include "classic/toc_guided.h"
+#include "classic/topic_finding.h"
 
 namespace tocsmith {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "file_descriptor.h"
+#include "common/file_descriptor.h"
 
 namespace tocsmith {
 

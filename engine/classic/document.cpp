@@ -1,4 +1,4 @@
-#include "document.h"
+#include "classic/document.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "document.h"
-#include "fragment_writer.h"
-#include "line_reader.h"
-#include "pattern.h"
+#include "classic/document.h"
+#include "common/fragment_writer.h"
+#include "common/line_reader.h"
+#include "classic/pattern.h"
 
 namespace tocsmith {
 

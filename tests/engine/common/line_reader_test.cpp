@@ -1,4 +1,4 @@
-#include "line_reader.h"
+#include "common/line_reader.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -12,9 +12,9 @@
 
 #include <random>
 
-#include "code_page.h"
-#include "engine_error.h"
-#include "test_support.h"
+#include "common/code_page.h"
+#include "common/engine_error.h"
+#include "../test_support.h"
 
 namespace tocsmith {
 namespace {

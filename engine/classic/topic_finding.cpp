@@ -1,7 +1,7 @@
-#include "topic_finding.h"
+#include "classic/topic_finding.h"
 
-#include "line_prefilter.h"
-#include "text.h"
+#include "classic/line_prefilter.h"
+#include "common/text.h"
 
 namespace tocsmith {
 

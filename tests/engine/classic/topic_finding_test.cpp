@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "../test_support.h"
 
 namespace tocsmith {
 namespace {

@@ -1,12 +1,12 @@
-#include "fragment_writer.h"
+#include "common/fragment_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "code_page.h"
-#include "engine_error.h"
+#include "common/code_page.h"
+#include "common/engine_error.h"
 
 namespace tocsmith {
 

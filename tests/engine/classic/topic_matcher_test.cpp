@@ -1,4 +1,4 @@
-#include "topic_matcher.h"
+#include "classic/topic_matcher.h"
 
 #include <gtest/gtest.h>
 
