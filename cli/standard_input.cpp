@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -75,9 +76,17 @@ StandardInputCopy::StandardInputCopy() {
   if (::fcntl(STDIN_FILENO, F_GETFD) == -1) throw EngineError::FromErrno("cannot read", "standard input", errno);
   const char* folder = std::getenv("TMPDIR");
   path_ = std::string(folder && *folder ? folder : "/tmp") + "/tocsmith-stdin-XXXXXX";
+  // A signal between creating the copy and arming its removal would leave
+  // the copy behind: the signals wait until both are done.
+  sigset_t removing, previous;
+  sigemptyset(&removing);
+  for (int signalNumber : RemovingSignals) sigaddset(&removing, signalNumber);
+  ::pthread_sigmask(SIG_BLOCK, &removing, &previous);
   FileDescriptor copy(::mkostemp(path_.data(), O_CLOEXEC));
-  if (!copy.IsOpen()) throw EngineError::FromErrno("cannot create a temporary file", path_, errno);
-  ArmRemovalOnSignals(path_);
+  const int createError = errno;
+  if (copy.IsOpen()) ArmRemovalOnSignals(path_);
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (!copy.IsOpen()) throw EngineError::FromErrno("cannot create a temporary file", path_, createError);
   try {
     CopyAll(STDIN_FILENO, copy.Get(), path_);
     if (::close(copy.Release()) != 0) throw EngineError::FromErrno("cannot close", path_, errno);
