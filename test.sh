@@ -5,6 +5,7 @@ cd "$(dirname "$0")"
 . scripts/setup.sh
 tocsmith_install_missing "${TOCSMITH_PACKAGES[@]}" "${TOCSMITH_TEST_PACKAGES[@]}"
 tocsmith_install_validator
+tocsmith_install_browser
 tocsmith_build build -DTOCSMITH_BUILD_UI=ON -DTOCSMITH_BUILD_TESTS=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 

@@ -41,6 +41,23 @@ tocsmith_install_validator() {
   fi
 }
 
+# The browser the tests look at pages in: Debian's Chromium, driven by npm's
+# puppeteer-core at a fixed version in build-tools/browser (git-ignored).
+# CMake finds both (tests/browser/CMakeLists.txt).
+TOCSMITH_PUPPETEER_VERSION=24.43.1
+tocsmith_install_browser() {
+  tocsmith_install_missing chromium
+  command -v npm >/dev/null || tocsmith_install_missing npm
+  local dir=build-tools/browser
+  if ! grep -qs "\"version\": \"$TOCSMITH_PUPPETEER_VERSION\"" "$dir/node_modules/puppeteer-core/package.json"; then
+    echo "Installing puppeteer-core $TOCSMITH_PUPPETEER_VERSION into $dir" >&2
+    mkdir -p "$dir"
+    # puppeteer-core fetches no browser of its own; --ignore-scripts makes sure.
+    npm install --prefix "$dir" --no-save --no-audit --no-fund --ignore-scripts \
+      "puppeteer-core@$TOCSMITH_PUPPETEER_VERSION" >&2
+  fi
+}
+
 # tocsmith_build DIR [cmake options...]
 tocsmith_build() {
   local dir=$1
