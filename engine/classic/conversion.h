@@ -1,16 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "classic/document.h"
-#include "common/fragment_writer.h"
-#include "common/line_reader.h"
 #include "classic/pattern.h"
+#include "common/fragment_writer.h"
+#include "common/job.h"
+#include "common/line_reader.h"
 
 namespace tocsmith {
 
@@ -21,22 +20,6 @@ struct ConversionSettings {
   std::vector<std::string> TocLines;  // UTF-8, used in TOC-guided mode only
   bool FindTopics = false;
 };
-
-// Reporting operations supplied by the front end. They are called on the
-// job's thread; the front end carries them where it needs them.
-using ShowStatusFunction = std::function<void(std::string_view text)>;
-using EnableGenerateFunction = std::function<void()>;
-
-// Starts a job of type Job (either style) on a thread of its own at once; the
-// job object lives on that thread and is released when its Execute ends.
-template <typename Job, typename Settings>
-std::thread StartOnOwnThread(Settings settings, ShowStatusFunction showStatus, EnableGenerateFunction enableGenerate) {
-  return std::thread([settings = std::move(settings), showStatus = std::move(showStatus),
-                      enableGenerate = std::move(enableGenerate)]() mutable {
-    Job job(std::move(settings), std::move(showStatus), std::move(enableGenerate));
-    job.Execute();
-  });
-}
 
 // Working state of one conversion run: created by the running routine and
 // gone when it returns.

@@ -45,15 +45,6 @@ bool DateStep(ConversionRun& run, std::string_view line) {
   return true;
 }
 
-std::string_view OutcomeText(ConversionOutcome outcome) {
-  switch (outcome) {
-    case ConversionOutcome::Done: return status::Done;
-    case ConversionOutcome::TocEntriesNotFound: return status::TocEntriesNotFound;
-    case ConversionOutcome::Failed: break;
-  }
-  return status::Failed;
-}
-
 }  // namespace
 
 Tocsmith::Tocsmith(ConversionSettings settings, ShowStatusFunction showStatus, EnableGenerateFunction enableGenerate)
@@ -75,18 +66,6 @@ void Tocsmith::Execute() noexcept {
     // The routine has unwound: its files are closed and its objects released.
   }
   ReportOutcome(outcome, showStatus_, enableGenerate_);
-}
-
-void ReportOutcome(ConversionOutcome outcome, const ShowStatusFunction& showStatus,
-                   const EnableGenerateFunction& enableGenerate) noexcept {
-  try {
-    showStatus(OutcomeText(outcome));
-  } catch (...) {
-  }
-  try {
-    enableGenerate();
-  } catch (...) {
-  }
 }
 
 ConversionOutcome Tocsmith::ConvertWithTOC() {

@@ -3,33 +3,16 @@
 #include <thread>
 
 #include "classic/conversion.h"
+#include "common/job.h"
 
 namespace tocsmith {
 
-// How a conversion routine ended; Execute turns it into the last status text.
-enum class ConversionOutcome { Done, TocEntriesNotFound, Failed };
-
-// The status texts of a job, in the order they can appear.
+// The status texts of the classic job's own phases.
 namespace status {
-inline constexpr std::string_view Ready = "Ready!";
-inline constexpr std::string_view InitiatingThread = "Initiating thread";
-inline constexpr std::string_view AssigningFiles = "Assigning and creating files";
-inline constexpr std::string_view OpeningFailed = "Something went wrong with Assigning and creating files :(";
 inline constexpr std::string_view GeneratingHead = "Generating HTML/CSS code";
 inline constexpr std::string_view GeneratingNavigation = "Generating page navigation code";
 inline constexpr std::string_view FinishingUp = "Finishing up the code";
-inline constexpr std::string_view ClosingFiles = "Closing files";
-inline constexpr std::string_view ClosingFailed = "Something went wrong with closing files :(";
-inline constexpr std::string_view Done = "Done without errors!";
-inline constexpr std::string_view TocEntriesNotFound = "Done, but some TOC entries were not found :(";
-inline constexpr std::string_view Failed = "Something went wrong :(";
 }  // namespace status
-
-// A job's last acts: shows the outcome's text, then calls EnableGenerate.
-// Whatever either throws is swallowed, so a job's thread never ends with an
-// error.
-void ReportOutcome(ConversionOutcome outcome, const ShowStatusFunction& showStatus,
-                   const EnableGenerateFunction& enableGenerate) noexcept;
 
 // One conversion job: turns the RFC text file of its settings into one HTML
 // file and reports every phase through ShowStatus.

@@ -4,8 +4,7 @@
 #include <string_view>
 #include <thread>
 
-#include "classic/conversion.h"
-#include "classic/html.h"
+#include "common/job.h"
 #include "linked/fragments.h"
 
 namespace tocsmith::linked {
