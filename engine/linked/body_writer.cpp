@@ -6,8 +6,8 @@
 
 namespace tocsmith::linked {
 
-BodyWriter::BodyWriter(const Outline& outline, std::string_view rfcUrlTemplate)
-    : outline_(outline), linker_(outline, rfcUrlTemplate) {}
+BodyWriter::BodyWriter(const Outline& outline, const RfcTargets& rfcTargets)
+    : outline_(outline), linker_(outline, rfcTargets) {}
 
 void BodyWriter::Begin(std::string& out) const {
   out += PageOpening(outline_.pageIds.empty() ? std::string_view() : outline_.pageIds.front());

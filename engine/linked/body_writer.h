@@ -14,7 +14,8 @@ namespace tocsmith::linked {
 // thread-safe.
 class BodyWriter {
  public:
-  BodyWriter(const Outline& outline, std::string_view rfcUrlTemplate);
+  // `rfcTargets` must outlive the writer.
+  BodyWriter(const Outline& outline, const RfcTargets& rfcTargets);
 
   // Appends the opening of the first page.
   void Begin(std::string& out) const;

@@ -134,18 +134,6 @@ void AppendHtmlText(std::string& out, std::string_view utf8) { AppendEscaped(out
 
 void AppendAttribute(std::string& out, std::string_view utf8) { AppendEscaped(out, utf8, AttributeCare); }
 
-std::string RfcUrl(std::string_view urlTemplate, std::string_view number) {
-  std::string url;
-  size_t from = 0;
-  for (size_t at = urlTemplate.find("{n}"); at != std::string_view::npos; at = urlTemplate.find("{n}", from)) {
-    url.append(urlTemplate, from, at - from);
-    url.append(number);
-    from = at + 3;
-  }
-  url.append(urlTemplate, from);
-  return url;
-}
-
 std::string LinkedDocumentHead(std::string_view title, const Outline& outline) {
   std::string head =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"

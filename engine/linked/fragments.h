@@ -34,10 +34,6 @@ size_t AppendEscapedCharacter(std::string& out, std::string_view utf8, size_t po
 // escaped too.
 void AppendAttribute(std::string& out, std::string_view utf8);
 
-// The address of RFC `number` (digits, no leading zeros) from a template
-// holding "{n}".
-std::string RfcUrl(std::string_view urlTemplate, std::string_view number);
-
 // From the doctype to the jump bar and, when the RFC has no table of
 // contents of its own, the generated one; ends with the opening of <main>.
 std::string LinkedDocumentHead(std::string_view title, const Outline& outline);

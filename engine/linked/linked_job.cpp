@@ -53,7 +53,8 @@ ConversionOutcome LinkedJob::Convert() {
 
   showStatus_(status::WritingPage);
   writer.WriteBytes(LinkedDocumentHead(DocumentTitle(outline, settings_.InputPath, settings_.InputName), outline));
-  BodyWriter body(outline, settings_.RfcUrlTemplate);
+  const TemplateRfcTargets templateTargets(settings_.RfcUrlTemplate);
+  BodyWriter body(outline, settings_.Targets ? *settings_.Targets : templateTargets);
   writer.WriteInPlace([&body](std::string& out) { body.Begin(out); });
   reader.Rewind();
   do {

@@ -6,6 +6,7 @@
 
 #include "common/job.h"
 #include "linked/fragments.h"
+#include "linked/rfc_targets.h"
 
 namespace tocsmith::linked {
 
@@ -17,6 +18,9 @@ struct LinkedSettings {
   // What the title calls the input when its header names no RFC and no
   // title; empty: the input file's name.
   std::string InputName = {};
+  // Where links to other RFCs go; null: the template's addresses. Must
+  // outlive the job.
+  const RfcTargets* Targets = nullptr;
 };
 
 namespace status {

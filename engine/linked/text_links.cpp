@@ -291,7 +291,7 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
     const std::string key(text.substr(begin, end - begin));
     const size_t linkBegin = k == 0 ? keywordBegin : begin;
     if (!rfc.empty()) {
-      cursor.ExternalLink(linkBegin, end, ExternalSection(rfc, key));
+      cursor.ExternalLink(linkBegin, end, rfcTargets_.Section(rfc, key));
       continue;
     }
     const auto target = outline_.sectionIds.find(key);
@@ -317,7 +317,7 @@ size_t TextLinker::LinkCitation(Cursor& cursor, size_t open) {
   if (reference != outline_.referenceIds.end()) {
     cursor.Link(open, end, InternalLinkOpening(reference->second));
   } else if (!rfc.empty() && rfc != outline_.rfcNumber) {
-    cursor.ExternalLink(open, end, RfcUrl(urlTemplate_, rfc));
+    cursor.ExternalLink(open, end, rfcTargets_.Page(rfc));
   }
   citedRfc_ = rfc;
   citationEnd_ = end;
@@ -328,12 +328,8 @@ size_t TextLinker::LinkRfcMention(Cursor& cursor, size_t begin) {
   size_t end = 0;
   const std::string rfc = ReadRfcNumber(cursor.text, begin, end);
   if (rfc.empty()) return begin + 1;
-  if (rfc != outline_.rfcNumber) cursor.ExternalLink(begin, end, RfcUrl(urlTemplate_, rfc));
+  if (rfc != outline_.rfcNumber) cursor.ExternalLink(begin, end, rfcTargets_.Page(rfc));
   return end;
-}
-
-std::string TextLinker::ExternalSection(std::string_view rfcNumber, std::string_view key) const {
-  return RfcUrl(urlTemplate_, rfcNumber) + (IsUpper(key.front()) ? "#appendix-" : "#section-") + std::string(key);
 }
 
 }  // namespace tocsmith::linked

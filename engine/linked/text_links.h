@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "linked/outline.h"
+#include "linked/rfc_targets.h"
 
 namespace tocsmith::linked {
 
@@ -12,7 +13,7 @@ namespace tocsmith::linked {
 // - "Section 3.2", "Sections 3.2 and 4.1", "Appendix B.2": this document's
 //   heading, also when the number starts the next line;
 // - "Section 3 of [RFC9001]", "Section 3 of RFC 9001", "[RFC9001], Section 3":
-//   that RFC's section at the RFC address, never a heading of this document;
+//   that RFC's section where the RFC targets say, never a heading of this document;
 // - "[RFC2119]", "[TLS13]": the entry in the References section ("[RFC2119]"
 //   without an entry: that RFC);
 // - "RFC 2616", "RFC2616": that RFC at the RFC address, unless it is this
@@ -20,8 +21,8 @@ namespace tocsmith::linked {
 // Not thread-safe; one per conversion.
 class TextLinker {
  public:
-  TextLinker(const Outline& outline, std::string_view rfcUrlTemplate)
-      : outline_(outline), urlTemplate_(rfcUrlTemplate) {}
+  // `rfcTargets` must outlive the linker.
+  TextLinker(const Outline& outline, const RfcTargets& rfcTargets) : outline_(outline), rfcTargets_(rfcTargets) {}
 
   // Appends the line's text, escaped, with its links.
   void Append(std::string& out, std::string_view text);
@@ -37,10 +38,9 @@ class TextLinker {
   size_t LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegin, size_t keywordEnd);
   size_t LinkCitation(Cursor& cursor, size_t open);
   size_t LinkRfcMention(Cursor& cursor, size_t begin);
-  std::string ExternalSection(std::string_view rfcNumber, std::string_view key) const;
 
   const Outline& outline_;
-  std::string urlTemplate_;
+  const RfcTargets& rfcTargets_;
   Keyword pending_ = Keyword::None;
   // The last citation of an RFC on this line, for "[RFC9001], Section 3".
   std::string citedRfc_;

@@ -21,7 +21,8 @@ Outline SampleOutline() {
 
 std::string Linked(const std::vector<std::string>& lines, std::string_view url = DefaultRfcUrl) {
   const Outline outline = SampleOutline();
-  TextLinker linker(outline, url);
+  const TemplateRfcTargets targets(url);
+  TextLinker linker(outline, targets);
   std::string out;
   for (const std::string& line : lines) {
     linker.Append(out, line);
@@ -85,7 +86,8 @@ TEST(TextLinksTest, RfcAddressTemplate) {
 
 TEST(TextLinksTest, InterruptForgetsAKeywordAtTheLineEnd) {
   const Outline outline = SampleOutline();
-  TextLinker linker(outline, DefaultRfcUrl);
+  const TemplateRfcTargets targets(DefaultRfcUrl);
+  TextLinker linker(outline, targets);
   std::string out;
   linker.Append(out, "see Section");
   linker.Interrupt();
