@@ -65,7 +65,7 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
         linker_.Interrupt();
         WriteTocEntry(text, out);
       } else {
-        linker_.Append(out, text);
+        linker_.Append(out, text, index);
       }
       break;
   }
@@ -95,7 +95,7 @@ void BodyWriter::WriteReference(std::string_view text, std::string& out) {
   out += "\">";
   AppendHtmlText(out, text.substr(tag.begin, tag.end - tag.begin));
   out += "</span>";
-  linker_.Append(out, text.substr(tag.end));
+  linker_.Append(out, text.substr(tag.end), reference.line);
 }
 
 void BodyWriter::WriteTocEntry(std::string_view text, std::string& out) const {

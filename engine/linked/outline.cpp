@@ -4,6 +4,7 @@
 
 #include "common/code_page.h"
 #include "common/text.h"
+#include "linked/urls.h"
 
 namespace tocsmith::linked {
 namespace {
@@ -128,6 +129,7 @@ void OutlineBuilder::Add(std::string_view raw) {
   if (cut == PageCutter::Cut::BeforeLine) newPage();
   ++pageLine_;
   if (page_ == 0 && titleState_ != TitleState::Done) FindTitle(line, blank);
+  NoteLineEnd(index, line, blank);
 
   bool classified = false;
   if (pageFromFormFeed_ && runningHeadLines_ >= 0 && !blank) {
@@ -292,6 +294,28 @@ void OutlineBuilder::ConfirmFooter() {
   outline_.marks.emplace_back(pendingFooter_.line, LineKind::Footer);
 }
 
+// Wrapped URLs and citations that finish a line's words on the next line:
+// the second pass writes the first line before it reads the next.
+void OutlineBuilder::NoteLineEnd(uint64_t index, std::string_view line, bool blank) {
+  if (!blank && urlOpen_) {
+    if (const auto rest = UrlRest(line)) {
+      openUrl_.append(line, rest->first, rest->second - rest->first);
+      if (IsLinkableUrl(openUrl_)) outline_.wrappedUrls.push_back({index - 1, openUrl_});
+    }
+  }
+  if (!blank && tail_ != LineTail::None) {
+    if (auto rfc = LeadingCitation(line, tail_)) outline_.citationsAhead.push_back({index - 1, std::move(*rfc)});
+  }
+  urlOpen_ = false;
+  tail_ = LineTail::None;
+  if (blank) return;
+  tail_ = TailOf(line);
+  if (const auto start = OpenUrlStart(line)) {
+    urlOpen_ = true;
+    openUrl_.assign(line, *start, ReadUrl(line, *start, true).end - *start);
+  }
+}
+
 void OutlineBuilder::FindTitle(std::string_view line, bool blank) {
   if (titleState_ == TitleState::Header || titleState_ == TitleState::AfterHeader) {
     if (outline_.rfcNumber.empty() && !blank) outline_.rfcNumber = HeaderRfcNumber(line);
@@ -299,7 +323,10 @@ void OutlineBuilder::FindTitle(std::string_view line, bool blank) {
   switch (titleState_) {
     case TitleState::Header:
       if (!blank) headerStarted_ = true;
-      else if (headerStarted_) titleState_ = TitleState::AfterHeader;
+      else if (headerStarted_) {
+        titleState_ = TitleState::AfterHeader;
+        outline_.headerEnd = line_ - 1;
+      }
       break;
     case TitleState::AfterHeader:
       if (blank) break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "linked/line_shapes.h"
+#include "linked/mentions.h"
 
 namespace tocsmith::linked {
 
@@ -52,6 +53,20 @@ struct Reference {
   std::string id;
 };
 
+// A URL inside angle brackets that a line leaves open and the next line
+// closes: "<http://example.com/a/" and "   b.html>".
+struct WrappedUrl {
+  uint64_t line = 0;  // the line that opens it
+  std::string url;    // both parts joined, without the white space between
+};
+
+// A line whose last words the next line finishes with a citation: "Section
+// 4.1 of" and "   [RFC8460]", or "Section 4.1" and "   of [RFC8460]".
+struct CitationAhead {
+  uint64_t line = 0;  // the line whose words go on
+  std::string rfc;    // the RFC's number; empty for a document that is no RFC
+};
+
 // What the first pass learns of the whole text and the second pass needs:
 // pages, headings, running heads and footers, the RFC's own table of
 // contents, the reference entries, the RFC's number and title. It grows with
@@ -66,6 +81,9 @@ struct Outline {
   uint64_t tocBegin = 0, tocEnd = 0;  // the RFC's own table of contents: its entry lines
   std::string contentsId;             // the heading of that table; empty when the RFC has none
   bool validUtf8 = true;              // every line was valid UTF-8
+  uint64_t headerEnd = 0;             // lines before this one are the header block ("Obsoletes: 2068")
+  std::vector<WrappedUrl> wrappedUrls;        // in line order, each one a linkable URL
+  std::vector<CitationAhead> citationsAhead;  // in line order
 
   std::unordered_map<std::string, std::string> sectionIds;  // "3.2" / "A.1" -> id
   std::unordered_map<std::string, std::string> slugIds;     // unnumbered heading slug -> id
@@ -96,6 +114,7 @@ class OutlineBuilder {
   bool ContinuesToc(std::string_view line);
   bool ConsiderHeading(uint64_t index, std::string_view line);
   void FindTitle(std::string_view line, bool blank);
+  void NoteLineEnd(uint64_t index, std::string_view line, bool blank);
   void AddHeading(uint64_t line, std::string_view text, const std::optional<HeadingShape>& shape, size_t indent,
                   bool indented);
 
@@ -129,6 +148,11 @@ class OutlineBuilder {
 
   enum class TitleState { Header, AfterHeader, Title, Done } titleState_ = TitleState::Header;
   bool headerStarted_ = false;
+
+  // What the last line left open for this one to finish.
+  LineTail tail_ = LineTail::None;
+  bool urlOpen_ = false;
+  std::string openUrl_;
 };
 
 }  // namespace tocsmith::linked

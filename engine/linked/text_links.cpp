@@ -4,11 +4,14 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
 #include "linked/fragments.h"
+#include "linked/mentions.h"
+#include "linked/urls.h"
 
 namespace tocsmith::linked {
 namespace {
@@ -20,14 +23,15 @@ constexpr bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 // Where something may start, judged by a byte and the byte before it: a
 // byte to escape, a '[', or one of the letters that begin "Section",
-// "Appendix" and "RFC" at a word's start. One bit for each pair, 8 KiB in
+// "Appendix", "RFC", "BCP", "STD", "FYI", "http" and "ftp" at a word's start. One bit for each pair, 8 KiB in
 // all, made when compiled, so the scan over running text costs a load and a
 // test per byte.
 constexpr std::array<uint8_t, 8192> EventBits = [] {
   std::array<uint8_t, 8192> bits{};
   for (int previous = 0; previous < 256; ++previous) {
     for (int c = 0; c < 256; ++c) {
-      const bool letter = c == 'S' || c == 's' || c == 'A' || c == 'a' || c == 'R';
+      const bool letter = c == 'S' || c == 's' || c == 'A' || c == 'a' || c == 'R' || c == 'B' || c == 'F' ||
+                          c == 'h' || c == 'f';
       const bool event = NeedsEscaping(static_cast<unsigned char>(c)) || c == '[' ||
                          (letter && !IsAlnum(static_cast<char>(previous)));
       if (event) bits[(previous << 8 | c) >> 3] |= static_cast<uint8_t>(1u << (c & 7));
@@ -41,8 +45,9 @@ constexpr bool IsEvent(unsigned previous, unsigned c) { return (EventBits[(previ
 // The first position at or after `pos` where something may start (see
 // EventPairs). Sixteen bytes at a time where the processor has SSE2: a block
 // is stepped over when none of its bytes is markup, a control, above 0x7F or
-// '[', and none begins "sec", "app" (in either case) or "RFC" after a byte
-// that is no letter or digit; a block that has one is finished byte by byte.
+// '[', and none begins "sec", "app" (in either case), "RFC", "BCP", "STD",
+// "FYI", "htt" or "ftp" after a byte that is no letter or digit; a block that
+// has one is finished byte by byte.
 size_t NextEvent(std::string_view text, size_t pos) {
   const size_t size = text.size();
 #if defined(__SSE2__)
@@ -63,16 +68,22 @@ size_t NextEvent(std::string_view text, size_t pos) {
     for (char c : {'&', '<', '>', '[', '\x7f'}) hit = _mm_or_si128(hit, is(v, c));
     const __m128i fold = bytes(0x20);
     const __m128i lower = _mm_or_si128(v, fold), nextLower = _mm_or_si128(next, fold);
-    const __m128i s = is(lower, 's'), a = is(lower, 'a'), r = is(v, 'R');
-    const __m128i pairs =
-        _mm_or_si128(_mm_or_si128(_mm_and_si128(s, is(nextLower, 'e')), _mm_and_si128(a, is(nextLower, 'p'))),
-                     _mm_and_si128(r, is(next, 'F')));
+    const __m128i s = is(lower, 's'), a = is(lower, 'a'), r = is(v, 'R'), b = is(v, 'B'), st = is(v, 'S'),
+                  fy = is(v, 'F'), h = is(v, 'h'), f = is(v, 'f');
+    const auto both = [](__m128i x, __m128i y) { return _mm_and_si128(x, y); };
+    const auto either = [](__m128i x, __m128i y) { return _mm_or_si128(x, y); };
+    const __m128i pairs = either(
+        either(either(both(s, is(nextLower, 'e')), both(a, is(nextLower, 'p'))),
+               either(both(r, is(next, 'F')), both(b, is(next, 'C')))),
+        either(either(both(st, is(next, 'T')), both(fy, is(next, 'Y'))), both(either(h, f), is(next, 't'))));
     if (_mm_movemask_epi8(pairs) == 0) return static_cast<unsigned>(_mm_movemask_epi8(hit));
     const __m128i before = load(at - 1), second = load(at + 2);
     const __m128i secondLower = _mm_or_si128(second, fold);
-    const __m128i third =
-        _mm_or_si128(_mm_or_si128(_mm_and_si128(s, is(secondLower, 'c')), _mm_and_si128(a, is(secondLower, 'p'))),
-                     _mm_and_si128(r, is(second, 'C')));
+    const __m128i third = either(
+        either(either(both(s, is(secondLower, 'c')), both(a, is(secondLower, 'p'))),
+               either(both(r, is(second, 'C')), both(b, is(second, 'P')))),
+        either(either(both(st, is(second, 'D')), both(fy, is(second, 'I'))),
+               either(both(h, is(second, 't')), both(f, is(second, 'p')))));
     const __m128i keyword = _mm_and_si128(pairs, third);
     const __m128i digitBefore =
         _mm_and_si128(_mm_cmpgt_epi8(before, bytes('0' - 1)), _mm_cmplt_epi8(before, bytes('9' + 1)));
@@ -142,26 +153,10 @@ size_t ReadSectionNumber(std::string_view text, size_t pos, bool allowDigits) {
 }
 
 // "RFC 9001", "RFC9001" or "[RFC9001]" at `pos`: gives the number without
-// leading zeros and moves `end` past the mention.
-std::string ReadRfcNumber(std::string_view text, size_t pos, size_t& end) {
-  const bool bracketed = pos < text.size() && text[pos] == '[';
-  size_t p = pos + (bracketed ? 1 : 0);
-  if (!HasAt(text, p, "RFC")) return {};
-  p += 3;
-  if (!bracketed && p < text.size() && text[p] == ' ') ++p;
-  const size_t digits = p;
-  while (p < text.size() && IsDigit(text[p])) ++p;
-  if (p == digits || p - digits > 5) return {};
-  if (bracketed) {
-    if (p >= text.size() || text[p] != ']') return {};
-    ++p;
-  } else if (p < text.size() && IsAlnum(text[p])) {
-    return {};
-  }
-  end = p;
-  std::string_view number = text.substr(digits, p - digits - (bracketed ? 1 : 0));
-  while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
-  return std::string(number);
+// leading zeros, or an empty text.
+std::string ReadRfcNumber(std::string_view text, size_t pos) {
+  const auto mention = ReadSeriesMention(text, pos);
+  return mention && mention->series == Series::Rfc ? mention->number : std::string();
 }
 
 }  // namespace
@@ -198,16 +193,19 @@ struct TextLinker::Cursor {
 
 // One scan does both jobs: bytes that need escaping are escaped where they
 // stand, and a reference is looked for only where one can begin.
-void TextLinker::Append(std::string& out, std::string_view text) {
+void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) {
   Cursor cursor{out, text};
   citedRfc_.clear();
   citationEnd_ = std::string_view::npos;
+  line_ = line;
   size_t i = 0;
+  if (line > 0 && WrappedUrlOf(line - 1) != nullptr) i = LinkUrlRest(cursor, line);
+  if (line < outline_.headerEnd || line == headerListLine_) i = std::max(i, LinkHeaderRelations(cursor, line));
   if (pending_ != Keyword::None) {
     const Keyword keyword = pending_;
     pending_ = Keyword::None;
     const size_t start = SkipSpaces(text, 0);
-    i = LinkGroup(cursor, keyword, start, start);
+    if (i == 0) i = LinkGroup(cursor, keyword, start, start);
   }
   while (i < text.size()) {
     i = NextEvent(text, i);
@@ -219,7 +217,7 @@ void TextLinker::Append(std::string& out, std::string_view text) {
       continue;
     }
     // Everything before here is plain: what the references below step over
-    // are letters, digits, dots, commas and spaces.
+    // are letters, digits, dots, commas and spaces (a URL escapes its own).
     cursor.plainUntil = i;
     const char c = text[i];
     size_t next = i + 1;
@@ -232,8 +230,10 @@ void TextLinker::Append(std::string& out, std::string_view text) {
     } else if ((c == 'A' || c == 'a') && HasAt(text, i + 1, "ppendix")) {
       const size_t end = i + 8;
       if (end == text.size() || IsSpace(text[end])) next = LinkGroup(cursor, Keyword::Appendix, i, end);
-    } else if (c == 'R') {
-      next = LinkRfcMention(cursor, i);
+    } else if (c == 'h' || c == 'f') {
+      next = LinkUrl(cursor, i, line);
+    } else if (c == 'R' || c == 'B' || c == 'S' || c == 'F') {
+      next = LinkSeriesMention(cursor, i);
     }
     i = std::max(next, i + 1);
   }
@@ -268,15 +268,20 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
   if (numbers.empty()) return keywordEnd;
   const size_t groupEnd = numbers.back().second;
 
-  // Whose sections: "... of [RFC9001]", "... of RFC 9001", "[RFC9001], Section 3".
+  // Whose sections: "... of [RFC9001]", "... of RFC 9001", "[RFC9001], Section 3",
+  // or a citation that opens the next line.
   std::string rfc;
   bool foreign = false;
   size_t q = SkipSpaces(text, groupEnd);
   if (q > groupEnd && HasAt(text, q, "of ")) {
     q = SkipSpaces(text, q + 3);
-    size_t end = 0;
-    rfc = ReadRfcNumber(text, q, end);
+    rfc = ReadRfcNumber(text, q);
     foreign = rfc.empty() && q < text.size() && text[q] == '[';
+  } else if (q == text.size() || (HasAt(text, q, "of") && SkipSpaces(text, q + 2) == text.size())) {
+    if (const CitationAhead* ahead = CitationAheadOf(line_)) {
+      rfc = ahead->rfc;
+      foreign = rfc.empty();
+    }
   }
   if (rfc.empty() && !foreign && citationEnd_ != std::string_view::npos && citationEnd_ <= keywordBegin) {
     size_t r = citationEnd_;
@@ -311,25 +316,129 @@ size_t TextLinker::LinkCitation(Cursor& cursor, size_t open) {
   if (p == open + 1 || p >= text.size() || text[p] != ']') return open + 1;
   const size_t end = p + 1;
   const std::string tag(text.substr(open + 1, p - open - 1));
-  size_t rfcEnd = 0;
-  const std::string rfc = ReadRfcNumber(text, open, rfcEnd);
+  const auto mention = ReadSeriesMention(text, open);
+  const bool rfc = mention && mention->series == Series::Rfc;
   const auto reference = outline_.referenceIds.find(tag);
   if (reference != outline_.referenceIds.end()) {
     cursor.Link(open, end, InternalLinkOpening(reference->second));
-  } else if (!rfc.empty() && rfc != outline_.rfcNumber) {
-    cursor.ExternalLink(open, end, rfcTargets_.Page(rfc));
+  } else if (rfc && mention->number != outline_.rfcNumber) {
+    cursor.ExternalLink(open, end, rfcTargets_.Page(mention->number));
+  } else if (mention && !rfc) {
+    cursor.ExternalLink(open, end, SubseriesUrl(mention->series, mention->number));
   }
-  citedRfc_ = rfc;
+  citedRfc_ = rfc ? mention->number : std::string();
   citationEnd_ = end;
   return end;
 }
 
-size_t TextLinker::LinkRfcMention(Cursor& cursor, size_t begin) {
-  size_t end = 0;
-  const std::string rfc = ReadRfcNumber(cursor.text, begin, end);
-  if (rfc.empty()) return begin + 1;
-  if (rfc != outline_.rfcNumber) cursor.ExternalLink(begin, end, rfcTargets_.Page(rfc));
-  return end;
+size_t TextLinker::LinkSeriesMention(Cursor& cursor, size_t begin) {
+  const auto mention = ReadSeriesMention(cursor.text, begin);
+  if (!mention) return begin + 1;
+  if (mention->series != Series::Rfc) {
+    cursor.ExternalLink(begin, mention->end, SubseriesUrl(mention->series, mention->number));
+  } else if (mention->number != outline_.rfcNumber) {
+    cursor.ExternalLink(begin, mention->end, rfcTargets_.Page(mention->number));
+  }
+  return mention->end;
+}
+
+size_t TextLinker::LinkUrl(Cursor& cursor, size_t begin, uint64_t line) {
+  const std::string_view text = cursor.text;
+  if (UrlSchemeLength(text, begin) == 0) return begin + 1;
+  const bool bracketed = IsBracketed(text, begin);
+  UrlExtent url = ReadUrl(text, begin, bracketed);
+  std::string_view href = text.substr(begin, url.end - begin);
+  if (url.open) {
+    const WrappedUrl* wrapped = WrappedUrlOf(line);
+    if (wrapped != nullptr && wrapped->url.starts_with(href)) {
+      href = wrapped->url;
+    } else {
+      url = ReadUrl(text, begin, false);
+      href = text.substr(begin, url.end - begin);
+    }
+  }
+  // Not a link: the scan goes on inside it, for what it must escape.
+  if (!IsLinkableUrl(href)) return begin + 1;
+  cursor.ExternalLink(begin, url.end, UrlHref(href));
+  return url.end;
+}
+
+size_t TextLinker::LinkUrlRest(Cursor& cursor, uint64_t line) {
+  const auto rest = UrlRest(cursor.text);
+  if (!rest) return 0;
+  cursor.ExternalLink(rest->first, rest->second, UrlHref(WrappedUrlOf(line - 1)->url));
+  return rest->second;
+}
+
+// "Obsoletes: 2068", "Updates: RFCs 777, 760", "Obsoletes RFC-1119,
+// RFC-1059", "BCP: 14": a list of numbers after one of the header's
+// keywords, the items parted by commas; one that ends with a comma goes on
+// in the next line. Other lists ("Updates: IENs 109") are left alone.
+size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
+  const std::string_view text = cursor.text;
+  size_t p = SkipSpaces(text, 0);
+  Series series = headerListSeries_;
+  if (line != headerListLine_) {
+    static constexpr std::pair<std::string_view, Series> Keywords[] = {
+        {"Obsoletes", Series::Rfc}, {"Obsoleted by", Series::Rfc}, {"Updates", Series::Rfc},
+        {"Updated by", Series::Rfc}, {"BCP:", Series::Bcp},         {"STD:", Series::Std},
+        {"FYI:", Series::Fyi}};
+    const auto keyword = std::find_if(std::begin(Keywords), std::end(Keywords),
+                                      [&](const auto& k) { return text.substr(p).starts_with(k.first); });
+    if (keyword == std::end(Keywords)) return 0;
+    series = keyword->second;
+    p += keyword->first.size();
+    if (p < text.size() && text[p] == ':') ++p;
+    if (p < text.size() && !IsSpace(text[p])) return 0;
+    p = SkipSpaces(text, p);
+  }
+  headerListLine_ = UINT64_MAX;
+  size_t listEnd = 0;
+  for (;;) {
+    size_t digits = p;
+    if (series == Series::Rfc && HasAt(text, p, "RFC")) {
+      digits = p + 3;
+      if (digits < text.size() && text[digits] == 's') ++digits;
+      while (digits < text.size() && (text[digits] == ':' || text[digits] == '-' || text[digits] == '#' ||
+                                      IsSpace(text[digits])) && digits < p + 7) {
+        ++digits;
+      }
+    }
+    size_t end = digits;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+    if (end == digits || end - digits > 5 || (end < text.size() && IsAlnum(text[end]))) break;
+    std::string_view number = text.substr(digits, end - digits);
+    while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
+    const size_t linkBegin = digits > p && text[p + 3] != 's' ? p : digits;
+    if (series != Series::Rfc) {
+      cursor.ExternalLink(linkBegin, end, SubseriesUrl(series, number));
+    } else if (number != outline_.rfcNumber) {
+      cursor.ExternalLink(linkBegin, end, rfcTargets_.Page(number));
+    }
+    listEnd = end;
+    if (end == text.size() || text[end] != ',') break;
+    p = SkipSpaces(text, end + 1);
+    if (HasAt(text, p, "and ")) p = SkipSpaces(text, p + 4);
+    if (p == text.size() || text.find("   ", end) == end + 1) {
+      // The list goes on in the next line, whatever stands in the right column.
+      headerListLine_ = line + 1;
+      headerListSeries_ = series;
+      break;
+    }
+  }
+  return listEnd;
+}
+
+const WrappedUrl* TextLinker::WrappedUrlOf(uint64_t line) {
+  const auto& urls = outline_.wrappedUrls;
+  while (wrappedUrl_ < urls.size() && urls[wrappedUrl_].line < line) ++wrappedUrl_;
+  return wrappedUrl_ < urls.size() && urls[wrappedUrl_].line == line ? &urls[wrappedUrl_] : nullptr;
+}
+
+const CitationAhead* TextLinker::CitationAheadOf(uint64_t line) {
+  const auto& ahead = outline_.citationsAhead;
+  while (citationAhead_ < ahead.size() && ahead[citationAhead_].line < line) ++citationAhead_;
+  return citationAhead_ < ahead.size() && ahead[citationAhead_].line == line ? &ahead[citationAhead_] : nullptr;
 }
 
 }  // namespace tocsmith::linked

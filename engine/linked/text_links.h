@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,15 +18,26 @@ namespace tocsmith::linked {
 // - "[RFC2119]", "[TLS13]": the entry in the References section ("[RFC2119]"
 //   without an entry: that RFC);
 // - "RFC 2616", "RFC2616": that RFC at the RFC address, unless it is this
-//   document itself.
+//   document itself;
+// - "BCP 14", "STD 7", "FYI 1": the RFC Editor's page of that document
+//   ("[BCP14]": the entry in the References section, where there is one);
+// - "http://...", "https://...", "ftp://...": that URL, also when it stands
+//   in angle brackets broken over two lines;
+// - in the header block, "Obsoletes: 2068", "Updates: 793, 1122",
+//   "Updated by", "Obsoleted by" (their lists may go on in the next line),
+//   "BCP: 14", "STD: 7": those documents.
+// Where a section reference's words go on in the next line ("Section 4.1 of"
+// / "[RFC8460]"), the outline tells whose section it is.
 // Not thread-safe; one per conversion.
 class TextLinker {
  public:
   // `rfcTargets` must outlive the linker.
   TextLinker(const Outline& outline, const RfcTargets& rfcTargets) : outline_(outline), rfcTargets_(rfcTargets) {}
 
-  // Appends the line's text, escaped, with its links.
-  void Append(std::string& out, std::string_view text);
+  // Appends the text of input line `line` (counted from 0, as the outline
+  // counts), escaped, with its links. Lines come in order; the lines not
+  // given are headings, running heads and the like.
+  void Append(std::string& out, std::string_view text, uint64_t line);
 
   // Forgets a "Section" left open at the end of the last line: the next line
   // is not running text.
@@ -37,7 +49,12 @@ class TextLinker {
   struct Cursor;
   size_t LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegin, size_t keywordEnd);
   size_t LinkCitation(Cursor& cursor, size_t open);
-  size_t LinkRfcMention(Cursor& cursor, size_t begin);
+  size_t LinkSeriesMention(Cursor& cursor, size_t begin);
+  size_t LinkUrl(Cursor& cursor, size_t begin, uint64_t line);
+  size_t LinkUrlRest(Cursor& cursor, uint64_t line);
+  size_t LinkHeaderRelations(Cursor& cursor, uint64_t line);
+  const WrappedUrl* WrappedUrlOf(uint64_t line);
+  const CitationAhead* CitationAheadOf(uint64_t line);
 
   const Outline& outline_;
   const RfcTargets& rfcTargets_;
@@ -45,6 +62,13 @@ class TextLinker {
   // The last citation of an RFC on this line, for "[RFC9001], Section 3".
   std::string citedRfc_;
   size_t citationEnd_ = std::string_view::npos;
+  uint64_t line_ = 0;
+  // Where the outline's lists were looked up last: lines come in order.
+  size_t wrappedUrl_ = 0;
+  size_t citationAhead_ = 0;
+  // A header list that ended with a comma goes on in this line.
+  uint64_t headerListLine_ = UINT64_MAX;
+  Series headerListSeries_ = Series::Rfc;
 };
 
 }  // namespace tocsmith::linked

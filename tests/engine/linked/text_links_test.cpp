@@ -15,17 +15,26 @@ Outline SampleOutline() {
   outline.rfcNumber = "9999";
   outline.sectionIds = {{"3.2", "section-3.2"}, {"4", "section-4"}, {"5.1", "section-5.1"},
                         {"A", "appendix-A"},    {"B.2", "appendix-B.2"}};
-  outline.referenceIds = {{"RFC2119", "ref-RFC2119"}, {"TLS13", "ref-TLS13"}};
+  outline.referenceIds = {{"RFC2119", "ref-RFC2119"}, {"TLS13", "ref-TLS13"}, {"BCP14", "ref-BCP14"}};
   return outline;
 }
 
+// Links every line as running text, with what the first pass notes of the
+// lines themselves (the header block, wrapped URLs, citations that open the
+// next line) and the sample's headings and references.
 std::string Linked(const std::vector<std::string>& lines, std::string_view url = DefaultRfcUrl) {
-  const Outline outline = SampleOutline();
+  OutlineBuilder builder;
+  for (const std::string& line : lines) builder.Add(line);
+  Outline outline = builder.Finish();
+  const Outline sample = SampleOutline();
+  outline.rfcNumber = sample.rfcNumber;
+  outline.sectionIds = sample.sectionIds;
+  outline.referenceIds = sample.referenceIds;
   const TemplateRfcTargets targets(url);
   TextLinker linker(outline, targets);
   std::string out;
-  for (const std::string& line : lines) {
-    linker.Append(out, line);
+  for (size_t line = 0; line < lines.size(); ++line) {
+    linker.Append(out, lines[line], line);
     out += '\n';
   }
   return out;
@@ -71,10 +80,81 @@ TEST(TextLinksTest, References) {
       {"the document itself", {"this RFC 9999 and [RFC9999], Section 4"},
        "this RFC 9999 and [RFC9999], <a href=\"#section-4\">Section 4</a>\n"},
       {"escaped text around links", {"a<b & Section 4 > c"}, "a&lt;b &amp; <a href=\"#section-4\">Section 4</a> &gt; c\n"},
+      {"subseries",
+       {"BCP 14 [BCP14], STD 7 and [FYI1]; not BCPs 14, STD7a or FYI"},
+       "<a href=\"https://www.rfc-editor.org/info/bcp14\">BCP 14</a> <a href=\"#ref-BCP14\">[BCP14]</a>, "
+       "<a href=\"https://www.rfc-editor.org/info/std7\">STD 7</a> and "
+       "<a href=\"https://www.rfc-editor.org/info/fyi1\">[FYI1]</a>; not BCPs 14, STD7a or FYI\n"},
+      {"section of an RFC whose citation opens the next line",
+       {"   see Section 4 of", "   [RFC9001] for"},
+       "   see <a href=\"https://www.rfc-editor.org/rfc/rfc9001#section-4\">Section 4</a> of\n"
+       "   <a href=\"https://www.rfc-editor.org/rfc/rfc9001\">[RFC9001]</a> for\n"},
+      {"section of an RFC with \"of\" on the next line",
+       {"   Sections 3.2 and 4", "   of RFC 9001"},
+       "   <a href=\"https://www.rfc-editor.org/rfc/rfc9001#section-3.2\">Sections 3.2</a> and "
+       "<a href=\"https://www.rfc-editor.org/rfc/rfc9001#section-4\">4</a>\n"
+       "   of <a href=\"https://www.rfc-editor.org/rfc/rfc9001\">RFC 9001</a>\n"},
+      {"section of an RFC over three lines",
+       {"   in Section", "   4 of", "   RFC 9001."},
+       "   in Section\n   <a href=\"https://www.rfc-editor.org/rfc/rfc9001#section-4\">4</a> of\n"
+       "   <a href=\"https://www.rfc-editor.org/rfc/rfc9001\">RFC 9001</a>.\n"},
+      {"own section, the next line citing this document",
+       {"   Section 4 of", "   [RFC9999]"},
+       "   <a href=\"#section-4\">Section 4</a> of\n   [RFC9999]\n"},
+      {"section of a document that is no RFC, cited on the next line",
+       {"   Section 4 of", "   [TLS13]"},
+       "   Section 4 of\n   <a href=\"#ref-TLS13\">[TLS13]</a>\n"},
+      {"own section when the next line cites nothing",
+       {"   Section 4", "   of this memo"},
+       "   <a href=\"#section-4\">Section 4</a>\n   of this memo\n"},
+      {"URLs, punctuation outside",
+       {"see https://example.com/a/b. or (ftp://ftp.example.org/a_(b)), http://example.com:8080/?q=1;"},
+       "see <a href=\"https://example.com/a/b\">https://example.com/a/b</a>. or "
+       "(<a href=\"ftp://ftp.example.org/a_(b)\">ftp://ftp.example.org/a_(b)</a>), "
+       "<a href=\"http://example.com:8080/?q=1\">http://example.com:8080/?q=1</a>;\n"},
+      {"URLs in angle brackets keep their punctuation",
+       {"<http://example.com/x.>, <URL:http://example.com/y;>"},
+       "&lt;<a href=\"http://example.com/x.\">http://example.com/x.</a>&gt;, "
+       "&lt;URL:<a href=\"http://example.com/y;\">http://example.com/y;</a>&gt;\n"},
+      {"URL with markup and characters to escape",
+       {"http://example.com/?a=1&b=<2> http://example.com/{id}|x%zz#a#b"},
+       "<a href=\"http://example.com/?a=1&amp;b=\">http://example.com/?a=1&amp;b=</a>&lt;2&gt; "
+       "<a href=\"http://example.com/%7Bid%7D%7Cx%25zz#a%23b\">http://example.com/{id}|x%zz#a#b</a>\n"},
+      {"no URL", {"http://host:port/a&b, http://, xhttp://a.example, http://300.1.1.1/"},
+       "http://host:port/a&amp;b, http://, xhttp://a.example, http://300.1.1.1/\n"},
+      {"URL broken inside angle brackets",
+       {"   see <https://example.com/a-", "   b/c.html>."},
+       "   see &lt;<a href=\"https://example.com/a-b/c.html\">https://example.com/a-</a>\n"
+       "   <a href=\"https://example.com/a-b/c.html\">b/c.html</a>&gt;.\n"},
+      {"URL left open",
+       {"   see <https://example.com/a.", "", "   b>"},
+       "   see &lt;<a href=\"https://example.com/a\">https://example.com/a</a>.\n\n   b&gt;\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Linked(c.lines), c.expected) << c.name;
   }
+}
+
+TEST(TextLinksTest, HeaderRelations) {
+  const std::string rfc = "<a href=\"https://www.rfc-editor.org/rfc/rfc";
+  EXPECT_EQ(Linked({"Request for Comments: 9999                       A. Author",
+                    "Obsoletes: 2068, 2616,                            Org",
+                    "           793                             March 2020",
+                    "Updates: RFCs 0791, RFC-1122, and 1123",
+                    "Updated by: IENs 109",
+                    "Obsoleted by 9999, 1",
+                    "BCP: 14",
+                    "",
+                    "Obsoletes: 1"}),
+            "Request for Comments: 9999                       A. Author\n"
+            "Obsoletes: " + rfc + "2068\">2068</a>, " + rfc + "2616\">2616</a>,                            Org\n"
+            "           " + rfc + "793\">793</a>                             March 2020\n"
+            "Updates: RFCs " + rfc + "791\">0791</a>, " + rfc + "1122\">RFC-1122</a>, and " + rfc + "1123\">1123</a>\n"
+            "Updated by: IENs 109\n"
+            "Obsoleted by 9999, " + rfc + "1\">1</a>\n"
+            "BCP: <a href=\"https://www.rfc-editor.org/info/bcp14\">14</a>\n"
+            "\n"
+            "Obsoletes: 1\n");
 }
 
 TEST(TextLinksTest, RfcAddressTemplate) {
@@ -89,9 +169,9 @@ TEST(TextLinksTest, InterruptForgetsAKeywordAtTheLineEnd) {
   const TemplateRfcTargets targets(DefaultRfcUrl);
   TextLinker linker(outline, targets);
   std::string out;
-  linker.Append(out, "see Section");
+  linker.Append(out, "see Section", 0);
   linker.Interrupt();
-  linker.Append(out, "4 things");
+  linker.Append(out, "4 things", 1);
   EXPECT_EQ(out, "see Section4 things");
 }
 
