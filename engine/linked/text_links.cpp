@@ -22,17 +22,16 @@ constexpr bool IsAlnum(char c) { return IsDigit(c) || IsUpper(c) || (c >= 'a' &&
 constexpr bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 // Where something may start, judged by a byte and the byte before it: a
-// byte to escape, a '[', or one of the letters that begin "Section",
-// "Appendix", "RFC", "BCP", "STD", "FYI", "http" and "ftp" at a word's start. One bit for each pair, 8 KiB in
-// all, made when compiled, so the scan over running text costs a load and a
-// test per byte.
+// byte to escape, a '[', the ':' of a URL's "://", or one of the letters that
+// begin "Section", "Appendix", "RFC", "BCP", "STD" and "FYI" at a word's
+// start. One bit for each pair, 8 KiB in all, made when compiled, so the scan
+// over running text costs a load and a test per byte.
 constexpr std::array<uint8_t, 8192> EventBits = [] {
   std::array<uint8_t, 8192> bits{};
   for (int previous = 0; previous < 256; ++previous) {
     for (int c = 0; c < 256; ++c) {
-      const bool letter = c == 'S' || c == 's' || c == 'A' || c == 'a' || c == 'R' || c == 'B' || c == 'F' ||
-                          c == 'h' || c == 'f';
-      const bool event = NeedsEscaping(static_cast<unsigned char>(c)) || c == '[' ||
+      const bool letter = c == 'S' || c == 's' || c == 'A' || c == 'a' || c == 'R' || c == 'B' || c == 'F';
+      const bool event = NeedsEscaping(static_cast<unsigned char>(c)) || c == '[' || c == ':' ||
                          (letter && !IsAlnum(static_cast<char>(previous)));
       if (event) bits[(previous << 8 | c) >> 3] |= static_cast<uint8_t>(1u << (c & 7));
     }
@@ -45,9 +44,9 @@ constexpr bool IsEvent(unsigned previous, unsigned c) { return (EventBits[(previ
 // The first position at or after `pos` where something may start (see
 // EventPairs). Sixteen bytes at a time where the processor has SSE2: a block
 // is stepped over when none of its bytes is markup, a control, above 0x7F or
-// '[', and none begins "sec", "app" (in either case), "RFC", "BCP", "STD",
-// "FYI", "htt" or "ftp" after a byte that is no letter or digit; a block that
-// has one is finished byte by byte.
+// '[' or the start of "://", and none begins "sec", "app" (in either case),
+// "RFC", "BCP", "STD" or "FYI" after a byte that is no letter or digit; a
+// block that has one is finished byte by byte.
 size_t NextEvent(std::string_view text, size_t pos) {
   const size_t size = text.size();
 #if defined(__SSE2__)
@@ -69,21 +68,20 @@ size_t NextEvent(std::string_view text, size_t pos) {
     const __m128i fold = bytes(0x20);
     const __m128i lower = _mm_or_si128(v, fold), nextLower = _mm_or_si128(next, fold);
     const __m128i s = is(lower, 's'), a = is(lower, 'a'), r = is(v, 'R'), b = is(v, 'B'), st = is(v, 'S'),
-                  fy = is(v, 'F'), h = is(v, 'h'), f = is(v, 'f');
+                  fy = is(v, 'F');
     const auto both = [](__m128i x, __m128i y) { return _mm_and_si128(x, y); };
     const auto either = [](__m128i x, __m128i y) { return _mm_or_si128(x, y); };
-    const __m128i pairs = either(
-        either(either(both(s, is(nextLower, 'e')), both(a, is(nextLower, 'p'))),
-               either(both(r, is(next, 'F')), both(b, is(next, 'C')))),
-        either(either(both(st, is(next, 'T')), both(fy, is(next, 'Y'))), both(either(h, f), is(next, 't'))));
-    if (_mm_movemask_epi8(pairs) == 0) return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    const __m128i colon = both(is(v, ':'), is(next, '/'));
+    const __m128i pairs = either(either(either(both(s, is(nextLower, 'e')), both(a, is(nextLower, 'p'))),
+                                        either(both(r, is(next, 'F')), both(b, is(next, 'C')))),
+                                 either(both(st, is(next, 'T')), both(fy, is(next, 'Y'))));
+    if (_mm_movemask_epi8(either(pairs, colon)) == 0) return static_cast<unsigned>(_mm_movemask_epi8(hit));
     const __m128i before = load(at - 1), second = load(at + 2);
     const __m128i secondLower = _mm_or_si128(second, fold);
-    const __m128i third = either(
-        either(either(both(s, is(secondLower, 'c')), both(a, is(secondLower, 'p'))),
-               either(both(r, is(second, 'C')), both(b, is(second, 'P')))),
-        either(either(both(st, is(second, 'D')), both(fy, is(second, 'I'))),
-               either(both(h, is(second, 't')), both(f, is(second, 'p')))));
+    const __m128i third = either(either(either(both(s, is(secondLower, 'c')), both(a, is(secondLower, 'p'))),
+                                        either(both(r, is(second, 'C')), both(b, is(second, 'P')))),
+                                 either(both(st, is(second, 'D')), both(fy, is(second, 'I'))));
+    hit = either(hit, both(colon, is(second, '/')));
     const __m128i keyword = _mm_and_si128(pairs, third);
     const __m128i digitBefore =
         _mm_and_si128(_mm_cmpgt_epi8(before, bytes('0' - 1)), _mm_cmplt_epi8(before, bytes('9' + 1)));
@@ -230,7 +228,7 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
     } else if ((c == 'A' || c == 'a') && HasAt(text, i + 1, "ppendix")) {
       const size_t end = i + 8;
       if (end == text.size() || IsSpace(text[end])) next = LinkGroup(cursor, Keyword::Appendix, i, end);
-    } else if (c == 'h' || c == 'f') {
+    } else if (c == ':') {
       next = LinkUrl(cursor, i, line);
     } else if (c == 'R' || c == 'B' || c == 'S' || c == 'F') {
       next = LinkSeriesMention(cursor, i);
@@ -342,9 +340,14 @@ size_t TextLinker::LinkSeriesMention(Cursor& cursor, size_t begin) {
   return mention->end;
 }
 
-size_t TextLinker::LinkUrl(Cursor& cursor, size_t begin, uint64_t line) {
+// The scan stops at the ':' of "://"; the scheme before it is still to be
+// copied.
+size_t TextLinker::LinkUrl(Cursor& cursor, size_t colon, uint64_t line) {
   const std::string_view text = cursor.text;
-  if (UrlSchemeLength(text, begin) == 0) return begin + 1;
+  if (!HasAt(text, colon + 1, "//")) return colon + 1;
+  size_t begin = colon;
+  while (begin > cursor.copied && begin > colon - std::min<size_t>(colon, 5) && IsAlnum(text[begin - 1])) --begin;
+  if ((begin > 0 && IsAlnum(text[begin - 1])) || UrlSchemeLength(text, begin) == 0) return colon + 1;
   const bool bracketed = IsBracketed(text, begin);
   UrlExtent url = ReadUrl(text, begin, bracketed);
   std::string_view href = text.substr(begin, url.end - begin);
@@ -358,7 +361,7 @@ size_t TextLinker::LinkUrl(Cursor& cursor, size_t begin, uint64_t line) {
     }
   }
   // Not a link: the scan goes on inside it, for what it must escape.
-  if (!IsLinkableUrl(href)) return begin + 1;
+  if (!IsLinkableUrl(href)) return colon + 1;
   cursor.ExternalLink(begin, url.end, UrlHref(href));
   return url.end;
 }

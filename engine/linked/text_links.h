@@ -50,7 +50,7 @@ class TextLinker {
   size_t LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegin, size_t keywordEnd);
   size_t LinkCitation(Cursor& cursor, size_t open);
   size_t LinkSeriesMention(Cursor& cursor, size_t begin);
-  size_t LinkUrl(Cursor& cursor, size_t begin, uint64_t line);
+  size_t LinkUrl(Cursor& cursor, size_t colon, uint64_t line);
   size_t LinkUrlRest(Cursor& cursor, uint64_t line);
   size_t LinkHeaderRelations(Cursor& cursor, uint64_t line);
   const WrappedUrl* WrappedUrlOf(uint64_t line);

@@ -87,9 +87,15 @@ UrlExtent ReadUrl(std::string_view text, size_t begin, bool bracketed) noexcept 
 }
 
 std::optional<size_t> OpenUrlStart(std::string_view line) noexcept {
-  const size_t bracket = line.rfind('<');
-  if (bracket == std::string_view::npos) return std::nullopt;
-  size_t begin = bracket + 1;
+  // Most lines hold no '<' at all: memchr tells at once.
+  if (line.empty()) return std::nullopt;
+  const char* bracket = nullptr;
+  for (const char* at = line.data(); const void* found = std::memchr(at, '<', line.data() + line.size() - at);
+       at = bracket + 1) {
+    bracket = static_cast<const char*>(found);
+  }
+  if (bracket == nullptr) return std::nullopt;
+  size_t begin = static_cast<size_t>(bracket - line.data()) + 1;
   if (line.substr(begin, 4) == "URL:") begin += 4;
   if (UrlSchemeLength(line, begin) == 0) return std::nullopt;
   if (!ReadUrl(line, begin, true).open) return std::nullopt;
