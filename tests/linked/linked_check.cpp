@@ -248,6 +248,7 @@ class Checker {
       if (link.Tag != "a" || href == nullptr) continue;
       if (href->empty() || (*href)[0] != '#') {
         ++report_.ExternalLinks;
+        CheckUrlLink(link, *href);
         continue;
       }
       ++report_.InternalLinks;
@@ -261,6 +262,20 @@ class Checker {
       ++(dangling ? report_.DanglingLinks : report_.WrongTargets);
       Fail(dangling ? "dangling link" : "wrong target",
            Where(link) + ": href=\"" + *href + "\" " + verdict->second);
+    }
+  }
+
+  // A link whose text is a URL goes to that URL: its address, with escapes
+  // undone, begins with the text, or ends with it where the text is the
+  // second line of a URL broken over two.
+  void CheckUrlLink(const HtmlElement& link, const std::string& href) {
+    const std::string_view text = doc_.TextOf(link);
+    const bool url = text.starts_with("http://") || text.starts_with("https://") || text.starts_with("ftp://");
+    if (!url) return;
+    ++report_.UrlLinks;
+    const std::string address = PercentDecoded(href), shown = PercentDecoded(text);
+    if (!address.starts_with(shown) && !address.ends_with(shown)) {
+      Fail("url", Where(link) + ": href=\"" + href + "\" is not the URL the link shows");
     }
   }
 

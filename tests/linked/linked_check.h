@@ -10,6 +10,7 @@ namespace tocsmith::testing {
 struct LinkedReport {
   int InternalLinks = 0;     // href="#..." anywhere in the document
   int ExternalLinks = 0;     // every other href of an <a>
+  int UrlLinks = 0;          // of those, the ones whose text is a URL ("http://", "https://", "ftp://")
   int DanglingLinks = 0;     // internal links whose id no element carries
   int WrongTargets = 0;      // internal links whose element is not what the link names
   int TocEntriesFound = 0;   // numbered dot-leader entries of the RFC's own table of contents
@@ -20,8 +21,8 @@ struct LinkedReport {
 
 // Checks the linked-style HTML `html` made from the input bytes `input`: the
 // document's shape, unique ids, the target of every internal link, the text
-// of <main> against the input, and the links of the input's own table of
-// contents. Written from the markup's description alone, not from the writer.
+// of <main> against the input, that a link whose text is a URL goes there,
+// and the links of the input's own table of contents. Written from the markup's description alone, not from the writer.
 LinkedReport CheckLinkedDocument(std::string_view input, std::string_view html);
 
 // The same for an input file on disk; a file that cannot be read is a failure.

@@ -19,6 +19,7 @@ struct Totals {
   int Documents = 0;
   int InternalLinks = 0;
   int ExternalLinks = 0;
+  int UrlLinks = 0;
   int DanglingLinks = 0;
   int WrongTargets = 0;
   int TocEntriesFound = 0;
@@ -60,6 +61,7 @@ Totals ConvertAndCheck(const std::filesystem::path& folder) {
     EXPECT_TRUE(report.Failures.empty()) << name << ":\n" << failures;
     totals.InternalLinks += report.InternalLinks;
     totals.ExternalLinks += report.ExternalLinks;
+    totals.UrlLinks += report.UrlLinks;
     totals.DanglingLinks += report.DanglingLinks;
     totals.WrongTargets += report.WrongTargets;
     totals.TocEntriesFound += report.TocEntriesFound;
@@ -67,9 +69,10 @@ Totals ConvertAndCheck(const std::filesystem::path& folder) {
     totals.TextDiffers += report.TextEqual ? 0 : 1;
   }
   std::printf(
-      "documents %d, internal links %d, external links %d, dangling %d, wrong targets %d, "
+      "documents %d, internal links %d, external links %d (URLs %d), dangling %d, wrong targets %d, "
       "TOC entries linked %d of %d, text differs in %d\n",
-      totals.Documents, totals.InternalLinks, totals.ExternalLinks, totals.DanglingLinks, totals.WrongTargets,
+      totals.Documents, totals.InternalLinks, totals.ExternalLinks, totals.UrlLinks, totals.DanglingLinks,
+      totals.WrongTargets,
       totals.TocEntriesLinked, totals.TocEntriesFound, totals.TextDiffers);
   std::fflush(stdout);
   return totals;
