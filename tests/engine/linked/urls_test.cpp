@@ -1,0 +1,81 @@
+#include "linked/urls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tocsmith::linked {
+namespace {
+
+TEST(UrlsTest, WhichUrlsALinkMayTake) {
+  struct Case {
+    const char* url;
+    bool linkable;
+  } cases[] = {
+      {"http://example.com", true},
+      {"https://www.example.com:8443/a/b?c=d#e", true},
+      {"ftp://ftp.example.org/pub/", true},
+      {"http://[2001:db8::1]/index.html", true},
+      {"http://192.0.2.1:80/", true},
+      {"http://example.com./", true},
+      {"http://", false},
+      {"http:///path", false},
+      {"http://host:port/", false},
+      {"http://user@example.com/", false},
+      {"http://300.1.1.1/", false},
+      {"http://1.2.3/", false},
+      {"http://[zz::1]/", false},
+      {"http://[2001:db8::1/", false},
+      {"http://example.com:123456/", false},
+      {"http://-./", false},
+      {"mailto:someone@example.com", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsLinkableUrl(c.url), c.linkable) << c.url;
+}
+
+TEST(UrlsTest, HrefEscapesWhatAUrlMayNotHold) {
+  EXPECT_EQ(UrlHref("http://example.com/a b\"c<d>e\\f^g`h{i}j|k"),
+            "http://example.com/a%20b%22c%3Cd%3Ee%5Cf%5Eg%60h%7Bi%7Dj%7Ck");
+  EXPECT_EQ(UrlHref("http://[::1]/x[1]?q=%41%4#a#b"), "http://[::1]/x%5B1%5D?q=%41%254#a%23b");
+  EXPECT_EQ(UrlHref("http://example.com/caf\xC3\xA9"), "http://example.com/caf%C3%A9");
+  EXPECT_EQ(UrlHref("http://example.com/?a=1&b=2"), "http://example.com/?a=1&b=2");
+}
+
+TEST(UrlsTest, WhereAUrlEnds) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool bracketed;
+    std::string url;
+    bool open;
+  } cases[] = {
+      {"sentence end", "http://example.com/a.", false, "http://example.com/a", false},
+      {"several marks", "http://example.com/a?!';", false, "http://example.com/a", false},
+      {"balanced parentheses", "http://example.com/a_(b)", false, "http://example.com/a_(b)", false},
+      {"closing bracket of the text", "http://example.com/a]", false, "http://example.com/a", false},
+      {"white space", "http://example.com/a b", false, "http://example.com/a", false},
+      {"quote", "http://example.com/a\"", false, "http://example.com/a", false},
+      {"byte above ASCII", "http://example.com/a\xC3\xA9", false, "http://example.com/a", false},
+      {"closed bracket keeps its dot", "http://example.com/a.>", true, "http://example.com/a.", false},
+      {"open at the line's end", "http://example.com/a.  ", true, "http://example.com/a.", true},
+      {"bracket never closed", "http://example.com/a. b", true, "http://example.com/a", false},
+  };
+  for (const Case& c : cases) {
+    const UrlExtent extent = ReadUrl(c.text, 0, c.bracketed);
+    EXPECT_EQ(c.text.substr(0, extent.end), c.url) << c.name;
+    EXPECT_EQ(extent.open, c.open) << c.name;
+  }
+}
+
+TEST(UrlsTest, UrlsBrokenOverTwoLines) {
+  EXPECT_EQ(OpenUrlStart("  a <b> <URL:http://example.com/a/  "), 13u);
+  EXPECT_EQ(OpenUrlStart("  <http://example.com/a/> and <x"), std::nullopt);
+  EXPECT_EQ(OpenUrlStart("  <http://example.com/a/ b"), std::nullopt);
+  EXPECT_EQ(OpenUrlStart(""), std::nullopt);
+  EXPECT_EQ(UrlRest("     b/c.html>."), std::make_pair(size_t{5}, size_t{13}));
+  EXPECT_EQ(UrlRest("     b/c.html >."), std::nullopt);
+  EXPECT_EQ(UrlRest("     >"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tocsmith::linked
