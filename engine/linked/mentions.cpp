@@ -49,16 +49,6 @@ std::string SubseriesUrl(Series series, std::string_view number) {
   return url;
 }
 
-LineTail TailOf(std::string_view line) noexcept {
-  size_t end = line.size();
-  while (end > 0 && static_cast<unsigned char>(line[end - 1]) <= ' ') --end;
-  if (end == 0) return LineTail::None;
-  const char last = line[end - 1];
-  if (last == 'f' && end >= 2 && line[end - 2] == 'o' && (end == 2 || IsSpace(line[end - 3]))) return LineTail::Of;
-  if (IsDigit(last) || (last >= 'A' && last <= 'Z')) return LineTail::Number;
-  return LineTail::None;
-}
-
 std::optional<std::string> LeadingCitation(std::string_view line, LineTail tail) {
   size_t p = SkipSpaces(line, 0);
   if (tail == LineTail::None) return std::nullopt;

@@ -38,7 +38,17 @@ std::string SubseriesUrl(Series series, std::string_view number);
 // Section 4.1 of" wants a citation, "... Section 4.1" may be followed by
 // "of [RFC8460]".
 enum class LineTail { None, Of, Number };
-LineTail TailOf(std::string_view line) noexcept;
+inline LineTail TailOf(std::string_view line) noexcept {
+  size_t end = line.size();
+  while (end > 0 && static_cast<unsigned char>(line[end - 1]) <= ' ') --end;
+  if (end == 0) return LineTail::None;
+  const char last = line[end - 1];
+  if (last == 'f' && end >= 2 && line[end - 2] == 'o' && (end == 2 || line[end - 3] == ' ' || line[end - 3] == '\t')) {
+    return LineTail::Of;
+  }
+  if ((last >= '0' && last <= '9') || (last >= 'A' && last <= 'Z')) return LineTail::Number;
+  return LineTail::None;
+}
 
 // Whose sections the next line names, after a line with the tail `tail`: it
 // opens with a citation ("[RFC8460]", "RFC 8460", "[TLS13]"), after "of "

@@ -1,6 +1,7 @@
 #include "linked/outline.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/code_page.h"
 #include "common/text.h"
@@ -304,12 +305,19 @@ void OutlineBuilder::NoteLineEnd(uint64_t index, std::string_view line, bool bla
     }
   }
   if (!blank && tail_ != LineTail::None) {
-    if (auto rfc = LeadingCitation(line, tail_)) outline_.citationsAhead.push_back({index - 1, std::move(*rfc)});
+    // A citation opens with '[' or "RFC", or "of " before it: most lines
+    // open otherwise, which their first letter tells.
+    size_t first = 0;
+    while (IsSpace(line[first])) ++first;
+    if (line[first] == '[' || line[first] == 'R' || line[first] == 'o') {
+      if (auto rfc = LeadingCitation(line, tail_)) outline_.citationsAhead.push_back({index - 1, std::move(*rfc)});
+    }
   }
   urlOpen_ = false;
   tail_ = LineTail::None;
   if (blank) return;
   tail_ = TailOf(line);
+  if (std::memchr(line.data(), '<', line.size()) == nullptr) return;
   if (const auto start = OpenUrlStart(line)) {
     urlOpen_ = true;
     openUrl_.assign(line, *start, ReadUrl(line, *start, true).end - *start);

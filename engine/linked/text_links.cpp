@@ -43,10 +43,10 @@ constexpr bool IsEvent(unsigned previous, unsigned c) { return (EventBits[(previ
 
 // The first position at or after `pos` where something may start (see
 // EventPairs). Sixteen bytes at a time where the processor has SSE2: a block
-// is stepped over when none of its bytes is markup, a control, above 0x7F or
-// '[' or the start of "://", and none begins "sec", "app" (in either case),
-// "RFC", "BCP", "STD" or "FYI" after a byte that is no letter or digit; a
-// block that has one is finished byte by byte.
+// is stepped over when none of its bytes is markup, a control, above 0x7F,
+// '[' or ':', and none begins "sec", "app" (in either case)
+// or three capitals after a byte that is no letter or digit; a block that
+// has one is finished byte by byte.
 size_t NextEvent(std::string_view text, size_t pos) {
   const size_t size = text.size();
 #if defined(__SSE2__)
@@ -64,31 +64,30 @@ size_t NextEvent(std::string_view text, size_t pos) {
     const __m128i v = load(at), next = load(at + 1);
     // Signed: bytes above 0x7F count as below 0x20.
     __m128i hit = _mm_cmplt_epi8(v, bytes(0x20));
-    for (char c : {'&', '<', '>', '[', '\x7f'}) hit = _mm_or_si128(hit, is(v, c));
+    for (char c : {'&', '<', '>', '[', ':', '\x7f'}) hit = _mm_or_si128(hit, is(v, c));
     const __m128i fold = bytes(0x20);
     const __m128i lower = _mm_or_si128(v, fold), nextLower = _mm_or_si128(next, fold);
-    const __m128i s = is(lower, 's'), a = is(lower, 'a'), r = is(v, 'R'), b = is(v, 'B'), st = is(v, 'S'),
-                  fy = is(v, 'F');
+    const __m128i s = is(lower, 's'), a = is(lower, 'a');
     const auto both = [](__m128i x, __m128i y) { return _mm_and_si128(x, y); };
     const auto either = [](__m128i x, __m128i y) { return _mm_or_si128(x, y); };
-    const __m128i colon = both(is(v, ':'), is(next, '/'));
-    const __m128i pairs = either(either(either(both(s, is(nextLower, 'e')), both(a, is(nextLower, 'p'))),
-                                        either(both(r, is(next, 'F')), both(b, is(next, 'C')))),
-                                 either(both(st, is(next, 'T')), both(fy, is(next, 'Y'))));
-    if (_mm_movemask_epi8(either(pairs, colon)) == 0) return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    // "RFC", "BCP", "STD" and "FYI" are three capitals: any three capitals
+    // in a row are let through, and the table of events sorts them out.
+    const auto upper = [&](__m128i x) {
+      return _mm_cmplt_epi8(_mm_sub_epi8(x, bytes(static_cast<char>('A' - 128))), bytes(static_cast<char>(-128 + 26)));
+    };
+    const __m128i capitals = both(upper(v), upper(next));
+    const __m128i pairs = either(either(both(s, is(nextLower, 'e')), both(a, is(nextLower, 'p'))), capitals);
+    if (_mm_movemask_epi8(pairs) == 0) return static_cast<unsigned>(_mm_movemask_epi8(hit));
     const __m128i before = load(at - 1), second = load(at + 2);
     const __m128i secondLower = _mm_or_si128(second, fold);
-    const __m128i third = either(either(either(both(s, is(secondLower, 'c')), both(a, is(secondLower, 'p'))),
-                                        either(both(r, is(second, 'C')), both(b, is(second, 'P')))),
-                                 either(both(st, is(second, 'D')), both(fy, is(second, 'I'))));
-    hit = either(hit, both(colon, is(second, '/')));
-    const __m128i keyword = _mm_and_si128(pairs, third);
-    const __m128i digitBefore =
-        _mm_and_si128(_mm_cmpgt_epi8(before, bytes('0' - 1)), _mm_cmplt_epi8(before, bytes('9' + 1)));
+    const __m128i third =
+        either(either(both(s, is(secondLower, 'c')), both(a, is(secondLower, 'p'))), both(capitals, upper(second)));
+    const __m128i keyword = both(pairs, third);
+    const __m128i digitBefore = both(_mm_cmpgt_epi8(before, bytes('0' - 1)), _mm_cmplt_epi8(before, bytes('9' + 1)));
     const __m128i foldedBefore = _mm_or_si128(before, fold);
     const __m128i letterBefore =
-        _mm_and_si128(_mm_cmpgt_epi8(foldedBefore, bytes('a' - 1)), _mm_cmplt_epi8(foldedBefore, bytes('z' + 1)));
-    hit = _mm_or_si128(hit, _mm_andnot_si128(_mm_or_si128(digitBefore, letterBefore), keyword));
+        both(_mm_cmpgt_epi8(foldedBefore, bytes('a' - 1)), _mm_cmplt_epi8(foldedBefore, bytes('z' + 1)));
+    hit = either(hit, _mm_andnot_si128(either(digitBefore, letterBefore), keyword));
     return static_cast<unsigned>(_mm_movemask_epi8(hit));
   };
   const auto firstEvent = [&](size_t at, unsigned mask) {
@@ -197,7 +196,7 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
   citationEnd_ = std::string_view::npos;
   line_ = line;
   size_t i = 0;
-  if (line > 0 && WrappedUrlOf(line - 1) != nullptr) i = LinkUrlRest(cursor, line);
+  if (line > nextWrappedLine_ && WrappedUrlOf(line - 1) != nullptr) i = LinkUrlRest(cursor, line);
   if (line < outline_.headerEnd || line == headerListLine_) i = std::max(i, LinkHeaderRelations(cursor, line));
   if (pending_ != Keyword::None) {
     const Keyword keyword = pending_;
@@ -435,6 +434,7 @@ size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
 const WrappedUrl* TextLinker::WrappedUrlOf(uint64_t line) {
   const auto& urls = outline_.wrappedUrls;
   while (wrappedUrl_ < urls.size() && urls[wrappedUrl_].line < line) ++wrappedUrl_;
+  nextWrappedLine_ = wrappedUrl_ < urls.size() ? urls[wrappedUrl_].line : UINT64_MAX;
   return wrappedUrl_ < urls.size() && urls[wrappedUrl_].line == line ? &urls[wrappedUrl_] : nullptr;
 }
 

@@ -65,6 +65,7 @@ class TextLinker {
   uint64_t line_ = 0;
   // Where the outline's lists were looked up last: lines come in order.
   size_t wrappedUrl_ = 0;
+  uint64_t nextWrappedLine_ = 0;  // no wrapped URL opens before this line
   size_t citationAhead_ = 0;
   // A header list that ended with a comma goes on in this line.
   uint64_t headerListLine_ = UINT64_MAX;

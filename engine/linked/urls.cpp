@@ -87,15 +87,19 @@ UrlExtent ReadUrl(std::string_view text, size_t begin, bool bracketed) noexcept 
 }
 
 std::optional<size_t> OpenUrlStart(std::string_view line) noexcept {
-  // Most lines hold no '<' at all: memchr tells at once.
-  if (line.empty()) return std::nullopt;
-  const char* bracket = nullptr;
-  for (const char* at = line.data(); const void* found = std::memchr(at, '<', line.data() + line.size() - at);
-       at = bracket + 1) {
-    bracket = static_cast<const char*>(found);
+  // Most lines hold no '<' at all, which memchr tells at once. An open URL
+  // is the line's last word: only that word is looked at, from its end back
+  // to the '<' before its scheme.
+  if (line.empty() || std::memchr(line.data(), '<', line.size()) == nullptr) return std::nullopt;
+  size_t end = line.size();
+  while (end > 0 && static_cast<unsigned char>(line[end - 1]) <= ' ') --end;
+  size_t bracket = end;
+  while (bracket > 0 && line[bracket - 1] != '<') {
+    if (!IsUrlByte(line[bracket - 1])) return std::nullopt;
+    --bracket;
   }
-  if (bracket == nullptr) return std::nullopt;
-  size_t begin = static_cast<size_t>(bracket - line.data()) + 1;
+  if (bracket == 0) return std::nullopt;
+  size_t begin = bracket;
   if (line.substr(begin, 4) == "URL:") begin += 4;
   if (UrlSchemeLength(line, begin) == 0) return std::nullopt;
   if (!ReadUrl(line, begin, true).open) return std::nullopt;
