@@ -121,9 +121,10 @@ if [ -n "${BATCH:-}" ]; then
   mkdir "$work/batch"
   find "$BATCH" -maxdepth 1 -name '*.txt' -type f -exec cp -t "$work/batch" {} +
   batch_count=$(find "$work/batch" -name '*.txt' | wc -l)
+  batch_megabytes=$(du -sm "$work/batch" | cut -f1)
   batch() { "$cli" -q -j "$jobs" "$work"/batch/*.txt; }
   batch_floor() { floor_of "$work"/batch/*.txt; }
   read -r t f r < <(measure batch batch_floor)
-  echo "The batch: $batch_count RFC files of $BATCH, $(du -sm "$work/batch" | cut -f1) MB, in one call"
+  echo "The batch: $batch_count RFC files of $BATCH, $batch_megabytes MB, in one call"
   echo "  TOC-guided, empty box, -q -j $jobs:  $t ms  floor $f ms  ratio $r  limit 1.5x  $(verdict "$r" 1.5)"
 fi
