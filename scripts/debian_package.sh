@@ -44,9 +44,11 @@ for path in /usr/bin/tocsmith /usr/bin/tocsmith-cli /usr/share/applications/tocs
   /usr/share/doc/tocsmith/copyright /usr/share/doc/tocsmith/changelog.gz; do
   if grep -qx ".$path" <<<"$contents"; then echo "  $path"; else fail "not in the package: $path"; fi
 done
-depends=$(dpkg-deb --field "$deb" Depends)
+# The names of the packages depended on, one a line (libstdc++6 is no
+# pattern to grep for).
+depends=$(dpkg-deb --field "$deb" Depends | tr ',' '\n' | awk '{ print $1 }')
 for library in libqt6widgets6 libpcre2-8-0 libstdc++6; do
-  grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "no dependency on $library"
+  grep -qxF "$library" <<<"$depends" || fail "no dependency on $library"
 done
 # The programs as packaged, not as built.
 packaged=build-deb/packaged
