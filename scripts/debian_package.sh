@@ -19,7 +19,10 @@ tocsmith_install_missing "${TOCSMITH_PACKAGES[@]}" dpkg-dev lintian
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 
-tocsmith_build build-deb -DCMAKE_BUILD_TYPE=Release -DTOCSMITH_BUILD_UI=ON -DTOCSMITH_BUILD_TESTS=OFF
+# Debian keeps no private copies of system libraries: the package's
+# tocsmith-cli loads the shared C++ runtime, unlike the plain build's.
+tocsmith_build build-deb -DCMAKE_BUILD_TYPE=Release -DTOCSMITH_BUILD_UI=ON -DTOCSMITH_BUILD_TESTS=OFF \
+  -DTOCSMITH_STATIC_CXX_RUNTIME=OFF
 rm -f build-deb/tocsmith_*.deb
 (cd build-deb && cpack -G DEB >&2)
 deb=$(ls "$root"/build-deb/tocsmith_*.deb)
@@ -41,12 +44,22 @@ for path in /usr/bin/tocsmith /usr/bin/tocsmith-cli /usr/share/applications/tocs
   /usr/share/doc/tocsmith/copyright /usr/share/doc/tocsmith/changelog.gz; do
   if grep -qx ".$path" <<<"$contents"; then echo "  $path"; else fail "not in the package: $path"; fi
 done
-depends=$(dpkg-deb --field "$deb" Depends)
-for library in libqt6widgets6 libpcre2-8-0; do
-  grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "no dependency on $library"
+# The names of the packages depended on, one a line (libstdc++6 is no
+# pattern to grep for).
+depends=$(dpkg-deb --field "$deb" Depends | tr ',' '\n' | awk '{ print $1 }')
+for library in libqt6widgets6 libpcre2-8-0 libstdc++6; do
+  grep -qxF "$library" <<<"$depends" || fail "no dependency on $library"
 done
+# The programs as packaged, not as built.
+packaged=build-deb/packaged
+rm -rf "$packaged"
+mkdir -p "$packaged"
+dpkg-deb --extract "$deb" "$packaged"
+needed=$(readelf -d "$packaged/usr/bin/tocsmith-cli" | awk '/NEEDED/ { print $NF }' | tr -d '[]')
+echo "== tocsmith-cli loads: $(echo $needed)"
+grep -qx 'libstdc++.so.6' <<<"$needed" || fail "tocsmith-cli carries its own C++ runtime"
 # ICU is needed to build only: its upper-case table is compiled in.
-objdump -p build-deb/tocsmith-cli | grep -q 'NEEDED.*libicu' && fail "tocsmith-cli loads ICU"
+grep -q '^libicu' <<<"$needed" && fail "tocsmith-cli loads ICU"
 
 echo "== lintian"
 lintian --fail-on error,warning --info "$deb" || fail "lintian"

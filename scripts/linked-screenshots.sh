@@ -57,7 +57,7 @@ for scheme in light dark; do
   shot phone 360 740 "$scheme"
   shot phone-figure 360 740 "$scheme" '#section-2.1.1'
 done
-# The picture in the README is readme-light.png of the default folder, copied to docs/linked-style.png.
+# The picture in the README is readme-light.png of the default folder, copied to doc/linked-style.png.
 shot readme 880 640 light
 rm "$out_dir/frame.html"
 chrome 1280 900 light --no-pdf-header-footer --print-to-pdf="$out_dir/print.pdf" "file://$out_dir/showcase.html"

@@ -1,13 +1,10 @@
 #include "classic/document.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 #include <iterator>
+
+#include "common/byte_set.h"
 
 namespace tocsmith {
 namespace {
@@ -109,50 +106,15 @@ void AppendNumber(std::string& out, int32_t number) {
 }  // namespace
 
 void AppendEscaped(std::string& out, std::string_view text) {
+  // The three characters are rare in an RFC: most blocks hold none of them.
+  static constexpr ByteSet Escaped("&<>");
   size_t from = 0;
-  const auto escape = [&](size_t at) {
+  Escaped.ForEach(text, [&](size_t at) {
     const char c = text[at];
-    if (c != '&' && c != '<' && c != '>') return;
     out.append(text.data() + from, at - from);
     out.append(c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;");
     from = at + 1;
-  };
-  // Many bytes at a time while none of them needs escaping, which is almost
-  // always: the three characters are rare in an RFC.
-  size_t i = 0;
-#if defined(__SSE2__)
-  const auto specialBytes = [&text](size_t at) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
-    const __m128i special = _mm_or_si128(_mm_or_si128(is('&'), is('<')), is('>'));
-    return static_cast<unsigned>(_mm_movemask_epi8(special));
-  };
-  const auto escapeBlock = [&](size_t at, unsigned mask) {
-    for (; mask != 0; mask &= mask - 1) escape(at + static_cast<size_t>(__builtin_ctz(mask)));
-  };
-  if (text.size() >= 16) {
-    for (; i + 16 <= text.size(); i += 16) escapeBlock(i, specialBytes(i));
-    // The last block ends at the text's end and overlaps the one before.
-    if (i < text.size()) {
-      const size_t last = text.size() - 16;
-      escapeBlock(last, specialBytes(last) & ~((1u << (i - last)) - 1));
-      i = text.size();
-    }
-  }
-#endif
-  constexpr uint64_t Ones = 0x0101010101010101ULL;
-  constexpr uint64_t Highs = 0x8080808080808080ULL;
-  const auto hasByte = [](uint64_t word, char c) {
-    const uint64_t x = word ^ (Ones * static_cast<unsigned char>(c));
-    return ((x - Ones) & ~x & Highs) != 0;
-  };
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    if (!hasByte(word, '&') && !hasByte(word, '<') && !hasByte(word, '>')) continue;
-    for (size_t at = i; at < i + 8; ++at) escape(at);
-  }
-  for (; i < text.size(); ++i) escape(i);
+  });
   out.append(text.data() + from, text.size() - from);
 }
 

@@ -1,9 +1,5 @@
 #include "classic/topic_matcher.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -211,40 +207,11 @@ void TopicMatcher::BuildAutomaton(size_t denseCells) {
   }
 
   // The bytes that short texts begin with, if few.
-  for (auto first = static_cast<size_t>(short_.FirstChild[0]); first < static_cast<size_t>(short_.FirstChild[1]);
-       ++first) {
-    firstBytes_.push_back(short_.ByteOf[first]);
+  const auto firstChildren = static_cast<size_t>(short_.FirstChild[0]);
+  const size_t firstCount = static_cast<size_t>(short_.FirstChild[1]) - firstChildren;
+  if (firstCount <= ByteSet::MaxSize) {
+    firstBytes_ = ByteSet({reinterpret_cast<const char*>(short_.ByteOf.data() + firstChildren), firstCount});
   }
-  if (firstBytes_.size() > MaxFirstBytes) firstBytes_.clear();
-  for (size_t i = 0; i < firstBytes_.size(); ++i) std::fill_n(firstByteBlocks_[i], 16, firstBytes_[i]);
-}
-
-size_t TopicMatcher::FirstPossibleStart(const unsigned char* bytes, size_t size) const noexcept {
-  size_t at = 0;
-#if defined(__SSE2__)
-  if (size >= 16) {
-    const size_t count = firstBytes_.size();
-    const auto wanted = [this](size_t i) { return _mm_load_si128(reinterpret_cast<const __m128i*>(firstByteBlocks_[i])); };
-    const auto hits = [&](size_t from) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-      __m128i any = _mm_cmpeq_epi8(v, wanted(0));
-      for (size_t i = 1; i < count; ++i) any = _mm_or_si128(any, _mm_cmpeq_epi8(v, wanted(i)));
-      return static_cast<unsigned>(_mm_movemask_epi8(any));
-    };
-    for (; at + 16 <= size; at += 16) {
-      if (const unsigned mask = hits(at); mask != 0) return at + static_cast<size_t>(__builtin_ctz(mask));
-    }
-    // The last block ends at the line's end and overlaps the one before.
-    if (at == size) return size;
-    const size_t last = size - 16;
-    const unsigned mask = hits(last) & ~((1u << (at - last)) - 1);
-    return mask != 0 ? last + static_cast<size_t>(__builtin_ctz(mask)) : size;
-  }
-#endif
-  for (; at < size; ++at) {
-    if (std::find(firstBytes_.begin(), firstBytes_.end(), bytes[at]) != firstBytes_.end()) break;
-  }
-  return at;
 }
 
 void TopicMatcher::BuildSampling(const std::vector<std::string_view>& texts, const std::vector<size_t>& indexes) {
@@ -351,8 +318,8 @@ int32_t TopicMatcher::FirstShortSideBySide(const unsigned char* bytes, size_t si
 }
 
 int32_t TopicMatcher::FirstShort(const unsigned char* bytes, size_t size) const {
-  if (!firstBytes_.empty()) {
-    const size_t start = FirstPossibleStart(bytes, size);
+  if (!firstBytes_.Empty()) {
+    const size_t start = firstBytes_.FindFirst(reinterpret_cast<const char*>(bytes), 0, size);
     bytes += start;
     size -= start;
   }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/byte_set.h"
+
 namespace tocsmith {
 
 // Finds, in one pass over a line, the first text in list order that the line
@@ -85,8 +87,6 @@ class TopicMatcher {
   // when a text ends there (its best_ is not NoText), a sparse one as the
   // complement of its number.
   int32_t Encoded(int32_t node) const;
-  // Where a short text may first begin: the first of firstBytes_.
-  size_t FirstPossibleStart(const unsigned char* bytes, size_t size) const noexcept;
   int32_t FirstShort(const unsigned char* bytes, size_t size) const;
   template <size_t Walks>
   int32_t FirstShortSideBySide(const unsigned char* bytes, size_t size) const;
@@ -115,11 +115,9 @@ class TopicMatcher {
   std::vector<int32_t> rows_;
   // The bytes short texts begin with, when few: an RFC's short headings
   // mostly begin with a digit or a capital letter, and most lines hold none
-  // of the few. Empty when more than MaxFirstBytes (the ten digits and a
-  // few capitals); each also sixteen times over, to compare a block with.
-  static constexpr size_t MaxFirstBytes = 12;
-  std::vector<unsigned char> firstBytes_;
-  alignas(16) unsigned char firstByteBlocks_[MaxFirstBytes][16] = {};
+  // of the few. Empty when more than a ByteSet holds (the ten digits and a
+  // few capitals).
+  ByteSet firstBytes_;
 
   // Sampled texts: a bit for the hash of each 8 bytes that a text holds at
   // an offset below SampleStep, and one for the hash of each text's first 8

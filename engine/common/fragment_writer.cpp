@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -9,6 +10,8 @@
 #include "common/engine_error.h"
 
 namespace tocsmith {
+
+bool WritesAtOnce(int descriptor) noexcept { return ::isatty(descriptor) == 1; }
 
 FragmentWriter::FragmentWriter() { buffer_.reserve(WriteBufferSize + 4096); }
 
@@ -44,7 +47,7 @@ void FragmentWriter::Create(const std::string& path, std::optional<FileIdentity>
   file_ = std::move(file);
   path_ = path;
   buffer_.clear();
-  sendAtOnce_ = S_ISCHR(status.st_mode);
+  sendAtOnce_ = WritesAtOnce(file_.Get());
 }
 
 void FragmentWriter::ThrowNotOpen() { throw EngineError("the output is not open"); }

@@ -11,6 +11,12 @@ namespace tocsmith {
 // The output path that means standard output.
 inline constexpr std::string_view StandardOutputPath = "/dev/stdout";
 
+// Whether what is written to the open file `descriptor` is handed over at
+// every write rather than gathered first: only for a terminal, where someone
+// watches the text come. Any other file, a character device such as
+// /dev/null among them, gets the gathered bytes in large writes.
+bool WritesAtOnce(int descriptor) noexcept;
+
 // Writes the output file through a buffer. Every failure throws EngineError;
 // a write error on a disk file can surface at a later write or at Close. Not
 // thread-safe.
@@ -68,7 +74,7 @@ class FragmentWriter {
   std::string path_;
   FileDescriptor file_;
   std::string buffer_;
-  bool sendAtOnce_ = false;  // a character device gets every write at once
+  bool sendAtOnce_ = false;  // a terminal gets every write at once
 };
 
 }  // namespace tocsmith

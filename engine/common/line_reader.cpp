@@ -12,6 +12,7 @@
 #include <new>
 #include <cstring>
 
+#include "common/byte_set.h"
 #include "common/code_page.h"
 #include "common/engine_error.h"
 
@@ -91,21 +92,6 @@ PlainLine FindPlainLine(const char* data, size_t from, size_t end) {
     if (data[from] == '[') brackets = 1;
   }
   return {end, true};
-}
-
-// The offset of the first byte in [from, end) that is `a` or `b`, or `end`.
-size_t FindEither(const char* data, size_t from, size_t end, char a, char b) {
-#if defined(__SSE2__)
-  for (; from + 16 <= end; from += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-    const __m128i either = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(v, _mm_set1_epi8(b)));
-    if (const int mask = _mm_movemask_epi8(either); mask != 0) return from + static_cast<size_t>(__builtin_ctz(mask));
-  }
-#endif
-  for (; from < end; ++from) {
-    if (data[from] == a || data[from] == b) return from;
-  }
-  return end;
 }
 
 }  // namespace
@@ -295,9 +281,11 @@ bool LineReader::SkipLinesWithout(char wanted) {
   // A line always starts at begin_ here. Whatever its other bytes, a line
   // without `wanted` and without Ctrl-Z (which ReadLine must see to end the
   // line or the input) would give nothing to the caller.
+  const char stops[] = {wanted, EndOfInput};
+  const ByteSet stop(std::string_view(stops, sizeof stops));
   while (!AtEnd()) {
     const char* data = buffer_.get();
-    const size_t hit = FindEither(data, begin_, end_, wanted, EndOfInput);
+    const size_t hit = stop.FindFirst(data, begin_, end_);
     // Every line that ends before `hit` is skipped.
     const auto* lastLineFeed = static_cast<const char*>(::memrchr(data + begin_, '\n', hit - begin_));
     if (lastLineFeed != nullptr) begin_ = static_cast<size_t>(lastLineFeed - data) + 1;

@@ -68,8 +68,8 @@ TEST(HostileInput, EndsWithAClearStatusAndLosesNothing) {
        [](const CliSandbox& box) { std::filesystem::create_hard_link(box.File("rfc.txt"), box.File("hard.html")); },
        {"-o", "hard.html", "rfc.txt"}, 1, OpeningFailed, nothing},
       {"output on a full disk", nothing, {"-o", "/dev/full", "rfc.txt"}, 1,
-       Lines({"Assigning and creating files", "Reading TOC into memory", "Generating HTML/CSS code",
-              "Something went wrong :("}),
+       Lines({"Assigning and creating files", "Reading TOC into memory"}) + Lines(TocPhases) +
+           "Something went wrong with closing files :(\nSomething went wrong :(\n",
        nothing},
       {"binary file with NUL and Ctrl-Z", [&](const CliSandbox& box) { WriteFile(box.File("bin.txt"), binary); },
        {"--find-topics", "bin.txt"}, 0, DoneTopics,

@@ -114,6 +114,10 @@ TEST(Job, FailuresEndWithTheirTexts) {
   const std::string rfc = dir.File("rfc.txt");
   const std::string rfcText = "RFC text\n1. Introduction\n";
   WriteFile(rfc, rfcText);
+  const std::string large = dir.File("large.txt");
+  std::string largeText;
+  for (int i = 0; i < 4000; ++i) largeText += "   A line of RFC text, long enough to fill the buffer soon.\n";
+  WriteFile(large, largeText);
   WriteFile(dir.File("existing.html"), "keep me");
   std::filesystem::create_directory(dir.File("folder"));
   std::filesystem::create_symlink(rfc, dir.File("link.txt"));
@@ -140,8 +144,16 @@ TEST(Job, FailuresEndWithTheirTexts) {
       {"output is the input", rfc, rfc, false, openingFailed},
       {"output is the input by a symlink", rfc, dir.File("link.txt"), true, openingFailed},
       {"output is the input spelled ./", rfc, dir.File("./rfc.txt"), false, openingFailed},
+      // A small document is gathered whole and fails as it is handed over;
+      // a larger one fails at the first full buffer, while the pages are marked.
       {"full device", rfc, "/dev/full", false,
        {"Assigning and creating files", "Reading TOC into memory", "Generating HTML/CSS code",
+        "Generating page navigation code", "Generating TOC links", "Marking the pages and topics",
+        "Finishing up the code", "Closing files", "Something went wrong with closing files :(",
+        "Something went wrong :("}},
+      {"full device, a larger document", large, "/dev/full", false,
+       {"Assigning and creating files", "Reading TOC into memory", "Generating HTML/CSS code",
+        "Generating page navigation code", "Generating TOC links", "Marking the pages and topics",
         "Something went wrong :("}},
   };
   for (const Case& c : cases) {

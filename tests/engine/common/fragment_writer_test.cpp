@@ -1,6 +1,11 @@
 #include "common/fragment_writer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
 
 #include "common/engine_error.h"
 #include "common/line_reader.h"
@@ -65,10 +70,43 @@ TEST(FragmentWriter, FailuresThrow) {
   EXPECT_THROW(writer.WriteBytes("x"), EngineError);
   EXPECT_THROW(writer.Close(), EngineError);
 
-  // A character device gets every write at once, so a full device fails the
-  // first write, not only Close.
+  // A character device that is no terminal gets the gathered bytes: a full
+  // device fails at Close.
   writer.Create("/dev/full");
-  EXPECT_THROW(writer.WriteText("x"), EngineError);
+  EXPECT_NO_THROW(writer.WriteText("x"));
+  EXPECT_THROW(writer.Close(), EngineError);
+}
+
+// Only a terminal is written at every write: /dev/null as standard output
+// would otherwise take thousands of small writes for one document.
+TEST(FragmentWriter, WritesAtOnceOnlyToATerminal) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string path;
+    bool atOnce;
+  };
+  std::vector<Case> cases = {
+      {"a regular file", dir.File("out.html"), false},
+      {"/dev/null", "/dev/null", false},
+      {"/dev/zero", "/dev/zero", false},
+  };
+  // The terminal side of a new pseudo-terminal, where the system has them.
+  FileDescriptor terminal(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+  const bool haveTerminal = terminal.IsOpen() && ::grantpt(terminal.Get()) == 0 && ::unlockpt(terminal.Get()) == 0;
+  if (haveTerminal) {
+    cases.push_back({"a pseudo-terminal", ::ptsname(terminal.Get()), true});
+  }
+  for (const Case& c : cases) {
+    FileDescriptor file(::open(c.path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
+    ASSERT_TRUE(file.IsOpen()) << c.name;
+    EXPECT_EQ(WritesAtOnce(file.Get()), c.atOnce) << c.name;
+  }
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  const FileDescriptor readEnd(pipeEnds[0]), writeEnd(pipeEnds[1]);
+  EXPECT_FALSE(WritesAtOnce(writeEnd.Get())) << "a pipe";
+  if (!haveTerminal) GTEST_SKIP() << "no pseudo-terminal to try the terminal case on";
 }
 
 }  // namespace
