@@ -1,0 +1,181 @@
+#include "linked/prose.h"
+
+namespace tocsmith::linked {
+namespace {
+
+bool IsLetter(unsigned char c) { return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c >= 0x80; }
+
+// Punctuation that rules lines and underlines headings when repeated.
+bool IsRuleCharacter(unsigned char c) {
+  return c == '-' || c == '=' || c == '_' || c == '*' || c == '.' || c == '~' || c == '#';
+}
+
+// Line `a` ends where its next word would not have fitted: it was wrapped
+// before `b`.
+bool WrappedBefore(const LineLayout& a, const LineLayout& b) {
+  return a.width + 1 + b.firstWord > WrapColumn;
+}
+
+// May `next`, the second line of a paragraph, go on from `first`? The same
+// indent, a first line that hangs out to where `next` begins ("o  Item",
+// "[RFC2119]  Bradner"), or a first line indented further.
+bool GoesOn(const LineLayout& first, const LineLayout& next) {
+  if (next.indent <= first.indent) return true;
+  return first.secondWord == next.indent;
+}
+
+}  // namespace
+
+LineLayout ReadLineLayout(std::string_view line) noexcept {
+  LineLayout layout;
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  layout.indent = static_cast<uint32_t>(i);
+  uint32_t column = layout.indent;
+  enum { FirstWord, AfterFirstWord, Later } part = FirstWord;
+  uint32_t spaces = 0;
+  uint32_t repeated = 0;
+  unsigned char previous = ' ', beforePrevious = ' ';
+  bool laidOut = false;
+  for (; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    if ((c & 0xC0) == 0x80) continue;  // a UTF-8 continuation byte: the same column
+    ++column;
+    if (c == ' ') {
+      ++spaces;
+      if (part == FirstWord) part = AfterFirstWord;
+      if (previous == '=' && beforePrevious == ' ') laidOut = true;
+      beforePrevious = previous;
+      previous = c;
+      continue;
+    }
+    // The indent is behind us, so three spaces before a character are
+    // inside the line, after its first word.
+    if (spaces >= 3) laidOut = true;
+    spaces = 0;
+    if (part == FirstWord) {
+      ++layout.firstWord;
+    } else if (part == AfterFirstWord) {
+      part = Later;
+      layout.secondWord = column - 1;
+    }
+    layout.width = column;
+    if (IsLetter(c)) {
+      ++layout.letters;
+    } else {
+      ++layout.marks;
+      switch (c) {
+        case '|': case '{': case '}': case '\t': laidOut = true; break;
+        case '+': laidOut = laidOut || previous == '-'; break;
+        case '-': laidOut = laidOut || previous == '+' || previous == '<'; break;
+        case '>': laidOut = laidOut || previous == '-' || previous == '='; break;
+        case '=': laidOut = laidOut || (previous == ':' && beforePrevious == ':'); break;
+        default: break;
+      }
+      if (c < 0x20) laidOut = true;
+    }
+    repeated = c == previous ? repeated + 1 : 1;
+    if (repeated >= 4 && IsRuleCharacter(c)) laidOut = true;
+    beforePrevious = previous;
+    previous = c;
+  }
+  layout.laidOut = laidOut;
+  return layout;
+}
+
+std::vector<Paragraph> SplitParagraphs(const std::vector<LineLayout>& lines) {
+  std::vector<Paragraph> paragraphs;
+  if (lines.empty()) return paragraphs;
+  bool laidOut = false;
+  bool wrapped = false;
+  uint64_t letters = 0, marks = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    laidOut = laidOut || lines[i].laidOut;
+    letters += lines[i].letters;
+    marks += lines[i].marks;
+    if (i + 1 < lines.size()) wrapped = wrapped || WrappedBefore(lines[i], lines[i + 1]);
+  }
+  if (laidOut || marks > letters || (lines.size() > 1 && !wrapped)) {
+    paragraphs.push_back({0, lines.size(), false, lines[0].indent, lines[0].indent});
+    return paragraphs;
+  }
+  Paragraph paragraph{0, 1, true, lines[0].indent, lines[0].indent};
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const LineLayout& line = lines[i];
+    const bool goesOn = WrappedBefore(lines[i - 1], line) &&
+                        (paragraph.count == 1 ? GoesOn(lines[paragraph.first], line) : line.indent == paragraph.indent);
+    if (goesOn) {
+      if (paragraph.count == 1) paragraph.indent = line.indent;
+      ++paragraph.count;
+      continue;
+    }
+    paragraphs.push_back(paragraph);
+    paragraph = {i, 1, true, line.indent, line.indent};
+  }
+  paragraphs.push_back(paragraph);
+  return paragraphs;
+}
+
+std::string& BlockWrapper::NextLine(std::string_view line, bool laidOut, std::string& out) {
+  if (layouts_.size() >= MaxLines || line.size() > LongLine) Flush(out);
+  if (line.size() > LongLine) {
+    out += "<span class=\"l\">";
+    openInOut_ = true;
+    lastProse_ = false;
+    pageBreak_ = false;
+    return out;
+  }
+  if (!layouts_.empty()) ends_.push_back(html_.size());
+  LineLayout layout = ReadLineLayout(line);
+  layout.laidOut = layout.laidOut || laidOut;
+  if (layouts_.empty()) {
+    continued_ = pageBreak_ && lastProse_ && !layout.laidOut && layout.indent == lastIndent_ &&
+                 WrappedBefore(last_, layout);
+    pageBreak_ = false;
+  }
+  layouts_.push_back(layout);
+  return html_;
+}
+
+void BlockWrapper::Flush(std::string& out) {
+  if (openInOut_) {
+    out += "</span>";
+    openInOut_ = false;
+  }
+  if (layouts_.empty()) return;
+  ends_.push_back(html_.size());
+  size_t begin = 0;
+  for (const Paragraph& paragraph : SplitParagraphs(layouts_)) {
+    const size_t end = ends_[paragraph.first + paragraph.count - 1];
+    const bool continued = continued_ && paragraph.first == 0;
+    if (!paragraph.prose) {
+      out += "<span class=\"l\">";
+    } else if (paragraph.indent == 0 && paragraph.firstIndent == 0) {
+      out += continued ? "<span class=\"p c\">" : "<span class=\"p\">";
+    } else {
+      // The first line's own indent, like the others', becomes padding once
+      // the spaces that made it collapse.
+      const long first = static_cast<long>(paragraph.firstIndent) - static_cast<long>(paragraph.indent);
+      out += continued ? "<span class=\"p c\" style=\"--indent:" : "<span class=\"p\" style=\"--indent:";
+      out += std::to_string(paragraph.indent);
+      out += "ch";
+      if (first != 0) {
+        out += ";--first:";
+        out += std::to_string(first);
+        out += "ch";
+      }
+      out += "\">";
+    }
+    out.append(html_, begin, end - begin);
+    out += "</span>";
+    begin = end;
+    lastProse_ = paragraph.prose;
+    lastIndent_ = paragraph.indent;
+  }
+  last_ = layouts_.back();
+  layouts_.clear();
+  ends_.clear();
+  html_.clear();
+}
+
+}  // namespace tocsmith::linked
