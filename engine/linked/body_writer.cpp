@@ -61,13 +61,17 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
     return;
   }
   // Running text, reference entries and the table of contents gather in
-  // blocks that a narrow screen reflows or scrolls as a whole.
-  const bool inBlock = kind == LineKind::Plain || kind == LineKind::Reference;
+  // blocks that a narrow screen reflows or scrolls as a whole; a heading is
+  // a block of its own.
+  const bool inBlock = !running;
   if (!inBlock || cut == PageCutter::Cut::BeforeLine) blocks_.Flush(out);
   FlushBlanks(out, running || afterRunning_ || cut == PageCutter::Cut::BeforeLine);
   afterRunning_ = running;
   if (cut == PageCutter::Cut::BeforeLine) NextPage(out);
-  std::string& target = inBlock ? blocks_.NextLine(text, tocEntry, out) : out;
+  const auto role = kind == LineKind::Heading ? BlockWrapper::LineRole::Heading
+                    : tocEntry                  ? BlockWrapper::LineRole::TocEntry
+                                                : BlockWrapper::LineRole::Text;
+  std::string& target = inBlock ? blocks_.NextLine(text, role, out) : out;
   switch (kind) {
     case LineKind::RunningHead:
     case LineKind::Footer:
@@ -79,7 +83,6 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
       return;
     case LineKind::Heading:
       linker_.Interrupt();
-      blocks_.Interrupt();
       WriteHeading(text, target);
       break;
     case LineKind::Reference:
@@ -104,9 +107,12 @@ void BodyWriter::End(std::string& out) {
 
 void BodyWriter::FlushBlanks(std::string& out, bool gap) {
   if (blanks_.empty()) return;
+  // Spaces on a blank line would hold a narrow screen as wide as they are.
+  const bool spaces = !gap && blanks_.find_first_not_of('\n') != std::string::npos;
   if (gap) out += "<span class=\"gap\">";
+  if (spaces) out += "<span class=\"blank\">";
   out += blanks_;
-  if (gap) out += "</span>";
+  if (gap || spaces) out += "</span>";
   blanks_.clear();
 }
 

@@ -49,15 +49,17 @@ a.self { color: inherit; text-decoration: none; }
 a.self:hover, a.self:focus-visible { text-decoration: underline; color: var(--link); }
 .running { color: var(--muted); }
 @media (max-width: 32.5rem) {
+  main { padding-left: .25rem; padding-right: .25rem; }
   .page { overflow-x: visible; border: 0; margin: 0; padding: 0; }
   .p { display: block; white-space: normal; overflow-wrap: anywhere;
-    padding-left: var(--indent, 0); text-indent: var(--first, 0); }
+    padding-left: var(--indent, 0); padding-right: 1ch; text-indent: var(--first, 0); }
   .l { display: block; overflow-x: auto; }
-  main :is(h2, h3, h4, h5, h6) { white-space: pre-wrap; }
+  .h { white-space: pre-wrap; }
+  .h.l { white-space: pre; }
   .running, .gap { display: none; }
-  .gap + :is(.l, .p) { margin-top: 1.3em; }
+  .blank { white-space: pre-line; }
+  .gap + :is(.l, .p, .h) { margin-top: 1.3em; }
   .gap + .c { margin-top: 0; }
-  .gap + :is(h2, h3, h4, h5, h6)::before { content: "\A"; }
 }
 :target { background: var(--mark); }
 @media print {

@@ -1,5 +1,7 @@
 #include "linked/prose.h"
 
+#include <algorithm>
+
 namespace tocsmith::linked {
 namespace {
 
@@ -35,8 +37,8 @@ LineLayout ReadLineLayout(std::string_view line) noexcept {
   enum { FirstWord, AfterFirstWord, Later } part = FirstWord;
   uint32_t spaces = 0;
   uint32_t repeated = 0;
-  unsigned char previous = ' ', beforePrevious = ' ';
-  bool laidOut = false;
+  unsigned char previous = ' ';
+  bool drawn = false;
   for (; i < line.size(); ++i) {
     const auto c = static_cast<unsigned char>(line[i]);
     if ((c & 0xC0) == 0x80) continue;  // a UTF-8 continuation byte: the same column
@@ -44,14 +46,12 @@ LineLayout ReadLineLayout(std::string_view line) noexcept {
     if (c == ' ') {
       ++spaces;
       if (part == FirstWord) part = AfterFirstWord;
-      if (previous == '=' && beforePrevious == ' ') laidOut = true;
-      beforePrevious = previous;
       previous = c;
       continue;
     }
     // The indent is behind us, so three spaces before a character are
     // inside the line, after its first word.
-    if (spaces >= 3) laidOut = true;
+    if (spaces >= 3) layout.spaced = true;
     spaces = 0;
     if (part == FirstWord) {
       ++layout.firstWord;
@@ -60,26 +60,29 @@ LineLayout ReadLineLayout(std::string_view line) noexcept {
       layout.secondWord = column - 1;
     }
     layout.width = column;
+    layout.endsSentence = c == '.';
     if (IsLetter(c)) {
       ++layout.letters;
     } else {
       ++layout.marks;
       switch (c) {
-        case '|': case '{': case '}': case '\t': laidOut = true; break;
-        case '+': laidOut = laidOut || previous == '-'; break;
-        case '-': laidOut = laidOut || previous == '+' || previous == '<'; break;
-        case '>': laidOut = laidOut || previous == '-' || previous == '='; break;
-        case '=': laidOut = laidOut || (previous == ':' && beforePrevious == ':'); break;
+        case '|': case '{': case '}': case '\t': drawn = true; break;
+        case '+': drawn = drawn || previous == '-'; break;
+        case '-': drawn = drawn || previous == '+' || previous == '<'; break;
+        case '>': drawn = drawn || previous == '-' || previous == '='; break;
+        // "rule = ..." and "rule := ...": a grammar, where "TTL = 60" in a
+        // sentence is not.
+        case '=': drawn = drawn || previous == ':' || layout.secondWord == column - 1; break;
         default: break;
       }
-      if (c < 0x20) laidOut = true;
+      if (c < 0x20) drawn = true;
     }
     repeated = c == previous ? repeated + 1 : 1;
-    if (repeated >= 4 && IsRuleCharacter(c)) laidOut = true;
-    beforePrevious = previous;
+    if (repeated >= 4 && IsRuleCharacter(c)) drawn = true;
     previous = c;
   }
-  layout.laidOut = laidOut;
+  layout.drawn = drawn;
+  layout.laidOut = drawn || layout.spaced || layout.indent > MaxProseIndent;
   return layout;
 }
 
@@ -95,7 +98,33 @@ std::vector<Paragraph> SplitParagraphs(const std::vector<LineLayout>& lines) {
     marks += lines[i].marks;
     if (i + 1 < lines.size()) wrapped = wrapped || WrappedBefore(lines[i], lines[i + 1]);
   }
-  if (laidOut || marks > letters || (lines.size() > 1 && !wrapped)) {
+  // A term over its one-line description ("fragment" and then "The
+  // encrypted form of ...") is two paragraphs, though neither is wrapped.
+  const bool term = lines.size() == 2 && lines[1].indent > lines[0].indent && lines[0].secondWord == 0 &&
+                    lines[1].endsSentence && lines[1].secondWord != 0;
+  if (laidOut && lines.size() >= 3) {
+    // A label set off by a run of spaces ("o    If a", "[49]       Duke")
+    // keeps its line; the wrapped lines that hang under it are prose.
+    const LineLayout& label = lines[0];
+    const std::vector<LineLayout> rest(lines.begin() + 1, lines.end());
+    const bool hanging = label.spaced && !label.drawn && rest[0].indent > label.indent &&
+                         WrappedBefore(label, rest[0]) &&
+                         std::all_of(rest.begin(), rest.end(), [&](const LineLayout& line) {
+                           return !line.laidOut && line.indent == rest[0].indent;
+                         });
+    if (hanging) {
+      std::vector<Paragraph> under = SplitParagraphs(rest);
+      if (std::all_of(under.begin(), under.end(), [](const Paragraph& p) { return p.prose; })) {
+        paragraphs.push_back({0, 1, false, label.indent, label.indent});
+        for (Paragraph& p : under) {
+          ++p.first;
+          paragraphs.push_back(p);
+        }
+        return paragraphs;
+      }
+    }
+  }
+  if (laidOut || marks > letters || (lines.size() > 1 && !wrapped && !term)) {
     paragraphs.push_back({0, lines.size(), false, lines[0].indent, lines[0].indent});
     return paragraphs;
   }
@@ -116,8 +145,9 @@ std::vector<Paragraph> SplitParagraphs(const std::vector<LineLayout>& lines) {
   return paragraphs;
 }
 
-std::string& BlockWrapper::NextLine(std::string_view line, bool laidOut, std::string& out) {
-  if (layouts_.size() >= MaxLines || line.size() > LongLine) Flush(out);
+std::string& BlockWrapper::NextLine(std::string_view line, LineRole role, std::string& out) {
+  if (layouts_.size() >= MaxLines || line.size() > LongLine || heading_ || role == LineRole::Heading) Flush(out);
+  heading_ = role == LineRole::Heading;
   if (line.size() > LongLine) {
     out += "<span class=\"l\">";
     openInOut_ = true;
@@ -127,7 +157,7 @@ std::string& BlockWrapper::NextLine(std::string_view line, bool laidOut, std::st
   }
   if (!layouts_.empty()) ends_.push_back(html_.size());
   LineLayout layout = ReadLineLayout(line);
-  layout.laidOut = layout.laidOut || laidOut;
+  if (role == LineRole::TocEntry) layout.laidOut = layout.drawn = true;
   if (layouts_.empty()) {
     continued_ = pageBreak_ && lastProse_ && !layout.laidOut && layout.indent == lastIndent_ &&
                  WrappedBefore(last_, layout);
@@ -144,6 +174,20 @@ void BlockWrapper::Flush(std::string& out) {
   }
   if (layouts_.empty()) return;
   ends_.push_back(html_.size());
+  if (heading_) {
+    // A heading wraps at its spaces but never joins other lines. A div, as
+    // a heading may not stand in a span; it ends with the line's end, so a
+    // wide screen shows it as before.
+    out += layouts_[0].laidOut ? "<div class=\"h l\">" : "<div class=\"h\">";
+    out += html_;
+    out += "</div>";
+    heading_ = false;
+    lastProse_ = false;
+    layouts_.clear();
+    ends_.clear();
+    html_.clear();
+    return;
+  }
   size_t begin = 0;
   for (const Paragraph& paragraph : SplitParagraphs(layouts_)) {
     const size_t end = ends_[paragraph.first + paragraph.count - 1];

@@ -21,11 +21,18 @@ struct LineLayout {
   uint32_t secondWord = 0;   // column where the second word begins; 0 when there is none
   uint32_t letters = 0;      // ASCII letters and non-ASCII characters
   uint32_t marks = 0;        // every other character that is not a space
-  // A run of three or more spaces after the first word, a tab, box drawing
-  // ("+-", "-+", "|"), an arrow ("->", "<-", "=>"), braces, " = " or "::=",
-  // or a run of four of the same punctuation (rules, underlines).
+  bool endsSentence = false; // the last character that is not a space is a full stop
+  bool spaced = false;       // a run of three or more spaces after the first word
+  // A tab, box drawing ("+-", "-+", "|"), an arrow ("->", "<-", "=>"),
+  // braces, "=" as the second word or ":=", a control character, or a run
+  // of four of the same punctuation (rules, underlines).
+  bool drawn = false;
+  // Spaced, drawn, or indented more than MaxProseIndent (centred titles,
+  // text pushed to the right).
   bool laidOut = false;
 };
+
+inline constexpr uint32_t MaxProseIndent = 24;
 
 // Reads the layout of one line, given without its line end.
 LineLayout ReadLineLayout(std::string_view line) noexcept;
@@ -44,9 +51,12 @@ struct Paragraph {
 };
 
 // Splits a block (lines between blank lines, headings and page gaps) into
-// what a narrow screen may reflow and what it must keep. Laid out as one
-// paragraph: a block with any laid-out line, more marks than letters, or
-// more than one line and no line that looks wrapped. Otherwise a prose
+// what a narrow screen may reflow and what it must keep. A spaced label line
+// over wrapped lines that hang under it keeps its line alone; the rest is
+// split as a block of its own. Laid out as one paragraph: a block with any
+// laid-out line, more marks than letters, or
+// more than one line and no line that looks wrapped (but for a one-word term
+// over a one-line sentence that describes it). Otherwise a prose
 // paragraph runs while each line looks wrapped before the next and the next
 // keeps the paragraph's indent; its first line may hang out ("o  ", "1.  ")
 // to the column where the rest begins, or be indented further.
@@ -58,13 +68,17 @@ std::vector<Paragraph> SplitParagraphs(const std::vector<LineLayout>& lines);
 // spans add no text: <main> still holds the input's. Not thread-safe.
 class BlockWrapper {
  public:
+  // What a line is to the block: running text, a table-of-contents entry
+  // (laid out whatever it looks like), or a heading (a block of its own,
+  // <div class="h">, "h l" when it is laid out).
+  enum class LineRole { Text, TocEntry, Heading };
+
   // The place to append the HTML of the next line of the block, `line` its
-  // text; the caller appends its line end too. `laidOut` keeps the line's
-  // layout whatever it looks like (a table-of-contents entry). A block that
+  // text; the caller appends its line end too. A block that
   // has grown to MaxLines lines is appended to `out` first, and a line longer
   // than LongLine goes straight to `out` as a laid-out block of its own, so
   // that memory stays bounded and a huge line is not copied.
-  std::string& NextLine(std::string_view line, bool laidOut, std::string& out);
+  std::string& NextLine(std::string_view line, LineRole role, std::string& out);
   // Appends the block held so far, wrapped, and starts a new one.
   void Flush(std::string& out);
   // A page break lies between the last block and the next: a prose
@@ -72,8 +86,6 @@ class BlockWrapper {
   // first paragraph is then marked "c" (continued) for the page to show it
   // without a gap.
   void PageBreak() noexcept { pageBreak_ = true; }
-  // Something else than a block (a heading) came since the last one.
-  void Interrupt() noexcept { lastProse_ = false; }
 
   static constexpr size_t MaxLines = 256;
   static constexpr size_t LongLine = 4096;
@@ -88,6 +100,7 @@ class BlockWrapper {
   bool pageBreak_ = false;
   bool continued_ = false;   // this block goes on with the last one's paragraph
   bool openInOut_ = false;   // a long line's span in `out` waits for its closing
+  bool heading_ = false;     // the block is a heading
 };
 
 }  // namespace tocsmith::linked

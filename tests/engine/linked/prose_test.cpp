@@ -32,13 +32,16 @@ TEST(ProseTest, LineLayoutTellsLaidOutLines) {
       {"double arrow", "   A => B", true},
       {"grammar", "   token = 1*tchar", true},
       {"grammar without spaces", "   name=value pairs", false},
+      {"equals sign in a sentence", "   sent with TTL = 60 by default", false},
       {"definition", "   rule ::= other", true},
+      {"assignment", "   token := 1*<any CHAR>", true},
       {"braces", "   struct { uint8 type; } Frame;", true},
       {"tab", "   a\tb", true},
       {"underline", "   ==========", true},
       {"dot leaders", "   Introduction ......... 4", true},
       {"ellipsis", "   and so on...", false},
       {"hyphenated words", "   end-to-end and well-known", false},
+      {"centred", std::string(30, ' ') + "Internet Protocol", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,7 +103,24 @@ TEST(ProseTest, BlocksSplitIntoProseAndLaidOutParagraphs) {
        {"   o  The sender keeps a copy of every frame until the receiver has",
         "         acknowledged it."},
        "p 0+1 3/3, p 1+1 9/9"},
+      {"term and its description",
+       {"   fragment", "      The encrypted form of TLSCompressed.fragment, with the MAC."}, "p 0+1 3/3, p 1+1 6/6"},
+      {"label set off by spaces over hanging lines",
+       {"   [49]       Duke, M., Braden, R., Eddy, W., Blanton, E., and A.",
+        "              Zimmermann, \"A Roadmap for Transmission Control Protocol",
+        "              (TCP) Specification Documents\", RFC 7414."},
+       "l 0+1, p 1+2 14/14"},
       // Kept as they are.
+      {"table row over a drawn line",
+       {"   Name      Value   Meaning of the value, which is long and wraps to",
+        "                     the next line, where it goes on | and on and on"},
+       "l 0+2"},
+      {"two spaced rows",
+       {"   5               Refused - The name server refuses to perform the",
+        "                   specified operation for policy reasons, as a rule.",
+        "   6               Another code with a description that goes on here"},
+       "l 0+3"},
+      {"statement and its body", {"   if (x)", "      call(the_first_argument, and_another_one);"}, "l 0+2"},
       {"address", {"   A. Writer", "   Example Labs", "   Email: writer@example.org"}, "l 0+3"},
       {"short code", {"   C: OPEN 1", "   C: FRAME 1 0 7 example", "   C: CLOSE"}, "l 0+3"},
       {"figure",
@@ -136,7 +156,7 @@ std::string Wrap(const std::vector<std::string>& lines) {
       out += line == "\f" ? "|" : "\n";
       continue;
     }
-    std::string& target = wrapper.NextLine(line, false, out);
+    std::string& target = wrapper.NextLine(line, BlockWrapper::LineRole::Text, out);
     target += line;
     target += '\n';
   }
