@@ -124,7 +124,9 @@ std::vector<Paragraph> SplitParagraphs(const std::vector<LineLayout>& lines) {
       }
     }
   }
-  if (laidOut || marks > letters || (lines.size() > 1 && !wrapped && !term)) {
+  // A line on its own pushed far in is a caption or a centred title.
+  const bool centred = lines.size() == 1 && lines[0].indent > MaxLoneLineIndent;
+  if (laidOut || centred || marks > letters || (lines.size() > 1 && !wrapped && !term)) {
     paragraphs.push_back({0, lines.size(), false, lines[0].indent, lines[0].indent});
     return paragraphs;
   }

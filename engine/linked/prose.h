@@ -33,6 +33,8 @@ struct LineLayout {
 };
 
 inline constexpr uint32_t MaxProseIndent = 24;
+// A block of one line indented further is laid out.
+inline constexpr uint32_t MaxLoneLineIndent = 12;
 
 // Reads the layout of one line, given without its line end.
 LineLayout ReadLineLayout(std::string_view line) noexcept;
@@ -54,7 +56,8 @@ struct Paragraph {
 // what a narrow screen may reflow and what it must keep. A spaced label line
 // over wrapped lines that hang under it keeps its line alone; the rest is
 // split as a block of its own. Laid out as one paragraph: a block with any
-// laid-out line, more marks than letters, or
+// laid-out line, one line alone indented more than MaxLoneLineIndent, more
+// marks than letters, or
 // more than one line and no line that looks wrapped (but for a one-word term
 // over a one-line sentence that describes it). Otherwise a prose
 // paragraph runs while each line looks wrapped before the next and the next

@@ -115,6 +115,12 @@ async function lineBoxes(page, unwrap = false) {
   }, unwrap);
 }
 
+// True when two lists of line boxes are the same but for layout's rounding
+// (below half a pixel: far down a long page, blocks round tops differently).
+function sameLineBoxes(a, b) {
+  return a.length === b.length && a.every((box, i) => box.every((v, j) => Math.abs(v - b[i][j]) < 0.5));
+}
+
 // The first heading ids of <main>, evenly spread over the page, at most `count`.
 async function headingIds(page, count) {
   return page.evaluate((n) => {
@@ -138,4 +144,4 @@ async function jumpFault(page, id) {
   }, id);
 }
 
-module.exports = { isLaidOut, measure, lineBoxes, headingIds, jumpFault };
+module.exports = { isLaidOut, measure, lineBoxes, sameLineBoxes, headingIds, jumpFault };

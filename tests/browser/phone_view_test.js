@@ -14,7 +14,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { openFile, run } = require(process.env.TOCSMITH_BROWSER_HELPER);
-const { measure, lineBoxes, headingIds, jumpFault } = require(path.join(__dirname, 'phone_view.js'));
+const { measure, lineBoxes, sameLineBoxes, headingIds, jumpFault } = require(path.join(__dirname, 'phone_view.js'));
 
 const [cli, ...folders] = process.argv.slice(2);
 
@@ -52,9 +52,9 @@ run(async (browser) => {
         await phone.close();
 
         const desktop = await openFile(browser, file, { width: 1280, height: 800 });
-        const wrapped = JSON.stringify(await lineBoxes(desktop));
-        const unwrapped = JSON.stringify(await lineBoxes(desktop, true));
-        if (wrapped !== unwrapped) faults.push(`${name}: at 1280 px the blocks move the text`);
+        if (!sameLineBoxes(await lineBoxes(desktop), await lineBoxes(desktop, true))) {
+          faults.push(`${name}: at 1280 px the blocks move the text`);
+        }
         await desktop.close();
 
         console.log(`${name.padEnd(28)} line boxes ${String(m.lineBoxes).padStart(6)}  past the edge ` +

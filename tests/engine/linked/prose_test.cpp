@@ -123,6 +123,7 @@ TEST(ProseTest, BlocksSplitIntoProseAndLaidOutParagraphs) {
       {"statement and its body", {"   if (x)", "      call(the_first_argument, and_another_one);"}, "l 0+2"},
       {"address", {"   A. Writer", "   Example Labs", "   Email: writer@example.org"}, "l 0+3"},
       {"short code", {"   C: OPEN 1", "   C: FRAME 1 0 7 example", "   C: CLOSE"}, "l 0+3"},
+      {"caption", {"                   Figure 1: The Frame Header"}, "l 0+1"},
       {"figure",
        {"   +--------+--------+", "   | Type   | Flags  |", "   +--------+--------+"}, "l 0+3"},
       {"one arrow in a paragraph", {Wrapped1, "   acknowledged it --> and sends it again when no acknowledgement", Last},
