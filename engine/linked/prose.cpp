@@ -1,16 +1,28 @@
 #include "linked/prose.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tocsmith::linked {
 namespace {
 
-bool IsLetter(unsigned char c) { return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c >= 0x80; }
+// What a byte is to the layout of a line. Drawing: the characters of box
+// drawing, arrows, grammars and rules, and controls.
+enum class ByteKind : uint8_t { Mark, Letter, Space, Continuation, Drawing };
 
-// Punctuation that rules lines and underlines headings when repeated.
-bool IsRuleCharacter(unsigned char c) {
-  return c == '-' || c == '=' || c == '_' || c == '*' || c == '.' || c == '~' || c == '#';
-}
+constexpr std::array<ByteKind, 256> ByteKinds = [] {
+  std::array<ByteKind, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') kinds[c] = ByteKind::Letter;
+    else if (c >= 0xC0) kinds[c] = ByteKind::Letter;  // the lead byte of a character beyond ASCII
+    else if (c >= 0x80) kinds[c] = ByteKind::Continuation;
+    else if (c < 0x20 || c == 0x7F) kinds[c] = ByteKind::Drawing;
+    else kinds[c] = ByteKind::Mark;
+  }
+  kinds[' '] = ByteKind::Space;
+  for (unsigned char c : std::string_view("|{}+-<>=:_*.~#")) kinds[c] = ByteKind::Drawing;
+  return kinds;
+}();
 
 // Line `a` ends where its next word would not have fitted: it was wrapped
 // before `b`.
@@ -30,59 +42,70 @@ bool GoesOn(const LineLayout& first, const LineLayout& next) {
 
 LineLayout ReadLineLayout(std::string_view line) noexcept {
   LineLayout layout;
-  size_t i = 0;
-  while (i < line.size() && line[i] == ' ') ++i;
-  layout.indent = static_cast<uint32_t>(i);
-  uint32_t column = layout.indent;
-  enum { FirstWord, AfterFirstWord, Later } part = FirstWord;
-  uint32_t spaces = 0;
-  uint32_t repeated = 0;
+  const size_t size = line.size();
+  size_t begin = 0;
+  while (begin < size && line[begin] == ' ') ++begin;
+  size_t end = size;
+  while (end > begin && line[end - 1] == ' ') --end;
+  size_t wordEnd = begin;
+  while (wordEnd < end && line[wordEnd] != ' ') ++wordEnd;
+  size_t second = wordEnd;
+  while (second < end && line[second] == ' ') ++second;
+
+  // One pass over the bytes, which every line of the text takes: a table
+  // tells the few that need a closer look.
+  uint32_t letters = 0, marks = 0, spaces = 0, repeated = 0;
+  bool spaced = false, drawn = false;
   unsigned char previous = ' ';
-  bool drawn = false;
-  for (; i < line.size(); ++i) {
+  unsigned char high = 0;
+  for (size_t i = begin; i < end; ++i) {
     const auto c = static_cast<unsigned char>(line[i]);
-    if ((c & 0xC0) == 0x80) continue;  // a UTF-8 continuation byte: the same column
-    ++column;
-    if (c == ' ') {
-      ++spaces;
-      if (part == FirstWord) part = AfterFirstWord;
-      previous = c;
-      continue;
-    }
-    // The indent is behind us, so three spaces before a character are
-    // inside the line, after its first word.
-    if (spaces >= 3) layout.spaced = true;
-    spaces = 0;
-    if (part == FirstWord) {
-      ++layout.firstWord;
-    } else if (part == AfterFirstWord) {
-      part = Later;
-      layout.secondWord = column - 1;
-    }
-    layout.width = column;
-    layout.endsSentence = c == '.';
-    if (IsLetter(c)) {
-      ++layout.letters;
-    } else {
-      ++layout.marks;
+    const ByteKind kind = ByteKinds[c];
+    // Without branches for letters and spaces, which alternate too often
+    // to be guessed.
+    const bool space = kind == ByteKind::Space;
+    const bool character = !space && kind != ByteKind::Continuation;
+    high |= c;
+    letters += kind == ByteKind::Letter;
+    marks += character && kind != ByteKind::Letter;
+    // The indent is behind us: three spaces before a character are inside
+    // the line, after its first word.
+    spaced |= character && spaces >= 3;
+    spaces = space ? spaces + 1 : (character ? 0 : spaces);
+    if (kind == ByteKind::Drawing) {
+      repeated = c == previous ? repeated + 1 : 1;
       switch (c) {
-        case '|': case '{': case '}': case '\t': drawn = true; break;
         case '+': drawn = drawn || previous == '-'; break;
-        case '-': drawn = drawn || previous == '+' || previous == '<'; break;
+        case '-': drawn = drawn || previous == '+' || previous == '<' || repeated >= 4; break;
         case '>': drawn = drawn || previous == '-' || previous == '='; break;
         // "rule = ..." and "rule := ...": a grammar, where "TTL = 60" in a
         // sentence is not.
-        case '=': drawn = drawn || previous == ':' || layout.secondWord == column - 1; break;
-        default: break;
+        case '=': drawn = drawn || previous == ':' || i == second || repeated >= 4; break;
+        case '_': case '*': case '.': case '~': case '#': drawn = drawn || repeated >= 4; break;
+        case ':': case '<': break;
+        default: drawn = true; break;  // bars, braces, tabs, controls
       }
-      if (c < 0x20) drawn = true;
     }
-    repeated = c == previous ? repeated + 1 : 1;
-    if (repeated >= 4 && IsRuleCharacter(c)) drawn = true;
     previous = c;
   }
+
+  // Columns count characters: in UTF-8 text, the lead bytes only.
+  const auto columns = [&](size_t bytes) {
+    if ((high & 0x80) == 0) return static_cast<uint32_t>(bytes);
+    uint32_t count = 0;
+    for (size_t i = 0; i < bytes; ++i) count += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+    return count;
+  };
+  layout.indent = static_cast<uint32_t>(begin);
+  layout.width = columns(end);
+  layout.firstWord = columns(wordEnd) - layout.indent;
+  layout.secondWord = second < end ? columns(second) : 0;
+  layout.letters = letters;
+  layout.marks = marks;
+  layout.endsSentence = end > begin && line[end - 1] == '.';
+  layout.spaced = spaced;
   layout.drawn = drawn;
-  layout.laidOut = drawn || layout.spaced || layout.indent > MaxProseIndent;
+  layout.laidOut = drawn || spaced || layout.indent > MaxProseIndent;
   return layout;
 }
 
