@@ -1,5 +1,9 @@
 #include "linked/prose.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 
@@ -23,6 +27,27 @@ constexpr std::array<ByteKind, 256> ByteKinds = [] {
   for (unsigned char c : std::string_view("|{}+-<>=:_*.~#")) kinds[c] = ByteKind::Drawing;
   return kinds;
 }();
+
+// Does the drawing character at `i` make its line laid out? Box corners
+// ("+-", "-+"), arrows ("->", "<-", "=>"), "=" as the second word or ":="
+// (a grammar, where "TTL = 60" in a sentence is not), runs of four (rules,
+// underlines), and every bar, brace and control. `begin` is where the
+// line's text starts, `second` its second word.
+bool DrawnAt(std::string_view line, size_t begin, size_t i, size_t second) {
+  const auto c = static_cast<unsigned char>(line[i]);
+  const auto previous = static_cast<unsigned char>(i > begin ? line[i - 1] : ' ');
+  const bool repeated = i >= begin + 3 && previous == c && static_cast<unsigned char>(line[i - 2]) == c &&
+                        static_cast<unsigned char>(line[i - 3]) == c;
+  switch (c) {
+    case '+': return previous == '-';
+    case '-': return previous == '+' || previous == '<' || repeated;
+    case '>': return previous == '-' || previous == '=';
+    case '=': return previous == ':' || i == second || repeated;
+    case '_': case '*': case '.': case '~': case '#': return repeated;
+    case ':': case '<': return false;
+    default: return true;
+  }
+}
 
 // Line `a` ends where its next word would not have fitted: it was wrapped
 // before `b`.
@@ -52,41 +77,61 @@ LineLayout ReadLineLayout(std::string_view line) noexcept {
   size_t second = wordEnd;
   while (second < end && line[second] == ' ') ++second;
 
-  // One pass over the bytes, which every line of the text takes: a table
-  // tells the few that need a closer look.
-  uint32_t letters = 0, marks = 0, spaces = 0, repeated = 0;
+  // One pass over the bytes, which every line of the text takes: sixteen
+  // at a time where the processor can, a table for the rest; only the
+  // characters of drawings get a closer look.
+  uint32_t letters = 0, marks = 0;
   bool spaced = false, drawn = false;
-  unsigned char previous = ' ';
   unsigned char high = 0;
-  for (size_t i = begin; i < end; ++i) {
+  uint32_t lastSpaces = 0;  // bit 1: the byte before `i` is a space; bit 0: the one before that
+  size_t i = begin;
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' ');
+  for (; i + 16 <= end; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+    const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
+    const __m128i asciiLetter =
+        _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+    // Signed bytes: a lead byte beyond ASCII (0xC0 on) is above -65, a
+    // continuation byte (0x80 to 0xBF) below -64.
+    const __m128i lead =
+        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(0xBF))), _mm_cmplt_epi8(v, _mm_setzero_si128()));
+    const __m128i continuation = _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(0xC0)));
+    __m128i drawing = _mm_and_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(-1)));
+    for (char c : {'|', '{', '}', '+', '-', '<', '>', '=', ':', '_', '*', '.', '~', '#', '\x7f'}) {
+      drawing = _mm_or_si128(drawing, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+    }
+    const auto spaces = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)));
+    const auto letterMask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(asciiLetter, lead)));
+    const auto continuationMask = static_cast<uint32_t>(_mm_movemask_epi8(continuation));
+    if (_mm_movemask_epi8(v) != 0) high = 0x80;
+    letters += static_cast<uint32_t>(__builtin_popcount(letterMask));
+    marks += static_cast<uint32_t>(__builtin_popcount(~(spaces | continuationMask | letterMask) & 0xFFFF));
+    // A run of three spaces, counting the last two bytes of the last chunk.
+    const uint32_t runs = (spaces << 2) | lastSpaces;
+    spaced = spaced || (runs & (runs >> 1) & (runs >> 2)) != 0;
+    lastSpaces = (spaces >> 14) & 3;
+    for (auto mask = static_cast<uint32_t>(_mm_movemask_epi8(drawing)); mask != 0 && !drawn; mask &= mask - 1) {
+      drawn = DrawnAt(line, begin, i + static_cast<size_t>(__builtin_ctz(mask)), second);
+    }
+  }
+#endif
+  // Without branches for letters and spaces, which alternate too often to
+  // be guessed.
+  uint32_t spaces = (lastSpaces & 2) ? ((lastSpaces & 1) ? 2 : 1) : 0;
+  for (; i < end; ++i) {
     const auto c = static_cast<unsigned char>(line[i]);
     const ByteKind kind = ByteKinds[c];
-    // Without branches for letters and spaces, which alternate too often
-    // to be guessed.
-    const bool space = kind == ByteKind::Space;
-    const bool character = !space && kind != ByteKind::Continuation;
+    const bool isSpace = kind == ByteKind::Space;
+    const bool character = !isSpace && kind != ByteKind::Continuation;
     high |= c;
     letters += kind == ByteKind::Letter;
     marks += character && kind != ByteKind::Letter;
     // The indent is behind us: three spaces before a character are inside
     // the line, after its first word.
     spaced |= character && spaces >= 3;
-    spaces = space ? spaces + 1 : (character ? 0 : spaces);
-    if (kind == ByteKind::Drawing) {
-      repeated = c == previous ? repeated + 1 : 1;
-      switch (c) {
-        case '+': drawn = drawn || previous == '-'; break;
-        case '-': drawn = drawn || previous == '+' || previous == '<' || repeated >= 4; break;
-        case '>': drawn = drawn || previous == '-' || previous == '='; break;
-        // "rule = ..." and "rule := ...": a grammar, where "TTL = 60" in a
-        // sentence is not.
-        case '=': drawn = drawn || previous == ':' || i == second || repeated >= 4; break;
-        case '_': case '*': case '.': case '~': case '#': drawn = drawn || repeated >= 4; break;
-        case ':': case '<': break;
-        default: drawn = true; break;  // bars, braces, tabs, controls
-      }
-    }
-    previous = c;
+    spaces = isSpace ? spaces + 1 : (character ? 0 : spaces);
+    if (kind == ByteKind::Drawing) drawn = drawn || DrawnAt(line, begin, i, second);
   }
 
   // Columns count characters: in UTF-8 text, the lead bytes only.
