@@ -1,8 +1,8 @@
 #include "linked/body_writer.h"
 
 #include "common/code_page.h"
-#include "linked/fragments.h"
 #include "common/text.h"
+#include "linked/fragments.h"
 
 namespace tocsmith::linked {
 
@@ -15,6 +15,7 @@ void BodyWriter::Begin(std::string& out) const {
 
 void BodyWriter::NextPage(std::string& out) {
   ++page_;
+  blocks_.PageBreak();
   out += PageClosing;
   out += PageOpening(page_ < outline_.pageIds.size() ? std::string_view(outline_.pageIds[page_]) : std::string_view());
 }
@@ -39,38 +40,80 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
     line = decoded_;
   }
   const PageCutter::Cut cut = cutter_.Next(line);
-  if (cut == PageCutter::Cut::BeforeLine) NextPage(out);
   const std::string_view text = WithoutLeadingFormFeeds(line);
 
   const auto& marks = outline_.marks;
   while (mark_ < marks.size() && marks[mark_].first < index) ++mark_;
   const LineKind kind = mark_ < marks.size() && marks[mark_].first == index ? marks[mark_].second : LineKind::Plain;
+  const bool tocEntry = kind == LineKind::Plain && index >= outline_.tocBegin && index < outline_.tocEnd;
+  const bool running = kind == LineKind::RunningHead || kind == LineKind::Footer;
+
+  // Blank lines wait for the next line: around a running head, a footer or
+  // a page break they belong to the page gap, which a narrow screen folds.
+  if (kind == LineKind::Plain && IsBlank(text)) {
+    blocks_.Flush(out);
+    linker_.Append(blanks_, text, index);
+    blanks_ += '\n';
+    if (cut == PageCutter::Cut::AfterLine) {
+      FlushBlanks(out, true);
+      NextPage(out);
+    }
+    return;
+  }
+  // Running text, reference entries and the table of contents gather in
+  // blocks that a narrow screen reflows or scrolls as a whole; a heading is
+  // a block of its own.
+  const bool inBlock = !running;
+  if (!inBlock || cut == PageCutter::Cut::BeforeLine) blocks_.Flush(out);
+  FlushBlanks(out, running || afterRunning_ || cut == PageCutter::Cut::BeforeLine);
+  afterRunning_ = running;
+  if (cut == PageCutter::Cut::BeforeLine) NextPage(out);
+  const auto role = kind == LineKind::Heading ? BlockWrapper::LineRole::Heading
+                    : tocEntry                  ? BlockWrapper::LineRole::TocEntry
+                                                : BlockWrapper::LineRole::Text;
+  std::string& target = inBlock ? blocks_.NextLine(text, role, out) : out;
   switch (kind) {
     case LineKind::RunningHead:
     case LineKind::Footer:
       linker_.Interrupt();
-      out += "<span class=\"running\">";
-      AppendHtmlText(out, text);
-      out += "</span>";
-      break;
+      // The line end inside, so that the line folds away whole.
+      target += "<span class=\"running\">";
+      AppendHtmlText(target, text);
+      target += "\n</span>";
+      return;
     case LineKind::Heading:
       linker_.Interrupt();
-      WriteHeading(text, out);
+      WriteHeading(text, target);
       break;
     case LineKind::Reference:
-      WriteReference(text, out);
+      WriteReference(text, target);
       break;
     case LineKind::Plain:
-      if (index >= outline_.tocBegin && index < outline_.tocEnd) {
+      if (tocEntry) {
         linker_.Interrupt();
-        WriteTocEntry(text, out);
+        WriteTocEntry(text, target);
       } else {
-        linker_.Append(out, text, index);
+        linker_.Append(target, text, index);
       }
       break;
   }
-  out += '\n';
-  if (cut == PageCutter::Cut::AfterLine) NextPage(out);
+  target += '\n';
+}
+
+void BodyWriter::End(std::string& out) {
+  blocks_.Flush(out);
+  FlushBlanks(out, afterRunning_);
+}
+
+void BodyWriter::FlushBlanks(std::string& out, bool gap) {
+  if (blanks_.empty()) return;
+  // Spaces on a blank line would hold a narrow screen as wide as they are.
+  const bool spaces = !gap && blanks_.find_first_not_of('\n') != std::string::npos;
+  if (gap) out += "<span class=\"gap\">";
+  if (spaces) out += "<span class=\"blank\">";
+  out += blanks_;
+  if (gap || spaces) out += "</span>";
+  blanks_.clear();
 }
 
 void BodyWriter::WriteHeading(std::string_view text, std::string& out) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "linked/outline.h"
+#include "linked/prose.h"
 #include "linked/text_links.h"
 
 namespace tocsmith::linked {
@@ -22,9 +23,12 @@ class BodyWriter {
   // Appends one line, given as read (raw bytes), and its line end.
   // `knownAscii`: the reader knows the line to be ASCII.
   void Add(std::string_view raw, std::string& out, bool knownAscii = false);
+  // Appends what the last lines left open; call once, after the last line.
+  void End(std::string& out);
 
  private:
   void NextPage(std::string& out);
+  void FlushBlanks(std::string& out, bool gap);
   void WriteHeading(std::string_view text, std::string& out);
   void WriteReference(std::string_view text, std::string& out);
   void WriteTocEntry(std::string_view text, std::string& out) const;
@@ -38,6 +42,9 @@ class BodyWriter {
   size_t heading_ = 0;
   size_t reference_ = 0;
   std::string decoded_;
+  BlockWrapper blocks_;
+  std::string blanks_;          // blank lines not yet written
+  bool afterRunning_ = false;   // the last line that was not blank was a running head or footer
 };
 
 }  // namespace tocsmith::linked

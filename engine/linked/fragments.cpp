@@ -13,8 +13,9 @@ namespace tocsmith::linked {
 namespace {
 
 // The page's looks: the RFC's text in its own columns, scaled down to fit a
-// narrow screen down to a legible size, below which each RFC page scrolls
-// sideways by itself (its scroll bar at the page's foot, in reach); colours
+// narrow screen down to a legible size. Below the width where its 72 columns
+// fit, prose reflows to the screen with its indents and every laid-out block
+// scrolls sideways by itself; running heads and footers fold away. Colours
 // for light and dark; every RFC page on a printed page of its own.
 constexpr std::string_view StyleSheet = R"css(:root {
   color-scheme: light dark;
@@ -47,6 +48,19 @@ main h2, main h3, main h4, main h5, main h6 { display: inline; font: inherit; fo
 a.self { color: inherit; text-decoration: none; }
 a.self:hover, a.self:focus-visible { text-decoration: underline; color: var(--link); }
 .running { color: var(--muted); }
+@media (max-width: 32.5rem) {
+  main { padding-left: .25rem; padding-right: .25rem; }
+  .page { overflow-x: visible; border: 0; margin: 0; padding: 0; }
+  .p { display: block; white-space: normal; overflow-wrap: anywhere;
+    padding-left: var(--indent, 0); padding-right: 1ch; text-indent: var(--first, 0); }
+  .l { display: block; overflow-x: auto; }
+  .h { white-space: pre-wrap; }
+  .h.l { white-space: pre; }
+  .running, .gap { display: none; }
+  .blank { white-space: pre-line; }
+  .gap + :is(.l, .p, .h) { margin-top: 1.3em; }
+  .gap + .c { margin-top: 0; }
+}
 :target { background: var(--mark); }
 @media print {
   html { background: #fff; color: #000; }

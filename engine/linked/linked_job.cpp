@@ -61,6 +61,7 @@ ConversionOutcome LinkedJob::Convert() {
     const std::string_view line = reader.ReadLine();
     writer.WriteInPlace([&](std::string& out) { body.Add(line, out, reader.LastLineIsAscii()); });
   } while (!reader.AtEnd());
+  writer.WriteInPlace([&body](std::string& out) { body.End(out); });
   writer.WriteBytes(LinkedDocumentTail);
 
   showStatus_(tocsmith::status::ClosingFiles);

@@ -89,12 +89,17 @@ TEST_F(LinkedJobTest, EveryCharacterComesOutAndThePageStaysValid) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string document = Convert(c.input);
-    // Compare the text with the page boundaries shown as <div>.
+    // Compare the text with the page boundaries shown as <div>; the spans
+    // that group lines into blocks add nothing to it.
     std::string shown = document.substr(document.find("<main>") + 6);
     shown = shown.substr(0, shown.find("</main>"));
     std::string pages;
     for (size_t i = 0; i < shown.size(); ++i) {
-      if (shown.compare(i, 17, "<div class=\"page\"") == 0) {
+      if (shown.compare(i, 13, "<span class=\"") == 0) {
+        i = shown.find('>', i);
+      } else if (shown.compare(i, 7, "</span>") == 0) {
+        i += 6;
+      } else if (shown.compare(i, 17, "<div class=\"page\"") == 0) {
         pages += "<div>";
         i = shown.find('>', i);
       } else if (shown.compare(i, 6, "</div>") == 0) {

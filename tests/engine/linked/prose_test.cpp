@@ -1,0 +1,196 @@
+#include "linked/prose.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tocsmith::linked {
+namespace {
+
+// The RFC line width the wrapped lines below fill, give or take a word.
+const std::string Wrapped1 = "   The sender keeps a copy of every frame until the receiver has";
+const std::string Wrapped2 = "   acknowledged it, and sends it again when no acknowledgement";
+const std::string Last = "   comes in time.";
+
+TEST(ProseTest, LineLayoutTellsLaidOutLines) {
+  struct Case {
+    const char* name;
+    std::string line;
+    bool laidOut;
+  } cases[] = {
+      {"prose", Wrapped1, false},
+      {"two spaces after a full stop", "   It ends.  Another sentence begins here.", false},
+      {"three spaces after the first word", "   Type   Length   Value", true},
+      {"three spaces at the end only", "   A line with trailing spaces   ", false},
+      {"box corner", "   +--------+--------+", true},
+      {"box side", "   | Type   | Flags |", true},
+      {"bar in prose", "   either a | b holds", true},
+      {"right arrow", "   Client -> Server", true},
+      {"long right arrow", "   INVITE -->", true},
+      {"left arrow", "   <-- 200 OK", true},
+      {"double arrow", "   A => B", true},
+      {"grammar", "   token = 1*tchar", true},
+      {"grammar without spaces", "   name=value pairs", false},
+      {"equals sign in a sentence", "   sent with TTL = 60 by default", false},
+      {"definition", "   rule ::= other", true},
+      {"assignment", "   token := 1*<any CHAR>", true},
+      {"braces", "   struct { uint8 type; } Frame;", true},
+      {"tab", "   a\tb", true},
+      {"underline", "   ==========", true},
+      {"dot leaders", "   Introduction ......... 4", true},
+      {"ellipsis", "   and so on...", false},
+      {"hyphenated words", "   end-to-end and well-known", false},
+      {"centred", std::string(30, ' ') + "Internet Protocol", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadLineLayout(c.line).laidOut, c.laidOut);
+  }
+}
+
+TEST(ProseTest, LineLayoutMeasuresInCharacters) {
+  const LineLayout bullet = ReadLineLayout("   o  Caf\xC3\xA9 au lait   ");
+  EXPECT_EQ(bullet.indent, 3u);
+  EXPECT_EQ(bullet.firstWord, 1u);
+  EXPECT_EQ(bullet.secondWord, 6u);
+  EXPECT_EQ(bullet.width, 18u) << "one column for the two bytes of the \xC3\xA9, none for the trailing spaces";
+  EXPECT_EQ(ReadLineLayout("   word").secondWord, 0u);
+  EXPECT_EQ(ReadLineLayout("").width, 0u);
+}
+
+// A paragraph shown as "p first+count indent/firstIndent", a laid-out block
+// as "l first+count".
+std::string Shown(const std::vector<std::string>& block) {
+  std::vector<LineLayout> layouts;
+  for (const std::string& line : block) layouts.push_back(ReadLineLayout(line));
+  std::string shown;
+  for (const Paragraph& p : SplitParagraphs(layouts)) {
+    if (!shown.empty()) shown += ", ";
+    shown += (p.prose ? "p " : "l ") + std::to_string(p.first) + "+" + std::to_string(p.count);
+    if (p.prose) shown += " " + std::to_string(p.indent) + "/" + std::to_string(p.firstIndent);
+  }
+  return shown;
+}
+
+TEST(ProseTest, BlocksSplitIntoProseAndLaidOutParagraphs) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> block;
+    std::string shown;
+  } cases[] = {
+      {"wrapped paragraph", {Wrapped1, Wrapped2, Last}, "p 0+3 3/3"},
+      {"one line", {"   A sentence on a line of its own."}, "p 0+1 3/3"},
+      {"hanging list items, no blank line between",
+       {"   o  The sender keeps a copy of every frame until the receiver has",
+        "      acknowledged it.",
+        "   o  The receiver acknowledges every frame it gets, in order, as it",
+        "      arrives."},
+       "p 0+2 6/3, p 2+2 6/3"},
+      {"reference entry",
+       {"   [RFC2119]  Bradner, S., \"Key words for use in RFCs to Indicate",
+        "              Requirement Levels\", BCP 14, RFC 2119, March 1997."},
+       "p 0+2 14/3"},
+      {"first line indented further",
+       {"      The sender keeps a copy of every frame until the receiver has",
+        "   acknowledged it."},
+       "p 0+2 3/6"},
+      {"a title over a paragraph",
+       {"   Frame Header", "      The sender keeps a copy of every frame until the receiver has",
+        "      acknowledged it."},
+       "p 0+1 3/3, p 1+2 6/6"},
+      {"a continuation indented unlike the first line's second word",
+       {"   o  The sender keeps a copy of every frame until the receiver has",
+        "         acknowledged it."},
+       "p 0+1 3/3, p 1+1 9/9"},
+      {"term and its description",
+       {"   fragment", "      The encrypted form of TLSCompressed.fragment, with the MAC."}, "p 0+1 3/3, p 1+1 6/6"},
+      {"label set off by spaces over hanging lines",
+       {"   [49]       Duke, M., Braden, R., Eddy, W., Blanton, E., and A.",
+        "              Zimmermann, \"A Roadmap for Transmission Control Protocol",
+        "              (TCP) Specification Documents\", RFC 7414."},
+       "l 0+1, p 1+2 14/14"},
+      // Kept as they are.
+      {"table row over a drawn line",
+       {"   Name      Value   Meaning of the value, which is long and wraps to",
+        "                     the next line, where it goes on | and on and on"},
+       "l 0+2"},
+      {"two spaced rows",
+       {"   5               Refused - The name server refuses to perform the",
+        "                   specified operation for policy reasons, as a rule.",
+        "   6               Another code with a description that goes on here"},
+       "l 0+3"},
+      {"statement and its body", {"   if (x)", "      call(the_first_argument, and_another_one);"}, "l 0+2"},
+      {"address", {"   A. Writer", "   Example Labs", "   Email: writer@example.org"}, "l 0+3"},
+      {"short code", {"   C: OPEN 1", "   C: FRAME 1 0 7 example", "   C: CLOSE"}, "l 0+3"},
+      {"caption", {"                   Figure 1: The Frame Header"}, "l 0+1"},
+      {"figure",
+       {"   +--------+--------+", "   | Type   | Flags  |", "   +--------+--------+"}, "l 0+3"},
+      {"one arrow in a paragraph", {Wrapped1, "   acknowledged it --> and sends it again when no acknowledgement", Last},
+       "l 0+3"},
+      {"table", {"   Name      Value   Meaning", "   OPEN      1       opens a session"}, "l 0+2"},
+      {"hex dump",
+       {"   0000: 4500 0054 0000 4000 4001 0000 7f00 0001 7f00 0001 0800 f7ff",
+        "   0010: 0000 0001 0000 0000 0000 0000 0000 0000 0000 0000 0000 0000"},
+       "l 0+2"},
+      {"grammar",
+       {"   message-header = field-name \":\" [ field-value ] CRLF and more",
+        "   field-name     = token"},
+       "l 0+2"},
+      {"heading and its underline", {"   Introduction", "   ------------"}, "l 0+2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Shown(c.block), c.shown);
+  }
+}
+
+// Wraps the lines of `blocks` (separated by empty strings, "\f" for a page
+// break) as the page writer would.
+std::string Wrap(const std::vector<std::string>& lines) {
+  BlockWrapper wrapper;
+  std::string out;
+  for (const std::string& line : lines) {
+    if (line.empty() || line == "\f") {
+      wrapper.Flush(out);
+      if (line == "\f") wrapper.PageBreak();
+      out += line == "\f" ? "|" : "\n";
+      continue;
+    }
+    std::string& target = wrapper.NextLine(line, BlockWrapper::LineRole::Text, out);
+    target += line;
+    target += '\n';
+  }
+  wrapper.Flush(out);
+  return out;
+}
+
+TEST(ProseTest, WrapperMarksParagraphsWithoutChangingTheText) {
+  EXPECT_EQ(Wrap({"Plain words.", "", "   o  The sender keeps a copy of every frame until the receiver has",
+                  "      acknowledged it."}),
+            "<span class=\"p\">Plain words.\n</span>\n"
+            "<span class=\"p\" style=\"--indent:6ch;--first:-3ch\">"
+            "   o  The sender keeps a copy of every frame until the receiver has\n      acknowledged it.\n</span>");
+  EXPECT_EQ(Wrap({"   A. Writer", "   Example Labs"}), "<span class=\"l\">   A. Writer\n   Example Labs\n</span>");
+}
+
+TEST(ProseTest, ParagraphGoesOnAcrossAPageBreakOnlyMidSentence) {
+  // Cut before a word that would not have fitted: it goes on.
+  EXPECT_EQ(Wrap({Wrapped1, Wrapped2, "\f", Last}),
+            "<span class=\"p\" style=\"--indent:3ch\">" + Wrapped1 + "\n" + Wrapped2 + "\n</span>|" +
+                "<span class=\"p c\" style=\"--indent:3ch\">" + Last + "\n</span>");
+  // A short last line ends the paragraph; so does a different indent.
+  EXPECT_EQ(Wrap({Wrapped1, Last, "\f", Last}).find("p c"), std::string::npos);
+  EXPECT_EQ(Wrap({Wrapped1, Wrapped2, "\f", "      comes in time."}).find("p c"), std::string::npos);
+}
+
+TEST(ProseTest, LongLineGoesStraightOutLaidOut) {
+  const std::string longLine(BlockWrapper::LongLine + 1, 'x');
+  EXPECT_EQ(Wrap({Wrapped1, longLine, Last}), "<span class=\"p\" style=\"--indent:3ch\">" + Wrapped1 +
+                                                  "\n</span><span class=\"l\">" + longLine +
+                                                  "\n</span><span class=\"p\" style=\"--indent:3ch\">" + Last +
+                                                  "\n</span>");
+}
+
+}  // namespace
+}  // namespace tocsmith::linked
