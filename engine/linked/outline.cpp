@@ -298,6 +298,7 @@ void OutlineBuilder::FindTitle(std::string_view line, bool blank) {
   }
   switch (titleState_) {
     case TitleState::Header:
+      if (!blank && outline_.headerLines.size() < 40) outline_.headerLines.emplace_back(line);
       if (!blank) headerStarted_ = true;
       else if (headerStarted_) titleState_ = TitleState::AfterHeader;
       break;
@@ -336,6 +337,7 @@ Outline OutlineBuilder::Finish() {
     text = std::move(utf8);
   };
   decode(outline.title);
+  for (std::string& line : outline.headerLines) decode(line);
 
   // Indented numbered lines are lists, not headings, in texts that start
   // their second-level headings in the first column.

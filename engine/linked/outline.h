@@ -59,6 +59,7 @@ struct Reference {
 struct Outline {
   std::string rfcNumber;  // "3261"; empty when the header names none
   std::string title;      // "SIP: Session Initiation Protocol"; empty when none was found
+  std::vector<std::string> headerLines;  // the header block: its first lines up to a blank one (at most 40)
   std::vector<std::string> pageIds;  // by page, from 0; empty for a page without a footer
   std::vector<Heading> headings;     // in line order
   std::vector<Reference> references; // in line order

@@ -1,0 +1,3 @@
+#include "library/catalogue.h"
+
+namespace tocsmith::library {}  // namespace tocsmith::library

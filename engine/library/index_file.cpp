@@ -1,0 +1,3 @@
+#include "library/index_file.h"
+
+namespace tocsmith::library {}  // namespace tocsmith::library

@@ -1,0 +1,3 @@
+#include "library/rfc_header.h"
+
+namespace tocsmith::library {}  // namespace tocsmith::library

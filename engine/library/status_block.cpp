@@ -1,0 +1,3 @@
+#include "library/status_block.h"
+
+namespace tocsmith::library {}  // namespace tocsmith::library
