@@ -86,6 +86,8 @@ class IdMaker {
 
 }  // namespace
 
+std::string HeaderLineRfcNumber(std::string_view line) { return HeaderRfcNumber(line); }
+
 PageCutter::Cut PageCutter::Next(std::string_view line) noexcept {
   const std::string_view rest = WithoutLeadingFormFeeds(line);
   const bool blank = IsBlank(rest);
@@ -337,6 +339,7 @@ Outline OutlineBuilder::Finish() {
     text = std::move(utf8);
   };
   decode(outline.title);
+  for (std::string& line : outline.headerLines) decode(line);
   for (std::string& line : outline.headerLines) decode(line);
 
   // Indented numbered lines are lists, not headings, in texts that start

@@ -77,6 +77,11 @@ struct Outline {
   bool HasId(const std::string& id) const { return ids.count(id) != 0; }
 };
 
+// The RFC number a header line gives, without leading zeros: "Request for
+// Comments: 2119", "RFC:  791", "RFC 768", "RFC #  822"; empty for any
+// other line.
+std::string HeaderLineRfcNumber(std::string_view line);
+
 // Builds the outline from the lines of the text, given one by one as raw
 // bytes. Not thread-safe.
 class OutlineBuilder {
