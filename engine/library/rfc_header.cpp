@@ -61,8 +61,10 @@ void AppendNumbers(std::string_view list, std::vector<std::string>& numbers) {
   }
 }
 
-// A list that goes on in the next line: digits, commas, "RFC" only.
+// A list that goes on in the next line: digits, commas, "RFC" only, up to a
+// parenthesis.
 bool IsListContinuation(std::string_view left) {
+  left = Trim(left.substr(0, left.find('(')));
   if (left.empty() || !IsDigit(left.front())) return false;
   for (char c : left) {
     if (!IsDigit(c) && c != ',' && c != ' ' && c != '-' && c != 'R' && c != 'F' && c != 'C') return false;
