@@ -323,7 +323,7 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     job.OutputPath = temporary;
     job.RfcUrlTemplate = settings_.RfcUrlTemplate;
     job.Targets = &recording;
-    // STATUSBLOCK job.StatusBlock = blocks[i];
+    job.StatusBlock = blocks[i];
     std::string last;
     linked::LinkedJob conversion(
         std::move(job),
