@@ -32,6 +32,7 @@ table { border-collapse: collapse; width: 100%; table-layout: fixed; }
 th, td { text-align: left; vertical-align: top; padding: .3rem .5rem; border-bottom: 1px solid var(--line); }
 th { font-weight: 600; }
 .n { width: 6rem; white-space: nowrap; }
+#others .n { width: 40%; white-space: normal; }
 .d { width: 9rem; }
 .s { width: 10rem; }
 .o { width: 9rem; }
