@@ -28,14 +28,20 @@ h2 { font-size: 1.2rem; margin: 2rem 0 .5rem; }
 .controls { display: flex; flex-wrap: wrap; gap: .5rem 1.5rem; align-items: center; margin: .75rem 0;
   position: sticky; top: 0; background: var(--bg); padding: .5rem 0; border-bottom: 1px solid var(--line); }
 .controls input[type=search] { font: inherit; padding: .3rem .5rem; width: 18rem; max-width: 100%; box-sizing: border-box; }
-table { border-collapse: collapse; width: 100%; table-layout: fixed; }
-th, td { text-align: left; vertical-align: top; padding: .3rem .5rem; border-bottom: 1px solid var(--line); }
+/* Rows are laid out as boxes, not as a table: a row hidden or shown by the
+   filter then costs only the rows on screen, which matters over 9,000 rows. */
+table, thead, tbody { display: block; width: 100%; }
+tr { display: flex; border-bottom: 1px solid var(--line); }
+th, td { display: block; text-align: left; padding: .3rem .5rem; min-width: 0; }
 th { font-weight: 600; }
-.n { width: 6rem; white-space: nowrap; }
-#others .n { width: 40%; white-space: normal; }
-.d { width: 9rem; }
-.s { width: 10rem; }
-.o { width: 9rem; }
+tbody tr { content-visibility: auto; contain-intrinsic-size: auto 3.5rem; }
+tr[hidden] { display: none; }
+.n { flex: 0 0 6rem; white-space: nowrap; }
+.t { flex: 1 1 10rem; }
+.d { flex: 0 0 8rem; }
+.s { flex: 0 0 10rem; }
+.o { flex: 0 0 8rem; }
+#others .n { flex: 1 1 40%; white-space: normal; }
 tbody tr:nth-child(even) { background: var(--stripe); }
 .authors { display: block; color: var(--muted); font-size: .875rem; }
 .absent td { color: var(--muted); }
@@ -43,14 +49,13 @@ tbody tr:nth-child(even) { background: var(--stripe); }
 .obsoleted .s { color: var(--warn); }
 @media (max-width: 40rem) {
   body { padding: 0 .5rem 2rem; }
-  table, thead, tbody, tr, td { display: block; width: auto; }
   thead { display: none; }
-  tr { padding: .4rem 0; border-bottom: 1px solid var(--line); }
-  td { border: 0; padding: .1rem 0; }
+  tr { flex-wrap: wrap; padding: .3rem 0; }
+  td { padding: .1rem .25rem; }
+  td.n, td.t, #others .n { flex: 1 1 100%; }
   td.n { font-weight: 600; }
-  td.d, td.s, td.o { display: inline; margin-right: .75rem; font-size: .875rem; }
+  td.d, td.s, td.o { flex: 0 1 auto; font-size: .875rem; }
   td.o:not(:empty)::before { content: "Obsoleted by "; }
-  tr[hidden] { display: none; }
 }
 </style>
 </head>
@@ -120,7 +125,7 @@ void AppendRow(std::string& out, const IndexRow& row) {
   }
   out += "</a>";
   if (row.Absent) out += "<span class=\"mark\">absent</span>";
-  out += "</td><td>";
+  out += "</td><td class=\"t\">";
   if (!row.Number.empty()) AppendText(out, row.Title);
   if (!row.Authors.empty()) {
     out += "<span class=\"authors\">";
@@ -149,7 +154,7 @@ void AppendTable(std::string& out, std::string_view id, std::string_view firstCo
   out += id;
   out += "\">\n<thead><tr><th scope=\"col\" class=\"n\">";
   out += firstColumn;
-  out += "</th><th scope=\"col\">Title</th><th scope=\"col\" class=\"d\">Date</th>"
+  out += "</th><th scope=\"col\" class=\"t\">Title</th><th scope=\"col\" class=\"d\">Date</th>"
          "<th scope=\"col\" class=\"s\">Status</th><th scope=\"col\" class=\"o\">Obsoleted by</th></tr></thead>\n"
          "<tbody>\n";
   for (const IndexRow& row : rows) AppendRow(out, row);

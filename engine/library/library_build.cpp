@@ -167,6 +167,12 @@ class LibraryRun {
 
  private:
   std::string InDirectory(std::string_view name) const { return (directory_ / name).string(); }
+  // A page someone removed is written again even though its input did not
+  // change.
+  bool PageIsThere(const std::string& page) const {
+    struct stat status {};
+    return ::lstat(InDirectory(page).c_str(), &status) == 0;
+  }
   std::optional<IndexFile> ReadIndex();
   void LoadState();
   void AssignPages();
@@ -258,8 +264,8 @@ void LibraryRun::ReadInputs() {
     const PageRecord* previous = old == oldByPage_.end() ? nullptr : &old_.Pages[old->second];
     if (page.empty()) {
       // Skipped and reported already: not a failure of the input.
-    } else if (const auto stamp = StampOf(input.Path);
-               previous && stamp && previous->Input == input.Path && previous->Stamp == *stamp) {
+    } else if (const auto stamp = StampOf(input.Path); previous && stamp && previous->Input == input.Path &&
+                                                        previous->Stamp == *stamp && PageIsThere(page)) {
       records_[i] = *previous;
     } else {
       reporting_.ShowStatus(i, linked::status::ReadingOutline);
