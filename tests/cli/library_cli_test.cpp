@@ -1,6 +1,7 @@
 // The library as the command line makes it: a folder of RFC texts in, a site
 // of pages and an index out, brought up to date by running the same command
 // again.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,6 +208,40 @@ TEST_F(LibraryCli, LeavesWhatItDidNotWriteAndReplacesLinksNotTheirTargets) {
   EXPECT_NE(ReadFile(Site("rfc1.html")).find("Revised"), std::string::npos);
   EXPECT_EQ(ReadFile(Site("notes.txt")), "mine");
   EXPECT_EQ(ReadFile(Site("rfc5.html")), "my own page");
+}
+
+// Killed at whatever moment, a run leaves every page of the library before
+// it whole, and the next run finishes the work and leaves no temporary file.
+TEST_F(LibraryCli, AnInterruptedRunLeavesThePreviousLibraryWhole) {
+  for (int number = 10; number < 250; ++number) {
+    WriteFile(In("rfc" + std::to_string(number) + ".txt"), RfcText(number, "Protocol " + std::to_string(number), {"Updates: 1"}, SecondBody));
+  }
+  ASSERT_EQ(Build({"-q"}).ExitCode, 0);
+  for (int number = 10; number < 250; ++number) {
+    WriteFile(In("rfc" + std::to_string(number) + ".txt"), RfcText(number, "Protocol " + std::to_string(number), {"Obsoletes: 2"}, SecondBody));
+  }
+  for (const int delayMs : {5, 30, 120}) {
+    const pid_t pid = sandbox_.Start({"--library", "site", "-q", "in"});
+    ::usleep(delayMs * 1000);
+    ::kill(pid, SIGKILL);
+    sandbox_.Finish(pid);
+    for (const auto& entry : fs::directory_iterator(Site())) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(".html") && !name.starts_with(".")) {
+        EXPECT_TRUE(ReadFile(entry.path().string()).ends_with("</html>\n")) << name << " after " << delayMs << " ms";
+      }
+    }
+    EXPECT_TRUE(fs::exists(Site("index.html")));
+    EXPECT_TRUE(fs::exists(Site("rfc249.html")));
+  }
+  const CliResult last = Build({"-q"});
+  ASSERT_EQ(last.ExitCode, 0) << last.Err;
+  EXPECT_EQ(last.Err, "") << "no page of the interrupted runs is taken for a foreign file";
+  for (const auto& entry : fs::directory_iterator(Site())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".tocsmith-tmp-")) << entry.path();
+  }
+  EXPECT_NE(ReadFile(Site("rfc2.html")).find("rfc249.html"), std::string::npos) << "obsoleted by the new versions";
+  EXPECT_NE(ReadFile(Site("rfc249.html")).find("Obsoletes"), std::string::npos);
 }
 
 TEST_F(LibraryCli, DuplicatesAndNameClashesAreReportedAndSkipped) {
