@@ -295,7 +295,6 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
   const size_t count = inputs_.Inputs.size();
   rewrite_.assign(count, 0);
   std::vector<std::string> blocks(count);
-  size_t toWrite = 0;
   const bool settingsChanged = old_.Settings != settingsKey_;
   for (size_t i = 0; i < count; ++i) {
     if (!records_[i] || failed_[i]) continue;
@@ -306,12 +305,16 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     }
     const bool changed = fresh_[i] || settingsChanged || StableHash(blocks[i]) != record.StatusHash ||
                          HashLinks(record.Links, ids) != record.LinksHash;
-    if (changed) {
-      rewrite_[i] = 1;
-      ++toWrite;
-    }
+    if (changed) rewrite_[i] = 1;
   }
   WriteState(true);
+  // What is not written again has ended: its lines need not wait for the
+  // pages.
+  for (size_t i = 0; i < count; ++i) {
+    if (rewrite_[i]) continue;
+    if (records_[i] && !failed_[i]) reporting_.ShowStatus(i, status::PageKept);
+    reporting_.Finish(i, !failed_[i]);
+  }
 
   std::atomic<size_t> done = 0;
   std::vector<size_t> order;
@@ -365,9 +368,9 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
         records_[i].reset();
       }
     }
+    reporting_.Finish(i, placed);
     reporting_.Progress(status::WritingPages, ++done, order.size());
   });
-  (void)toWrite;
 }
 
 void LibraryRun::WriteState(bool interim) {
@@ -492,10 +495,8 @@ LibraryOutcome LibraryRun::Run() {
       ++outcome_.Written;
     } else if (records_[i]) {
       ++outcome_.Kept;
-      if (!failed_[i]) reporting_.ShowStatus(i, status::PageKept);
     }
     if (failed_[i]) outcome_.AllDone = false;
-    reporting_.Finish(i, !failed_[i]);
   }
   return outcome_;
 }
