@@ -76,6 +76,7 @@ floor() {
       close $out or die "$name.floor: $!";
     }' "$work/floor" "$work"/in/*.txt
 }
+linked() { "$cli" --style linked -q -j "$jobs" "$work"/in/*.txt; }
 build() { rm -rf "$work/site"; "$cli" --library "$work/site" --index "$index" -q -j "$jobs" "$work/in"; }
 rerun() { "$cli" --library "$work/site" --index "$index" -q -j "$jobs" "$work/in"; }
 
@@ -110,6 +111,9 @@ verdict() { awk -v r="$1" -v l="$2" 'BEGIN { print (r <= l) ? "ok" : "MISSED" }'
 echo "A library of $count RFC files, $megabytes MB, with the index file, -q -j $jobs, work files in $shm"
 read -r t f r < <(measure build floor)
 echo "  build:                  $t ms  floor $f ms  ratio $r  (limit 1.5)  $(verdict "$r" 1.5)"
+read -r t f r < <(measure linked floor)
+echo "  for comparison, the same files as single linked pages (--style linked -q -j $jobs): $t ms  floor $f ms  ratio $r"
+rm -f "$work"/in/*.html
 build
 read -r t2 t1 r2 < <(measure rerun build)
 build

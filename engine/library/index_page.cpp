@@ -45,7 +45,8 @@ tr[hidden] { display: none; }
 tbody tr:nth-child(even) { background: var(--stripe); }
 .authors { display: block; color: var(--muted); font-size: .875rem; }
 .absent td { color: var(--muted); }
-.mark { font-size: .8rem; border: 1px solid var(--line); border-radius: .2rem; padding: 0 .25rem; margin-left: .25rem; }
+.mark { display: block; width: max-content; font-size: .8rem; border: 1px solid var(--line); border-radius: .2rem;
+  padding: 0 .25rem; margin-top: .15rem; }
 .obsoleted .s { color: var(--warn); }
 @media (max-width: 40rem) {
   body { padding: 0 .5rem 2rem; }
@@ -54,6 +55,7 @@ tbody tr:nth-child(even) { background: var(--stripe); }
   td { padding: .1rem .25rem; }
   td.n, td.t, #others .n { flex: 1 1 100%; }
   td.n { font-weight: 600; }
+  .mark { display: inline; margin: 0 0 0 .25rem; }
   td.d, td.s, td.o { flex: 0 1 auto; font-size: .875rem; }
   td.o:not(:empty)::before { content: "Obsoleted by "; }
 }
