@@ -171,6 +171,16 @@ bool IsAuthorName(std::string_view text) {
   return text.size() > space + 1;
 }
 
+// An author's name as the index writes it: without the affiliation some
+// older headers add ("D. Crocker (UCLA-NMC)"), an editor as "Ed.".
+std::string AuthorAsIndexed(std::string_view name) {
+  const size_t open = name.find(" (");
+  if (open != std::string_view::npos && name.ends_with(')')) name = Trim(name.substr(0, open));
+  std::string author(name);
+  if (author.ends_with(", Editor")) author.replace(author.size() - 6, 6, "Ed.");
+  return author;
+}
+
 // Which list a continuation line adds to.
 enum class OpenList { None, Obsoletes, Updates };
 
@@ -224,7 +234,7 @@ RfcEntry ReadHeader(const std::vector<std::string>& headerLines, std::string_vie
     }
     if (IsAuthorName(right)) {
       if (!entry.Authors.empty()) entry.Authors += ", ";
-      entry.Authors += right;
+      entry.Authors += AuthorAsIndexed(right);
     }
   }
   return entry;
