@@ -3,17 +3,13 @@
 #include <optional>
 #include <unordered_set>
 
+#include "common/text.h"
+
 namespace tocsmith::library {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // The number that opens an entry's first line: four digits or more, then a
 // space or nothing. Shorter numbers at a line's start are prose.

@@ -3,18 +3,14 @@
 #include <array>
 #include <optional>
 
+#include "common/text.h"
+
 namespace tocsmith::library {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f'; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
   if (text.size() < lowerPrefix.size()) return false;
@@ -171,6 +167,16 @@ bool IsAuthorName(std::string_view text) {
   return text.size() > space + 1;
 }
 
+// An author's name as the index writes it: without the affiliation some
+// older headers add ("D. Crocker (UCLA-NMC)"), an editor as "Ed.".
+std::string AuthorAsIndexed(std::string_view name) {
+  const size_t open = name.find(" (");
+  if (open != std::string_view::npos && name.ends_with(')')) name = Trim(name.substr(0, open));
+  std::string author(name);
+  if (author.ends_with(", Editor")) author.replace(author.size() - 6, 6, "Ed.");
+  return author;
+}
+
 // Which list a continuation line adds to.
 enum class OpenList { None, Obsoletes, Updates };
 
@@ -224,7 +230,7 @@ RfcEntry ReadHeader(const std::vector<std::string>& headerLines, std::string_vie
     }
     if (IsAuthorName(right)) {
       if (!entry.Authors.empty()) entry.Authors += ", ";
-      entry.Authors += right;
+      entry.Authors += AuthorAsIndexed(right);
     }
   }
   return entry;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "library/catalogue.h"
 #include "library/rfc_entry.h"

@@ -62,8 +62,8 @@ a.self:hover, a.self:focus-visible { text-decoration: underline; color: var(--li
 // The rules of a library page's status block, only on pages that have one:
 // a box above the text as wide as a line of prose, its fields in two
 // columns, and an obsoleted RFC's notice in the colour of a marked passage.
-constexpr std::string_view StatusBlockStyleSheet = R"css(.rfc-status { max-width: 44rem; margin: 1rem .5rem 0; padding: .75rem 1rem;
-  border: 1px solid var(--rule); border-radius: 4px; overflow-wrap: anywhere; }
+constexpr std::string_view StatusBlockStyleSheet = R"css(.rfc-status { box-sizing: border-box; max-width: 44rem; margin: 1rem .5rem 0;
+  padding: .75rem 1rem; border: 1px solid var(--rule); border-radius: 4px; overflow-wrap: anywhere; }
 @media (min-width: 46rem) { .rfc-status { margin: 1.5rem auto 0; } }
 .rfc-status p { margin: 0; }
 .rfc-status .rfc-home { float: right; margin: 0 0 .5rem 1rem; }

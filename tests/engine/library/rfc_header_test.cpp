@@ -58,12 +58,12 @@ TEST(RfcHeader, ReadsTheFirstPage) {
        {"9001", "", "A. Writer, B. Other, Ed.", "August 2022", "BEST CURRENT PRACTICE", {"793", "879", "2873", "6093",
         "6429"}, {}, {"1011", "1122", "5961"}, {}, {"STD0007"}}},
       {"older forms of the lists and the date",
-       "Network Working Group                                          J. Postel\n"
-       "Request for Comments: 959                                    J. Reynolds\n"
+       "Network Working Group                                  J. Postel (ISI)\n"
+       "Request for Comments: 959                            J. Reynolds, Editor\n"
        "Obsoletes RFC: 765 (IEN 149)                            October 16, 1985\n"
        "Updates RFCs 0882, 883 and RFC-973\n"
        "BCP: 14                                                    Informational\n",
-       {"959", "", "J. Postel, J. Reynolds", "October 1985", "", {"765"}, {}, {"882", "883", "973"}, {}, {"BCP0014"}}},
+       {"959", "", "J. Postel, J. Reynolds, Ed.", "October 1985", "", {"765"}, {}, {"882", "883", "973"}, {}, {"BCP0014"}}},
       {"the first of April keeps its day",
        "Network Working Group                                        D. Waitzman\n"
        "Request for Comments: 1149                                       BBN STC\n"
