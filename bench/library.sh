@@ -77,11 +77,13 @@ floor() {
     }' "$work/floor" "$work"/in/*.txt
 }
 linked() { "$cli" --style linked -q -j "$jobs" "$work"/in/*.txt; }
-build() { rm -rf "$work/site"; "$cli" --library "$work/site" --index "$index" -q -j "$jobs" "$work/in"; }
+build() { "$cli" --library "$work/site" --index "$index" -q -j "$jobs" "$work/in"; }
 rerun() { "$cli" --library "$work/site" --index "$index" -q -j "$jobs" "$work/in"; }
 
 wall_ms() {
   rm -f "$work"/floor/*
+  # A build starts from nothing; removing the last one is not timed.
+  [ "$1" = build ] && rm -rf "$work/site"
   local start=${EPOCHREALTIME/[.,]/}
   "$1" >/dev/null
   local end=${EPOCHREALTIME/[.,]/}
@@ -94,6 +96,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # time of each (ms) and the median of the ratios A/B.
 measure() {
   local i ta tb pairs=()
+  [ "$1" = build ] && rm -rf "$work/site"
   "$1" >/dev/null
   "$2" >/dev/null
   for ((i = 0; i < runs; i++)); do
@@ -114,9 +117,9 @@ echo "  build:                  $t ms  floor $f ms  ratio $r  (limit 1.5)  $(ver
 read -r t f r < <(measure linked floor)
 echo "  for comparison, the same files as single linked pages (--style linked -q -j $jobs): $t ms  floor $f ms  ratio $r"
 rm -f "$work"/in/*.html
+rm -rf "$work/site"
 build
 read -r t2 t1 r2 < <(measure rerun build)
-build
 echo "  again, nothing changed: $t2 ms  build $t1 ms  ratio $r2  (limit 0.1)  $(verdict "$r2" 0.1)"
 rm -rf "$work/site"
 peak=$( { /usr/bin/time -f %M "$cli" --library "$work/site" --index "$index" -q -j "$jobs" "$work/in"; } 2>&1 | tail -1)

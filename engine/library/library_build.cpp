@@ -187,6 +187,7 @@ class LibraryRun {
   fs::path directory_;
   std::string settingsKey_;
   LibraryState old_;
+  std::string oldStateText_;
   std::unordered_map<std::string, size_t> oldByPage_;  // into old_.Pages
   std::vector<std::string> pages_;                      // by input; empty: skipped
   std::vector<std::optional<PageRecord>> records_;      // by input: the page as it will stand
@@ -211,7 +212,8 @@ void LibraryRun::LoadState() {
   if (::lstat(path.c_str(), &status) != 0) return;
   std::optional<LibraryState> state;
   try {
-    state = ParseState(ReadWholeFile(path));
+    oldStateText_ = ReadWholeFile(path);
+    state = ParseState(oldStateText_);
   } catch (const EngineError&) {
   }
   if (!state) {
@@ -307,7 +309,8 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
                          HashLinks(record.Links, ids) != record.LinksHash;
     if (changed) rewrite_[i] = 1;
   }
-  WriteState(true);
+  // With nothing to write, the state as it stands already says all.
+  if (std::find(rewrite_.begin(), rewrite_.end(), 1) != rewrite_.end()) WriteState(true);
   // What is not written again has ended: its lines need not wait for the
   // pages.
   for (size_t i = 0; i < count; ++i) {
@@ -392,7 +395,10 @@ void LibraryRun::WriteState(bool interim) {
       if (!listed.contains(record.Page)) state.Pages.push_back(record);
     }
   }
-  WriteFileWhole(InDirectory(StateFileName), FormatState(state));
+  std::string text = FormatState(state);
+  if (text == oldStateText_) return;
+  WriteFileWhole(InDirectory(StateFileName), text);
+  oldStateText_ = std::move(text);  // what the folder holds now
 }
 
 std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryTargets& targets) const {
@@ -481,7 +487,18 @@ LibraryOutcome LibraryRun::Run() {
   const LibraryTargets targets(ids, settings_.RfcUrlTemplate);
 
   WritePages(catalogue, targets, ids);
-  WriteFileWhole(indexPath, IndexPageText(catalogue, targets));
+  // An index page that would come out the same is left as it is: a run
+  // that changes nothing writes nothing.
+  const std::string indexText = IndexPageText(catalogue, targets);
+  std::string current;
+  try {
+    if (::lstat(indexPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<size_t>(status.st_size) == indexText.size()) {
+      current = ReadWholeFile(indexPath);
+    }
+  } catch (const EngineError&) {
+  }
+  if (current != indexText) WriteFileWhole(indexPath, indexText);
   outcome_.IndexPath = indexPath;
 
   for (const PageRecord& record : old_.Pages) {
