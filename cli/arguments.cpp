@@ -35,8 +35,20 @@ std::optional<unsigned> ParseJobs(const std::string& text) {
 }
 
 // The rules between options that each parse on their own.
-std::optional<std::string> CheckCombination(const Arguments& parsed) {
+std::optional<std::string> CheckCombination(const Arguments& parsed, bool styleNamed) {
   if (parsed.Inputs.empty()) return "no input file given";
+  if (parsed.Library) {
+    if (parsed.Library->empty()) return "--library needs a folder";
+    if (parsed.Style == DocumentStyle::Classic && styleNamed) return "--library makes linked pages, not --style classic";
+    if (parsed.FindTopics) return "--find-topics belongs to the classic style, not to --library";
+    if (parsed.TocFile) return "--toc belongs to the classic style, not to --library";
+    if (parsed.Output) return "-o does not go with --library: the pages go to its folder";
+    if (std::count(parsed.Inputs.begin(), parsed.Inputs.end(), StandardStreamName) > 0) {
+      return "--library reads files and folders, not standard input (-)";
+    }
+  } else if (parsed.IndexFile) {
+    return "--index belongs to --library";
+  }
   if (std::count(parsed.Inputs.begin(), parsed.Inputs.end(), StandardStreamName) > 1) {
     return "standard input (-) can be read only once";
   }
@@ -46,7 +58,7 @@ std::optional<std::string> CheckCombination(const Arguments& parsed) {
   if (parsed.Style == DocumentStyle::Linked) {
     if (parsed.FindTopics) return "--find-topics belongs to the classic style, not to --style linked";
     if (parsed.TocFile) return "--toc belongs to the classic style, not to --style linked";
-  } else {
+  } else if (!parsed.Library) {
     if (parsed.RfcUrl) return "--rfc-url belongs to --style linked";
     if (parsed.FindTopics && parsed.TocFile) return "--find-topics and --toc exclude each other";
   }
@@ -111,6 +123,10 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
       ok = takeValue(parsed.TocFile);
     } else if (arg == "--rfc-url") {
       ok = takeValue(parsed.RfcUrl);
+    } else if (arg == "--library") {
+      ok = takeValue(parsed.Library);
+    } else if (arg == "--index") {
+      ok = takeValue(parsed.IndexFile);
     } else if (arg == "-o" || arg == "--output") {
       ok = takeValue(parsed.Output);
     } else if (arg == "-j" || arg == "--jobs") {
@@ -139,7 +155,7 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
     }
     parsed.Jobs = *count;
   }
-  if (auto reason = CheckCombination(parsed)) {
+  if (auto reason = CheckCombination(parsed, style.has_value())) {
     error = std::move(*reason);
     return std::nullopt;
   }

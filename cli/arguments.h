@@ -21,6 +21,8 @@ struct Arguments {
   std::optional<std::string> RfcUrl;      // linked style; holds "{n}"
   std::optional<std::string> Output;      // "-" for standard output
   std::vector<std::string> Inputs;        // "-" at most once, for standard input
+  std::optional<std::string> Library;     // the library's folder: build a site of the inputs
+  std::optional<std::string> IndexFile;   // library: the RFC Editor's index file
   unsigned Jobs = 1;                      // conversions run at a time
   bool Quiet = false;
   bool Help = false;
@@ -39,6 +41,8 @@ std::string DefaultOutputPath(const std::string& input);
 inline constexpr const char* Usage =
     "usage: tocsmith-cli [--style classic|linked] [--find-topics] [--toc TOCFILE]\n"
     "                    [--rfc-url TEMPLATE] [-o OUTPUT] [-q] [-j N] INPUT...\n"
+    "       tocsmith-cli --library DIR [--index FILE] [--rfc-url TEMPLATE] [-q]\n"
+    "                    [-j N] INPUT...\n"
     "\n"
     "Converts paginated RFC text files into HTML pages. INPUT - reads standard\n"
     "input; its document goes to standard output unless -o says otherwise.\n"
@@ -59,10 +63,18 @@ inline constexpr const char* Usage =
     "  -q, --quiet       print only the status texts of conversions that did not\n"
     "                    end \"Done without errors!\"\n"
     "  -j, --jobs N      convert N inputs at a time (default 1)\n"
+    "  --library DIR     make or update a library in DIR: one linked page per\n"
+    "                    RFC (rfcN.html) with its status, cross-links between\n"
+    "                    them and index.html; an INPUT may be a folder of\n"
+    "                    rfcN.txt files\n"
+    "  --index FILE      library: the RFC Editor's index file (rfc-index.txt;\n"
+    "                    default: the one in an INPUT folder, else the RFCs'\n"
+    "                    headers)\n"
     "  -h, --help        show this help\n"
     "  --version         show the version\n"
     "\n"
     "Status texts go to standard error. Exit status: 0 when every conversion\n"
-    "ended with \"Done without errors!\", 1 otherwise, 2 for a usage error.\n";
+    "ended with \"Done without errors!\" (with --library: every page is in\n"
+    "place), 1 otherwise, 2 for a usage error.\n";
 
 }  // namespace tocsmith::cli

@@ -1,4 +1,5 @@
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "arguments.h"
 #include "conversion_job.h"
+#include "library_command.h"
 #include "common/engine_error.h"
 #include "parallel_jobs.h"
 #include "standard_input.h"
@@ -48,6 +50,8 @@ int main(int argc, char** argv) {
     std::puts("tocsmith-cli 1.0.0.0");
     return 0;
   }
+
+  if (parsed->Library) return cli::RunLibrary(*parsed, ::isatty(STDERR_FILENO) == 1, WriteError);
 
   std::vector<std::string> tocLines;
   if (parsed->TocFile) {

@@ -16,6 +16,7 @@
 #include "common/code_page.h"
 #include "classic/html.h"
 #include "linked/linked_job.h"
+#include "library_check.h"
 
 namespace tocsmith::fuzz {
 namespace {
@@ -220,6 +221,8 @@ void CheckConversion(const uint8_t* data, size_t size) {
     AppendCodePageAsUtf8(tocBlock.substr(from, end - from), tocLines.emplace_back());
     from = end + 1;
   }
+
+  CheckLibraryReaders(input);
 
   static const std::string inputPath = TempPath("tocsmith-fuzz-input");
   static const std::string outputPath = TempPath("tocsmith-fuzz-output.html");

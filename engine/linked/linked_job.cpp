@@ -52,7 +52,8 @@ ConversionOutcome LinkedJob::Convert() {
   const Outline outline = builder.Finish();
 
   showStatus_(status::WritingPage);
-  writer.WriteBytes(LinkedDocumentHead(DocumentTitle(outline, settings_.InputPath, settings_.InputName), outline));
+  writer.WriteBytes(LinkedDocumentHead(DocumentTitle(outline, settings_.InputPath, settings_.InputName), outline,
+                                        settings_.StatusBlock));
   const TemplateRfcTargets templateTargets(settings_.RfcUrlTemplate);
   BodyWriter body(outline, settings_.Targets ? *settings_.Targets : templateTargets);
   writer.WriteInPlace([&body](std::string& out) { body.Begin(out); });

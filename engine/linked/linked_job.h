@@ -21,6 +21,9 @@ struct LinkedSettings {
   // Where links to other RFCs go; null: the template's addresses. Must
   // outlive the job.
   const RfcTargets* Targets = nullptr;
+  // HTML written above the text, outside <main> (a library page's status
+  // block); nothing when empty.
+  std::string StatusBlock = {};
 };
 
 namespace status {

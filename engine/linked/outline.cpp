@@ -88,6 +88,8 @@ class IdMaker {
 
 }  // namespace
 
+std::string HeaderLineRfcNumber(std::string_view line) { return HeaderRfcNumber(line); }
+
 PageCutter::Cut PageCutter::Next(std::string_view line) noexcept {
   const std::string_view rest = WithoutLeadingFormFeeds(line);
   const bool blank = IsBlank(rest);
@@ -330,6 +332,7 @@ void OutlineBuilder::FindTitle(std::string_view line, bool blank) {
   }
   switch (titleState_) {
     case TitleState::Header:
+      if (!blank && outline_.headerLines.size() < 40) outline_.headerLines.emplace_back(line);
       if (!blank) headerStarted_ = true;
       else if (headerStarted_) {
         titleState_ = TitleState::AfterHeader;
@@ -371,6 +374,8 @@ Outline OutlineBuilder::Finish() {
     text = std::move(utf8);
   };
   decode(outline.title);
+  for (std::string& line : outline.headerLines) decode(line);
+  for (std::string& line : outline.headerLines) decode(line);
 
   // Indented numbered lines are lists, not headings, in texts that start
   // their second-level headings in the first column.

@@ -74,6 +74,7 @@ struct CitationAhead {
 struct Outline {
   std::string rfcNumber;  // "3261"; empty when the header names none
   std::string title;      // "SIP: Session Initiation Protocol"; empty when none was found
+  std::vector<std::string> headerLines;  // the header block: its first lines up to a blank one (at most 40)
   std::vector<std::string> pageIds;  // by page, from 0; empty for a page without a footer
   std::vector<Heading> headings;     // in line order
   std::vector<Reference> references; // in line order
@@ -93,6 +94,11 @@ struct Outline {
   bool HasToc() const { return !contentsId.empty(); }
   bool HasId(const std::string& id) const { return ids.count(id) != 0; }
 };
+
+// The RFC number a header line gives, without leading zeros: "Request for
+// Comments: 2119", "RFC:  791", "RFC 768", "RFC #  822"; empty for any
+// other line.
+std::string HeaderLineRfcNumber(std::string_view line);
 
 // Builds the outline from the lines of the text, given one by one as raw
 // bytes. Not thread-safe.

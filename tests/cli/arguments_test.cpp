@@ -45,6 +45,16 @@ TEST(Arguments, AcceptedCommandLines) {
       {"standard input among files", {"a.txt", "-", "b.txt"},
        [](const Arguments& a) { EXPECT_EQ(a.Inputs, (std::vector<std::string>{"a.txt", "-", "b.txt"})); }},
       {"output attached", {"-oout.html", "a.txt"}, [](const Arguments& a) { EXPECT_EQ(a.Output, "out.html"); }},
+      {"library with an index, a template and jobs",
+       {"--library=site", "--index", "rfc-index.txt", "--rfc-url", "https://x/{n}", "-j2", "rfcs", "draft.txt"},
+       [](const Arguments& a) {
+         EXPECT_EQ(a.Library, "site");
+         EXPECT_EQ(a.IndexFile, "rfc-index.txt");
+         EXPECT_EQ(a.RfcUrl, "https://x/{n}");
+         EXPECT_EQ(a.Inputs, (std::vector<std::string>{"rfcs", "draft.txt"}));
+       }},
+      {"library with the linked style named", {"--style", "linked", "--library", "site", "rfcs"},
+       [](const Arguments& a) { EXPECT_EQ(a.Library, "site"); }},
       {"after -- everything is an input", {"--", "--quiet", "-"},
        [](const Arguments& a) {
          EXPECT_FALSE(a.Quiet);
@@ -89,6 +99,16 @@ TEST(Arguments, UsageErrorsNameTheirReason) {
        "--rfc-url belongs to --style linked"},
       {"template without {n}", {"--style", "linked", "--rfc-url", "https://x/rfc", "a.txt"},
        "the --rfc-url template needs {n} where the RFC number goes"},
+      {"library with --toc", {"--library", "site", "--toc", "t.txt", "rfcs"}, "--toc belongs to the classic style"},
+      {"library with --find-topics", {"--library", "site", "--find-topics", "rfcs"},
+       "--find-topics belongs to the classic style"},
+      {"library with the classic style named", {"--style", "classic", "--library", "site", "rfcs"},
+       "--library makes linked pages, not --style classic"},
+      {"library with -o", {"--library", "site", "-o", "x.html", "rfcs"}, "-o does not go with --library"},
+      {"library from standard input", {"--library", "site", "-"}, "not standard input (-)"},
+      {"index without a library", {"--index", "rfc-index.txt", "a.txt"}, "--index belongs to --library"},
+      {"library template without {n}", {"--library", "site", "--rfc-url", "https://x/rfc", "rfcs"},
+       "the --rfc-url template needs {n}"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -7,6 +7,7 @@ source "$1"
 cd "$(mktemp -d)" || exit 1
 trap 'rm -rf "$PWD"' EXIT
 touch rfc791.txt rfc793.txt toc.txt
+mkdir site
 
 failed=0
 # expect "WORDS..." "OFFERED"
@@ -38,6 +39,12 @@ expect "tocsmith-cli --toc t" "toc.txt"
 expect "tocsmith-cli -o rfc79" "rfc791.txt rfc793.txt"
 expect "tocsmith-cli --rfc-url " ""
 expect "tocsmith-cli -q rfc" "rfc791.txt rfc793.txt"
+expect "tocsmith-cli --lib" "--library"
+expect "tocsmith-cli --library " "site"
+expect "tocsmith-cli --library site --i" "--index"
+expect "tocsmith-cli --library site --f" ""
+expect "tocsmith-cli --library site --r" "--rfc-url"
+expect "tocsmith-cli --i" ""
 expect "tocsmith-cli -- --" ""
 [ "$failed" -eq 0 ] && echo "completion: every case as expected"
 exit "$failed"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tocsmith::library {
+
+// One row of the library's index page.
+struct IndexRow {
+  std::string Number;  // "2616"; empty for a document that is not an RFC
+  std::string Href;    // its page in the library, or its address elsewhere when absent
+  std::string Title, Authors, Date, Status;
+  std::vector<std::pair<std::string, std::string>> ObsoletedBy;  // number, address of its page
+  bool Absent = false;  // named by the index file, not in the library
+};
+
+// What the index page shows.
+struct IndexContents {
+  std::vector<IndexRow> Rfcs;    // newest first, absent ones among them
+  std::vector<IndexRow> Others;  // documents that are not RFCs, by name
+  bool FromHeaders = false;      // the status was read from the RFCs' headers
+};
+
+// The library's index page: a plain table of every RFC, newest first, with
+// number, title (authors below it), date, status and "obsoleted by", and a
+// table of the other documents; a small inline script adds a filter box
+// (number, words of the title, authors, status) and a switch that hides
+// obsoleted RFCs. Self-contained, valid HTML5, light or dark as the system
+// says, usable 360 pixels wide. A pure function; thread-safe.
+std::string IndexPage(const IndexContents& contents);
+
+}  // namespace tocsmith::library

@@ -1,0 +1,528 @@
+#include "library/library_build.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "common/engine_error.h"
+#include "common/file_descriptor.h"
+#include "common/line_reader.h"
+#include "library/atomic_file.h"
+#include "library/catalogue.h"
+#include "library/index_file.h"
+#include "library/index_page.h"
+#include "library/library_state.h"
+#include "library/library_targets.h"
+#include "library/rfc_header.h"
+#include "library/status_block.h"
+#include "linked/linked_job.h"
+#include "linked/outline.h"
+
+namespace tocsmith::library {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Raised whenever what a page is made of changes shape, so that an older
+// library is written again whole.
+constexpr std::string_view FormatVersion = "1";
+
+std::string ReadWholeFile(const std::string& path) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.IsOpen()) throw EngineError::FromErrno("cannot read", path, errno);
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) throw EngineError::FromErrno("cannot read", path, errno);
+  if (!S_ISREG(status.st_mode)) throw EngineError("cannot read '" + path + "': not a regular file");
+  std::string text;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw EngineError::FromErrno("cannot read", path, errno);
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  return text;
+}
+
+// Runs work(i) for every i below `count`, `jobs` at a time (the calling
+// thread is one of them).
+template <typename Work>
+void ForEachInParallel(size_t count, unsigned jobs, Work work) {
+  std::atomic<size_t> next = 0;
+  const auto loop = [&] {
+    for (size_t index; (index = next++) < count;) work(index);
+  };
+  std::vector<std::jthread> helpers;
+  const size_t helperCount = std::clamp<size_t>(jobs, 1, std::max<size_t>(count, 1)) - 1;
+  for (size_t i = 0; i < helperCount; ++i) helpers.emplace_back(loop);
+  loop();
+}
+
+// Forwards to the library's targets and remembers which RFCs one page's text
+// links to. Used by one conversion at a time.
+class RecordingTargets final : public linked::RfcTargets {
+ public:
+  explicit RecordingTargets(const LibraryTargets& targets) : targets_(targets) {}
+  std::string Page(std::string_view number) const override {
+    asked_.emplace(number);
+    return targets_.Page(number);
+  }
+  std::string Section(std::string_view number, std::string_view key) const override {
+    asked_.emplace(number);
+    return targets_.Section(number, key);
+  }
+  std::vector<std::string> Asked() const {
+    std::vector<std::string> numbers(asked_.begin(), asked_.end());
+    std::sort(numbers.begin(), numbers.end(), [](const std::string& a, const std::string& b) { return NumberLess(a, b); });
+    return numbers;
+  }
+
+ private:
+  const LibraryTargets& targets_;
+  mutable std::unordered_set<std::string> asked_;
+};
+
+using SectionIdsByNumber = std::unordered_map<std::string, std::string>;
+
+// Where a page's links to other RFCs lead, as one number: it changes when one
+// of those RFCs comes or goes, or its headings change.
+uint64_t HashLinks(const std::vector<std::string>& links, const SectionIdsByNumber& pages) {
+  uint64_t hash = StableHash({});
+  for (const std::string& number : links) {
+    hash = StableHash(number, hash);
+    const auto page = pages.find(number);
+    hash = StableHash(page == pages.end() ? std::string_view("\x01") : std::string_view("\x02"), hash);
+    if (page != pages.end()) hash = StableHash(page->second, hash);
+  }
+  return hash;
+}
+
+// The page's address in an href: the characters a file name may hold that
+// an address reads otherwise are escaped.
+std::string PageHref(std::string_view page) {
+  std::string href;
+  for (const char c : page) {
+    if (c == '%' || c == '#' || c == '?' || c == ' ' || c == '"' || static_cast<unsigned char>(c) < 0x20) {
+      static constexpr char Hex[] = "0123456789ABCDEF";
+      href += '%';
+      href += Hex[static_cast<unsigned char>(c) >> 4];
+      href += Hex[static_cast<unsigned char>(c) & 15];
+    } else {
+      href += c;
+    }
+  }
+  return href;
+}
+
+// The page name of another document: its file name with ".html" for its
+// extension.
+std::string OtherPageName(const std::string& path) {
+  return fs::path(path).filename().replace_extension(".html").string();
+}
+
+// Reads one input for what the library needs before any page is written:
+// its header and its section ids. Throws EngineError.
+PageRecord ReadInput(const LibraryInput& input, const std::string& page) {
+  LineReader reader;
+  reader.Open(input.Path);
+  reader.SetRaw(true);
+  linked::OutlineBuilder builder;
+  do {
+    builder.Add(reader.ReadLine());
+  } while (!reader.AtEnd());
+  reader.Close();
+  const linked::Outline outline = builder.Finish();
+  PageRecord record;
+  record.Page = page;
+  record.Input = input.Path;
+  record.DocumentTitle = linked::DocumentTitle(outline, input.Path);
+  if (!input.Number.empty()) {
+    record.Header = ReadHeader(outline);
+    record.Header.Number = input.Number;  // the file's name decides which RFC it is
+    if (record.Header.Title.empty()) record.Header.Title = outline.title;
+    record.SectionIds = PackSectionIds(outline.sectionIds);
+  }
+  return record;
+}
+
+class LibraryRun {
+ public:
+  LibraryRun(const LibrarySettings& settings, const GatheredInputs& inputs, const LibraryReporting& reporting)
+      : settings_(settings), inputs_(inputs), reporting_(reporting), directory_(settings.Directory) {}
+
+  LibraryOutcome Run();
+
+ private:
+  std::string InDirectory(std::string_view name) const { return (directory_ / name).string(); }
+  // A page someone removed is written again even though its input did not
+  // change.
+  bool PageIsThere(const std::string& page) const {
+    struct stat status {};
+    return ::lstat(InDirectory(page).c_str(), &status) == 0;
+  }
+  std::optional<IndexFile> ReadIndex();
+  void LoadState();
+  void AssignPages();
+  void ReadInputs();
+  void WritePages(const Catalogue& catalogue, const LibraryTargets& targets, const SectionIdsByNumber& ids);
+  void WriteState(bool interim);
+  std::string IndexPageText(const Catalogue& catalogue, const LibraryTargets& targets) const;
+
+  const LibrarySettings& settings_;
+  const GatheredInputs& inputs_;
+  const LibraryReporting& reporting_;
+  fs::path directory_;
+  std::string settingsKey_;
+  LibraryState old_;
+  std::string oldStateText_;
+  std::unordered_map<std::string, size_t> oldByPage_;  // into old_.Pages
+  std::vector<std::string> pages_;                      // by input; empty: skipped
+  std::vector<std::optional<PageRecord>> records_;      // by input: the page as it will stand
+  std::vector<char> fresh_;    // by input: read again, its page to be written
+  std::vector<char> failed_;   // by input
+  std::vector<char> rewrite_;  // by input
+  LibraryOutcome outcome_;
+};
+
+std::optional<IndexFile> LibraryRun::ReadIndex() {
+  const std::string& path = settings_.IndexFile.empty() ? inputs_.FolderIndex : settings_.IndexFile;
+  if (path.empty()) return std::nullopt;
+  IndexFile index = ParseIndexFile(ReadWholeFile(path));
+  if (index.Entries.empty()) throw EngineError("the index file '" + path + "' holds no RFC entry");
+  for (const std::string& problem : index.Problems) reporting_.Note(path + ": " + problem + " (skipped)");
+  return index;
+}
+
+void LibraryRun::LoadState() {
+  const std::string path = InDirectory(StateFileName);
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) return;
+  std::optional<LibraryState> state;
+  try {
+    oldStateText_ = ReadWholeFile(path);
+    state = ParseState(oldStateText_);
+  } catch (const EngineError&) {
+  }
+  if (!state) {
+    reporting_.Note(path + " cannot be read: the library is made again, and files it does not list are left alone");
+    return;
+  }
+  old_ = std::move(*state);
+  for (size_t i = 0; i < old_.Pages.size(); ++i) oldByPage_.emplace(old_.Pages[i].Page, i);
+}
+
+void LibraryRun::AssignPages() {
+  std::unordered_map<std::string, size_t> owners;  // page -> input
+  pages_.assign(inputs_.Inputs.size(), {});
+  for (size_t i = 0; i < inputs_.Inputs.size(); ++i) {
+    const LibraryInput& input = inputs_.Inputs[i];
+    const std::string page = input.Number.empty() ? OtherPageName(input.Path) : PageName(input.Number);
+    std::string problem;
+    if (const auto owner = owners.find(page); owner != owners.end()) {
+      const LibraryInput& first = inputs_.Inputs[owner->second];
+      problem = input.Number.empty() || first.Number != input.Number
+                    ? "its page " + page + " is already " + first.Path + "'s"
+                    : "RFC " + input.Number + " is already given by " + first.Path;
+    } else if (page == IndexPageName || page == StateFileName || IsTemporaryName(page)) {
+      problem = "its page would be named " + page + ", which the library keeps for itself";
+    } else if (!oldByPage_.contains(page)) {
+      struct stat status {};
+      if (::lstat(InDirectory(page).c_str(), &status) == 0) {
+        problem = InDirectory(page) + " was not written by the library and is left alone";
+      }
+    }
+    if (!problem.empty()) {
+      reporting_.Note(input.Path + " skipped: " + problem);
+      continue;
+    }
+    owners.emplace(page, i);
+    pages_[i] = page;
+  }
+}
+
+void LibraryRun::ReadInputs() {
+  const size_t count = inputs_.Inputs.size();
+  records_.assign(count, std::nullopt);
+  fresh_.assign(count, 0);
+  failed_.assign(count, 0);
+  std::atomic<size_t> done = 0;
+  ForEachInParallel(count, settings_.Jobs, [&](size_t i) {
+    const LibraryInput& input = inputs_.Inputs[i];
+    const std::string& page = pages_[i];
+    const auto old = page.empty() ? oldByPage_.end() : oldByPage_.find(page);
+    const PageRecord* previous = old == oldByPage_.end() ? nullptr : &old_.Pages[old->second];
+    if (page.empty()) {
+      // Skipped and reported already: not a failure of the input.
+    } else if (const auto stamp = StampOf(input.Path); previous && stamp && previous->Input == input.Path &&
+                                                        previous->Stamp == *stamp && PageIsThere(page)) {
+      records_[i] = *previous;
+    } else {
+      reporting_.ShowStatus(i, linked::status::ReadingOutline);
+      try {
+        // Stamped before reading: a change made while it is read shows at
+        // the next run.
+        if (!stamp) throw EngineError::FromErrno("cannot read", input.Path, errno);
+        records_[i] = ReadInput(input, page);
+        records_[i]->Stamp = *stamp;
+        fresh_[i] = 1;
+      } catch (const std::exception&) {
+        reporting_.ShowStatus(i, tocsmith::status::OpeningFailed);
+        reporting_.ShowStatus(i, tocsmith::status::Failed);
+        failed_[i] = 1;
+        if (previous) {
+          reporting_.ShowStatus(i, status::PreviousPageKept);
+          records_[i] = *previous;
+        }
+      }
+    }
+    reporting_.Progress(status::ReadingInputs, ++done, count);
+  });
+}
+
+void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& targets,
+                            const SectionIdsByNumber& ids) {
+  const size_t count = inputs_.Inputs.size();
+  rewrite_.assign(count, 0);
+  std::vector<std::string> blocks(count);
+  const bool settingsChanged = old_.Settings != settingsKey_;
+  for (size_t i = 0; i < count; ++i) {
+    if (!records_[i] || failed_[i]) continue;
+    PageRecord& record = *records_[i];
+    if (!record.Header.Number.empty()) {
+      const RfcEntry* entry = catalogue.Find(record.Header.Number);
+      blocks[i] = StatusBlock(entry ? *entry : record.Header, catalogue, targets);
+    }
+    const bool changed = fresh_[i] || settingsChanged || StableHash(blocks[i]) != record.StatusHash ||
+                         HashLinks(record.Links, ids) != record.LinksHash;
+    if (changed) rewrite_[i] = 1;
+  }
+  // With nothing to write, the state as it stands already says all.
+  if (std::find(rewrite_.begin(), rewrite_.end(), 1) != rewrite_.end()) WriteState(true);
+  // What is not written again has ended: its lines need not wait for the
+  // pages.
+  for (size_t i = 0; i < count; ++i) {
+    if (rewrite_[i]) continue;
+    if (records_[i] && !failed_[i]) reporting_.ShowStatus(i, status::PageKept);
+    reporting_.Finish(i, !failed_[i]);
+  }
+
+  std::atomic<size_t> done = 0;
+  std::vector<size_t> order;
+  for (size_t i = 0; i < count; ++i) {
+    if (rewrite_[i]) order.push_back(i);
+  }
+  ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
+    const size_t i = order[k];
+    PageRecord& record = *records_[i];
+    const std::string path = InDirectory(record.Page);
+    const std::string temporary = TemporaryPathFor(path);
+    RecordingTargets recording(targets);
+    linked::LinkedSettings job;
+    job.InputPath = inputs_.Inputs[i].Path;
+    job.OutputPath = temporary;
+    job.RfcUrlTemplate = settings_.RfcUrlTemplate;
+    job.Targets = &recording;
+    job.StatusBlock = blocks[i];
+    std::string last;
+    linked::LinkedJob conversion(
+        std::move(job),
+        [&](std::string_view text) {
+          last.assign(text);
+          reporting_.ShowStatus(i, text);
+        },
+        nullptr);
+    conversion.Execute();
+    bool placed = false;
+    if (last == tocsmith::status::Done) {
+      try {
+        RenameIntoPlace(temporary, path);
+        placed = true;
+      } catch (const EngineError&) {
+        reporting_.ShowStatus(i, tocsmith::status::ClosingFailed);
+      }
+    } else {
+      ::unlink(temporary.c_str());
+    }
+    if (placed) {
+      record.StatusHash = StableHash(blocks[i]);
+      record.Links = recording.Asked();
+      record.LinksHash = HashLinks(record.Links, ids);
+    } else {
+      failed_[i] = 1;
+      rewrite_[i] = 0;
+      const auto old = oldByPage_.find(record.Page);
+      if (old != oldByPage_.end()) {
+        reporting_.ShowStatus(i, status::PreviousPageKept);
+        record = old_.Pages[old->second];
+      } else {
+        records_[i].reset();
+      }
+    }
+    reporting_.Finish(i, placed);
+    reporting_.Progress(status::WritingPages, ++done, order.size());
+  });
+}
+
+void LibraryRun::WriteState(bool interim) {
+  LibraryState state;
+  state.Settings = settingsKey_;
+  std::unordered_set<std::string> listed;
+  for (size_t i = 0; i < records_.size(); ++i) {
+    if (!records_[i]) continue;
+    PageRecord record = *records_[i];
+    // Until its page is in place, a page to be written is listed as the
+    // library's, with a stamp that no input matches: an interrupted run
+    // leaves it to be written again.
+    if (interim && rewrite_[i]) record.Stamp = InputStamp{};
+    listed.insert(record.Page);
+    state.Pages.push_back(std::move(record));
+  }
+  if (interim) {
+    for (const PageRecord& record : old_.Pages) {
+      if (!listed.contains(record.Page)) state.Pages.push_back(record);
+    }
+  }
+  std::string text = FormatState(state);
+  if (text == oldStateText_) return;
+  WriteFileWhole(InDirectory(StateFileName), text);
+  oldStateText_ = std::move(text);  // what the folder holds now
+}
+
+std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryTargets& targets) const {
+  IndexContents contents;
+  contents.FromHeaders = catalogue.FromHeaders();
+  std::unordered_set<std::string> shown;
+  const auto addRow = [&](const RfcEntry& entry, bool absent) {
+    IndexRow row;
+    row.Number = entry.Number;
+    row.Href = absent ? targets.Page(entry.Number) : PageHref(PageName(entry.Number));
+    row.Title = entry.Title;
+    row.Authors = entry.Authors;
+    row.Date = entry.Date;
+    row.Status = entry.Status;
+    row.Absent = absent;
+    for (const std::string& successor : entry.ObsoletedBy) row.ObsoletedBy.emplace_back(successor, targets.Page(successor));
+    contents.Rfcs.push_back(std::move(row));
+  };
+  for (const auto& record : records_) {
+    if (!record) continue;
+    if (record->Header.Number.empty()) {
+      IndexRow row;
+      row.Href = PageHref(record->Page);
+      row.Title = record->DocumentTitle;
+      contents.Others.push_back(std::move(row));
+      continue;
+    }
+    const RfcEntry* entry = catalogue.Find(record->Header.Number);
+    RfcEntry fallback;
+    if (!entry) {
+      fallback = record->Header;
+      if (fallback.Title.empty()) fallback.Title = record->DocumentTitle;
+    }
+    addRow(entry ? *entry : fallback, false);
+    shown.insert(record->Header.Number);
+  }
+  if (!catalogue.FromHeaders()) {
+    for (const RfcEntry& entry : catalogue.Entries()) {
+      if (!entry.NotIssued && !shown.contains(entry.Number)) addRow(entry, true);
+    }
+  }
+  std::stable_sort(contents.Rfcs.begin(), contents.Rfcs.end(),
+                   [](const IndexRow& a, const IndexRow& b) { return NumberLess(b.Number, a.Number); });
+  std::sort(contents.Others.begin(), contents.Others.end(),
+            [](const IndexRow& a, const IndexRow& b) { return a.Href < b.Href; });
+  return IndexPage(contents);
+}
+
+LibraryOutcome LibraryRun::Run() {
+  std::optional<IndexFile> index = ReadIndex();
+  std::error_code error;
+  fs::create_directories(directory_, error);
+  if (error || !fs::is_directory(directory_)) {
+    throw EngineError::FromErrno("cannot make the library's folder", directory_.string(),
+                                 error ? error.value() : ENOTDIR);
+  }
+  LoadState();
+  const std::string indexPath = InDirectory(IndexPageName);
+  struct stat status {};
+  if (old_.Pages.empty() && old_.Settings.empty() && ::lstat(indexPath.c_str(), &status) == 0) {
+    throw EngineError(indexPath + " was not written by the library: it is left alone, choose another folder");
+  }
+  // Temporary files of an interrupted run.
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory_, error)) {
+    if (IsTemporaryName(entry.path().filename().string())) ::unlink(entry.path().c_str());
+  }
+  settingsKey_ = std::string(FormatVersion) + " " + settings_.RfcUrlTemplate;
+
+  AssignPages();
+  ReadInputs();
+
+  std::vector<RfcEntry> headers;
+  SectionIdsByNumber ids;
+  std::unordered_set<std::string> present;
+  for (const auto& record : records_) {
+    if (!record) continue;
+    present.insert(record->Page);
+    if (record->Header.Number.empty()) continue;
+    headers.push_back(record->Header);
+    ids.emplace(record->Header.Number, record->SectionIds);
+  }
+  const Catalogue catalogue =
+      index ? Catalogue::BuildFromIndex(std::move(index->Entries), headers) : Catalogue::BuildFromHeaders(headers);
+  headers.clear();
+  index.reset();
+  const LibraryTargets targets(ids, settings_.RfcUrlTemplate);
+
+  WritePages(catalogue, targets, ids);
+  // An index page that would come out the same is left as it is: a run
+  // that changes nothing writes nothing.
+  const std::string indexText = IndexPageText(catalogue, targets);
+  std::string current;
+  try {
+    if (::lstat(indexPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<size_t>(status.st_size) == indexText.size()) {
+      current = ReadWholeFile(indexPath);
+    }
+  } catch (const EngineError&) {
+  }
+  if (current != indexText) WriteFileWhole(indexPath, indexText);
+  outcome_.IndexPath = indexPath;
+
+  for (const PageRecord& record : old_.Pages) {
+    if (present.contains(record.Page)) continue;
+    if (::unlink(InDirectory(record.Page).c_str()) == 0 || errno == ENOENT) ++outcome_.Removed;
+  }
+  WriteState(false);
+
+  for (size_t i = 0; i < inputs_.Inputs.size(); ++i) {
+    if (rewrite_[i]) {
+      ++outcome_.Written;
+    } else if (records_[i]) {
+      ++outcome_.Kept;
+    }
+    if (failed_[i]) outcome_.AllDone = false;
+  }
+  return outcome_;
+}
+
+}  // namespace
+
+LibraryOutcome BuildLibrary(const LibrarySettings& settings, const GatheredInputs& inputs,
+                            const LibraryReporting& reporting) {
+  return LibraryRun(settings, inputs, reporting).Run();
+}
+
+}  // namespace tocsmith::library

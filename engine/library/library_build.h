@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "library/library_inputs.h"
+#include "linked/fragments.h"
+
+namespace tocsmith::library {
+
+// What one run of the library is asked to do.
+struct LibrarySettings {
+  std::string Directory;   // created when missing
+  std::string IndexFile;   // the RFC Editor's index file; empty: the inputs' folder's, else none
+  std::string RfcUrlTemplate = std::string(linked::DefaultRfcUrl);  // for RFCs the library lacks
+  unsigned Jobs = 1;       // inputs read and pages written at a time
+};
+
+// The status texts of the library's own steps; each input also shows the
+// texts of the linked style's phases.
+namespace status {
+inline constexpr std::string_view PageKept = "Unchanged: page kept";
+inline constexpr std::string_view PreviousPageKept = "The previous page is kept";
+inline constexpr std::string_view ReadingInputs = "Reading the inputs";
+inline constexpr std::string_view WritingPages = "Writing the pages";
+}  // namespace status
+
+// How a run reports. Every function may be called from any thread and must
+// not be empty.
+struct LibraryReporting {
+  // A status text of input `input` (an index into GatheredInputs::Inputs).
+  std::function<void(size_t input, std::string_view text)> ShowStatus;
+  // Input `input` has ended: `done` when its page is in place and up to date
+  // (written or kept), false when it failed or was skipped.
+  std::function<void(size_t input, bool done)> Finish;
+  // Progress of a phase (status::ReadingInputs, status::WritingPages).
+  std::function<void(std::string_view phase, size_t done, size_t all)> Progress;
+  // A note on the library as a whole: a duplicate number, a page name that
+  // clashes, an entry of the index file that could not be read.
+  std::function<void(std::string_view note)> Note;
+};
+
+// What a run did.
+struct LibraryOutcome {
+  size_t Written = 0;  // pages written
+  size_t Kept = 0;     // pages left as they were
+  size_t Removed = 0;  // pages whose input is gone
+  bool AllDone = true;  // every input ended done
+  std::string IndexPath;  // the index page
+};
+
+// Builds or updates the library in settings.Directory from `inputs`: one
+// page per RFC ("rfc2616.html") and per other document, each in the linked
+// style with its status block, links to the library's own pages and
+// headings, and the index page. Only what changed is written again; every
+// file appears whole (temporary name, then renamed); files the library did
+// not write are never changed or removed. An input that fails keeps its
+// previous page. Throws EngineError, before anything is written, when the
+// index file cannot be read or holds no entry, the folder cannot be made, or
+// an index.html there is not the library's; a failure while writing the index
+// page or the state also throws, leaving the previous library usable.
+LibraryOutcome BuildLibrary(const LibrarySettings& settings, const GatheredInputs& inputs,
+                            const LibraryReporting& reporting);
+
+}  // namespace tocsmith::library

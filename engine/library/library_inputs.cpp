@@ -1,0 +1,55 @@
+#include "library/library_inputs.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "common/engine_error.h"
+#include "library/rfc_entry.h"
+
+namespace tocsmith::library {
+
+std::optional<std::string> RfcNumberOfFileName(std::string_view fileName) {
+  if (!fileName.starts_with("rfc") || !fileName.ends_with(".txt")) return std::nullopt;
+  const std::string_view digits = fileName.substr(3, fileName.size() - 7);
+  if (digits.empty() || digits.size() > 9 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  std::string number = WithoutLeadingZeros(digits);
+  if (number == "0") return std::nullopt;
+  return number;
+}
+
+GatheredInputs GatherInputs(const std::vector<std::string>& names) {
+  namespace fs = std::filesystem;
+  GatheredInputs gathered;
+  for (const std::string& name : names) {
+    std::error_code error;
+    if (!fs::is_directory(name, error)) {
+      const auto number = RfcNumberOfFileName(fs::path(name).filename().string());
+      gathered.Inputs.push_back({name, number.value_or(std::string())});
+      continue;
+    }
+    std::vector<std::pair<std::string, std::string>> files;  // file name, number
+    fs::directory_iterator entries(name, error);
+    if (error) throw EngineError::FromErrno("cannot list folder", name, error.value());
+    for (const fs::directory_entry& entry : entries) {
+      const std::string fileName = entry.path().filename().string();
+      if (fileName == "rfc-index.txt") {
+        if (gathered.FolderIndex.empty()) gathered.FolderIndex = entry.path().string();
+      } else if (const auto number = RfcNumberOfFileName(fileName)) {
+        files.emplace_back(fileName, *number);
+      }
+    }
+    // By name, so that of "rfc0791.txt" and "rfc791.txt" the same one wins
+    // every time.
+    std::sort(files.begin(), files.end());
+    for (auto& [fileName, number] : files) {
+      gathered.Inputs.push_back({(fs::path(name) / fileName).string(), std::move(number)});
+    }
+  }
+  return gathered;
+}
+
+}  // namespace tocsmith::library

@@ -1,0 +1,188 @@
+#include "library/library_state.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+
+namespace tocsmith::library {
+namespace {
+
+constexpr std::string_view FirstLine = "tocsmith-library 1";
+
+// Fields may hold any byte but the separators: tab, line feed and backslash
+// are escaped.
+void AppendField(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\\': out += "\\\\"; break;
+      default: out.push_back(c);
+    }
+  }
+}
+
+std::string Unescape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out.push_back(text[i]);
+      continue;
+    }
+    const char next = text[++i];
+    out.push_back(next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next);
+  }
+  return out;
+}
+
+std::string JoinNumbers(const std::vector<std::string>& numbers) {
+  std::string out;
+  for (const std::string& number : numbers) {
+    if (!out.empty()) out.push_back(',');
+    out += number;
+  }
+  return out;
+}
+
+std::vector<std::string> SplitNumbers(std::string_view text) {
+  std::vector<std::string> numbers;
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    numbers.emplace_back(text.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return numbers;
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+enum Field {
+  PageField, InputField, DeviceField, InodeField, SizeField, ModifiedField, ChangedField, NumberField, TitleField,
+  AuthorsField, DateField, StatusField, ObsoletesField, UpdatesField, AlsoField, DocumentTitleField,
+  SectionIdsField, StatusHashField, LinksField, LinksHashField, FieldCount
+};
+
+std::optional<PageRecord> ParseRecord(std::string_view line) {
+  std::string_view fields[FieldCount];
+  for (int i = 0; i < FieldCount; ++i) {
+    const size_t tab = line.find('\t');
+    if ((tab == std::string_view::npos) != (i == FieldCount - 1)) return std::nullopt;
+    fields[i] = line.substr(0, tab);
+    if (tab != std::string_view::npos) line.remove_prefix(tab + 1);
+  }
+  PageRecord record;
+  record.Page = Unescape(fields[PageField]);
+  record.Input = Unescape(fields[InputField]);
+  uint64_t device = 0, inode = 0;
+  if (!ParseNumber(fields[DeviceField], device) || !ParseNumber(fields[InodeField], inode) ||
+      !ParseNumber(fields[SizeField], record.Stamp.Size) || !ParseNumber(fields[ModifiedField], record.Stamp.ModifiedNs) ||
+      !ParseNumber(fields[ChangedField], record.Stamp.ChangedNs) ||
+      !ParseNumber(fields[StatusHashField], record.StatusHash) ||
+      !ParseNumber(fields[LinksHashField], record.LinksHash) || record.Page.empty()) {
+    return std::nullopt;
+  }
+  record.Stamp.Device = static_cast<dev_t>(device);
+  record.Stamp.Inode = static_cast<ino_t>(inode);
+  record.Header.Number = Unescape(fields[NumberField]);
+  record.Header.Title = Unescape(fields[TitleField]);
+  record.Header.Authors = Unescape(fields[AuthorsField]);
+  record.Header.Date = Unescape(fields[DateField]);
+  record.Header.Status = Unescape(fields[StatusField]);
+  record.Header.Obsoletes = SplitNumbers(fields[ObsoletesField]);
+  record.Header.Updates = SplitNumbers(fields[UpdatesField]);
+  record.Header.Also = SplitNumbers(fields[AlsoField]);
+  record.DocumentTitle = Unescape(fields[DocumentTitleField]);
+  record.SectionIds = Unescape(fields[SectionIdsField]);
+  record.Links = SplitNumbers(fields[LinksField]);
+  return record;
+}
+
+}  // namespace
+
+std::optional<InputStamp> StampOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return InputStamp{
+      .Device = status.st_dev,
+      .Inode = status.st_ino,
+      .Size = static_cast<int64_t>(status.st_size),
+      .ModifiedNs = static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+      .ChangedNs = static_cast<int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec,
+  };
+}
+
+std::string FormatState(const LibraryState& state) {
+  std::string out(FirstLine);
+  out += "\n";
+  AppendField(out, state.Settings);
+  out += "\n";
+  for (const PageRecord& record : state.Pages) {
+    const RfcEntry& header = record.Header;
+    AppendField(out, record.Page);
+    out += '\t';
+    AppendField(out, record.Input);
+    out += '\t' + std::to_string(static_cast<uint64_t>(record.Stamp.Device)) + '\t' +
+           std::to_string(static_cast<uint64_t>(record.Stamp.Inode)) + '\t' + std::to_string(record.Stamp.Size) +
+           '\t' + std::to_string(record.Stamp.ModifiedNs) + '\t' + std::to_string(record.Stamp.ChangedNs) + '\t';
+    for (const std::string_view text : {std::string_view(header.Number), std::string_view(header.Title),
+                                        std::string_view(header.Authors), std::string_view(header.Date),
+                                        std::string_view(header.Status)}) {
+      AppendField(out, text);
+      out += '\t';
+    }
+    AppendField(out, JoinNumbers(header.Obsoletes));
+    out += '\t';
+    AppendField(out, JoinNumbers(header.Updates));
+    out += '\t';
+    AppendField(out, JoinNumbers(header.Also));
+    out += '\t';
+    AppendField(out, record.DocumentTitle);
+    out += '\t';
+    AppendField(out, record.SectionIds);
+    out += '\t' + std::to_string(record.StatusHash) + '\t';
+    AppendField(out, JoinNumbers(record.Links));
+    out += '\t' + std::to_string(record.LinksHash) + '\n';
+  }
+  return out;
+}
+
+std::optional<LibraryState> ParseState(std::string_view text) {
+  const auto nextLine = [&text]() -> std::optional<std::string_view> {
+    const size_t end = text.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    return line;
+  };
+  const auto first = nextLine();
+  if (!first || *first != FirstLine) return std::nullopt;
+  const auto settings = nextLine();
+  if (!settings) return std::nullopt;
+  LibraryState state;
+  state.Settings = Unescape(*settings);
+  while (const auto line = nextLine()) {
+    auto record = ParseRecord(*line);
+    if (!record) return std::nullopt;
+    state.Pages.push_back(std::move(*record));
+  }
+  if (!text.empty()) return std::nullopt;  // a last line without its end: the file was cut short
+  return state;
+}
+
+uint64_t StableHash(std::string_view bytes, uint64_t seed) noexcept {
+  uint64_t hash = seed;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+}  // namespace tocsmith::library

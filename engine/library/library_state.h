@@ -1,0 +1,63 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/rfc_entry.h"
+
+namespace tocsmith::library {
+
+// The name of the library's one hidden file in its folder.
+inline constexpr std::string_view StateFileName = ".tocsmith-library";
+
+// What tells whether an input file changed since its page was written.
+struct InputStamp {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  int64_t Size = -1;
+  int64_t ModifiedNs = 0;
+  int64_t ChangedNs = 0;
+  bool operator==(const InputStamp&) const = default;
+};
+
+// The stamp of the file at `path` (followed through links); nothing when it
+// cannot be read.
+std::optional<InputStamp> StampOf(const std::string& path);
+
+// One page the library wrote, and what it was made from.
+struct PageRecord {
+  std::string Page;    // "rfc7230.html", "draft-foo.html"
+  std::string Input;   // the input's path as given
+  InputStamp Stamp;    // a stamp that matches no file: rewrite at the next run
+  RfcEntry Header;     // what the input's header says; Number empty for another document
+  std::string DocumentTitle;    // the page's title, for the index
+  std::string SectionIds;       // as PackSectionIds gives them
+  uint64_t StatusHash = 0;      // of the status block written
+  std::vector<std::string> Links;  // the RFCs the page's text links to
+  uint64_t LinksHash = 0;       // of where those links went
+};
+
+// Everything the library remembers between runs. The pages listed are the
+// files in the folder that the library wrote; all others are left alone.
+struct LibraryState {
+  std::string Settings;  // what every page depends on: a change rewrites them all
+  std::vector<PageRecord> Pages;
+};
+
+// The state as the text of the state file: one line per page, tab-separated
+// fields. Pure.
+std::string FormatState(const LibraryState& state);
+
+// Reads what FormatState wrote; nothing for a text that is not such a state.
+// Pure.
+std::optional<LibraryState> ParseState(std::string_view text);
+
+// A stable 64-bit hash (FNV-1a) of `bytes`, the same from run to run.
+uint64_t StableHash(std::string_view bytes, uint64_t seed = 14695981039346656037ull) noexcept;
+
+}  // namespace tocsmith::library

@@ -1,0 +1,71 @@
+#include "library/library_targets.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tocsmith::library {
+
+std::string PageName(std::string_view number) { return "rfc" + std::string(number) + ".html"; }
+
+std::string PackSectionIds(const std::unordered_map<std::string, std::string>& sectionIds) {
+  std::vector<const std::pair<const std::string, std::string>*> sorted;
+  sorted.reserve(sectionIds.size());
+  for (const auto& section : sectionIds) {
+    // A key or id with a separator in it could not be read back; the outline
+    // makes none, and a link to the page alone is the safe side.
+    if (section.first.empty() || section.first.find_first_of(" =") != std::string::npos ||
+        section.second.find(' ') != std::string::npos) {
+      continue;
+    }
+    sorted.push_back(&section);
+  }
+  std::sort(sorted.begin(), sorted.end(), [](auto* a, auto* b) { return a->first < b->first; });
+  std::string packed;
+  for (const auto* section : sorted) {
+    if (!packed.empty()) packed.push_back(' ');
+    packed += section->first;
+    if (section->second != linked::SectionId(section->first)) {
+      packed.push_back('=');
+      packed += section->second;
+    }
+  }
+  return packed;
+}
+
+namespace {
+
+// The id the packed ids give section `key`; empty when the page has none.
+std::string FindSectionId(std::string_view packed, std::string_view key) {
+  size_t pos = 0;
+  while (pos < packed.size()) {
+    size_t end = packed.find(' ', pos);
+    if (end == std::string_view::npos) end = packed.size();
+    const std::string_view item = packed.substr(pos, end - pos);
+    const size_t equals = item.find('=');
+    if (item.substr(0, equals) == key) {
+      return equals == std::string_view::npos ? linked::SectionId(key) : std::string(item.substr(equals + 1));
+    }
+    pos = end + 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+LibraryTargets::LibraryTargets(std::unordered_map<std::string, std::string> pages, std::string_view urlTemplate)
+    : pages_(std::move(pages)), remote_(urlTemplate) {}
+
+bool LibraryTargets::IsLocal(std::string_view number) const { return pages_.count(std::string(number)) != 0; }
+
+std::string LibraryTargets::Page(std::string_view number) const {
+  return IsLocal(number) ? PageName(number) : remote_.Page(number);
+}
+
+std::string LibraryTargets::Section(std::string_view number, std::string_view key) const {
+  const auto page = pages_.find(std::string(number));
+  if (page == pages_.end()) return remote_.Section(number, key);
+  const std::string id = FindSectionId(page->second, key);
+  return id.empty() ? PageName(number) : PageName(number) + "#" + id;
+}
+
+}  // namespace tocsmith::library

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "library/catalogue.h"
+#include "library/rfc_entry.h"
+#include "linked/rfc_targets.h"
+
+namespace tocsmith::library {
+
+// The name of the library's index page, which every status block links to.
+inline constexpr std::string_view IndexPageName = "index.html";
+
+// The HTML of a library page's status block, written above the text, outside
+// <main>: number, title, date, status and the relations Obsoletes, Obsoleted
+// by, Updates, Updated by, each RFC linked through `targets`, titles taken
+// from `catalogue` where it knows them; an obsoleted RFC says so first, with
+// its successors linked; a link to the index page; a note when the
+// catalogue was read from the RFCs' headers. Styled by the rules of
+// linked::LinkedDocumentHead. A pure function; thread-safe.
+std::string StatusBlock(const RfcEntry& entry, const Catalogue& catalogue, const linked::RfcTargets& targets);
+
+}  // namespace tocsmith::library

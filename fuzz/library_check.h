@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace tocsmith::fuzz {
+
+// Reads fuzz input as an index file and as an RFC's first page, builds a
+// catalogue of both and the status block of each entry, and aborts when a
+// property that must always hold is broken: numbers are digits without
+// leading zeros, each number has one entry, every relation between two
+// entries is held both ways, the blocks' links are closed.
+void CheckLibraryReaders(std::string_view input);
+
+}  // namespace tocsmith::fuzz

@@ -1,0 +1,296 @@
+// The library as the command line makes it: a folder of RFC texts in, a site
+// of pages and an index out, brought up to date by running the same command
+// again.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+
+namespace tocsmith::cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A small RFC: a two-column header (relation lines such as "Obsoletes: 1"
+// in the left column), a centred title and `body`.
+std::string RfcText(int number, const std::string& title, const std::vector<std::string>& relations,
+                    const std::string& body) {
+  std::vector<std::string> left = {"Network Working Group", "Request for Comments: " + std::to_string(number)};
+  left.insert(left.end(), relations.begin(), relations.end());
+  left.push_back("Category: Informational");
+  const std::vector<std::string> right = {"A. Writer", "Example Labs", "March 2024"};
+  std::string text;
+  for (size_t i = 0; i < std::max(left.size(), right.size()); ++i) {
+    const std::string l = i < left.size() ? left[i] : "";
+    const std::string r = i < right.size() ? right[i] : "";
+    text += l + std::string(72 - l.size() - r.size(), ' ') + r + "\n";
+  }
+  text += "\n\n" + std::string((72 - title.size()) / 2, ' ') + title + "\n\n" + body;
+  return text;
+}
+
+const std::string FirstBody = "1.  Introduction\n\n   Hello.\n\n2.  Details\n\n   More text.\n";
+const std::string SecondBody =
+    "1.  Introduction\n\n   See Section 2 of RFC 1, and RFC 7.\n\n2.  Details\n\n   More text.\n";
+
+// The inode of each file in the folder: a file written again is a new file
+// renamed into place, so its inode changes.
+std::map<std::string, ino_t> Inodes(const std::string& dir) {
+  std::map<std::string, ino_t> inodes;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    struct stat status {};
+    ::lstat(entry.path().c_str(), &status);
+    inodes[entry.path().filename().string()] = status.st_ino;
+  }
+  return inodes;
+}
+
+// The pages (of those in `before`) that are no longer the same file.
+std::vector<std::string> Rewritten(const std::map<std::string, ino_t>& before, const std::string& dir) {
+  std::vector<std::string> names;
+  const auto after = Inodes(dir);
+  for (const auto& [name, inode] : before) {
+    const auto now = after.find(name);
+    if (now != after.end() && now->second != inode && name.ends_with(".html") && name != "index.html") {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+class LibraryCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(sandbox_.File("in"));
+    WriteFile(In("rfc1.txt"), RfcText(1, "The First Protocol", {}, FirstBody));
+    WriteFile(In("rfc0002.txt"), RfcText(2, "The Second Protocol", {"Updates: 1"}, SecondBody));
+  }
+  std::string In(const std::string& name) const { return sandbox_.File("in/" + name); }
+  std::string Site(const std::string& name = "") const { return sandbox_.File("site/" + name); }
+  CliResult Build(std::vector<std::string> extra = {}) const {
+    std::vector<std::string> args = {"--library", "site", "-j", "2"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.push_back("in");
+    return sandbox_.Run(args);
+  }
+
+  CliSandbox sandbox_;
+};
+
+TEST_F(LibraryCli, BuildsLinkedPagesAndAnIndexThenKeepsWhatDidNotChange) {
+  const CliResult first = Build();
+  ASSERT_EQ(first.ExitCode, 0) << first.Err;
+  EXPECT_NE(first.Err.find("2 pages written, 0 kept, 0 removed: site/index.html"), std::string::npos) << first.Err;
+  const std::string second = ReadFile(Site("rfc2.html"));
+  EXPECT_NE(second.find("href=\"rfc1.html#section-2\""), std::string::npos);
+  EXPECT_NE(second.find("href=\"https://www.rfc-editor.org/rfc/rfc7\""), std::string::npos);
+  EXPECT_NE(second.find("href=\"index.html\""), std::string::npos);
+  // Without an index file the relations come from the headers, both ways.
+  EXPECT_NE(ReadFile(Site("rfc1.html")).find("href=\"rfc2.html\""), std::string::npos);
+  const std::string index = ReadFile(Site("index.html"));
+  EXPECT_LT(index.find("RFC 2<"), index.find("RFC 1<")) << "newest first";
+  EXPECT_TRUE(fs::exists(Site(".tocsmith-library")));
+
+  const auto before = Inodes(Site());
+  const CliResult again = Build({"-q"});
+  ASSERT_EQ(again.ExitCode, 0) << again.Err;
+  EXPECT_EQ(again.Err, "");
+  EXPECT_EQ(Rewritten(before, Site()), std::vector<std::string>{});
+  EXPECT_EQ(Inodes(Site()).size(), before.size()) << "no temporary file left";
+}
+
+TEST_F(LibraryCli, RewritesOnlyThePagesAChangeReaches) {
+  ASSERT_EQ(Build().ExitCode, 0);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::string> rewritten;
+    std::string summary;
+  };
+  const Step steps[] = {
+      {"one input changed, nothing else depends on what changed",
+       [&] { WriteFile(In("rfc0002.txt"), RfcText(2, "The Second Protocol", {"Updates: 1"}, SecondBody + "\n   Even more.\n")); },
+       {"rfc2.html"}, "1 page written, 1 kept, 0 removed"},
+      {"a new RFC that obsoletes an old one rewrites the old one's page",
+       [&] { WriteFile(In("rfc3.txt"), RfcText(3, "The Third Protocol", {"Obsoletes: 1"}, FirstBody)); },
+       {"rfc1.html"}, "2 pages written, 1 kept, 0 removed"},
+      {"a heading that is gone rewrites the pages that link to it",
+       [&] { WriteFile(In("rfc1.txt"), RfcText(1, "The First Protocol", {}, "1.  Introduction\n\n   Hello.\n")); },
+       {"rfc1.html", "rfc2.html"}, "2 pages written, 1 kept, 0 removed"},
+      {"a page removed by hand is written again",
+       [&] { fs::remove(Site("rfc2.html")); },
+       {"rfc2.html"}, "1 page written, 2 kept, 0 removed"},
+      {"an input removed takes its page and its row",
+       [&] { fs::remove(In("rfc3.txt")); },
+       {"rfc1.html"}, "1 page written, 1 kept, 1 removed"},
+  };
+  for (const Step& step : steps) {
+    const auto before = Inodes(Site());
+    step.change();
+    const CliResult run = Build();
+    ASSERT_EQ(run.ExitCode, 0) << step.name << "\n" << run.Err;
+    EXPECT_EQ(Rewritten(before, Site()), step.rewritten) << step.name;
+    EXPECT_NE(run.Err.find(step.summary), std::string::npos) << step.name << "\n" << run.Err;
+  }
+  EXPECT_FALSE(fs::exists(Site("rfc3.html")));
+  EXPECT_EQ(ReadFile(Site("index.html")).find("RFC 3<"), std::string::npos);
+  EXPECT_EQ(ReadFile(Site("rfc1.html")).find("rfc3.html"), std::string::npos);
+  EXPECT_EQ(ReadFile(Site("rfc2.html")).find("rfc1.html#section-2"), std::string::npos) << "a link to a heading that is gone";
+}
+
+TEST_F(LibraryCli, AChangedIndexFileRewritesThePagesItChanges) {
+  const std::string index =
+      "RFC INDEX\n\n0001 The First Protocol. A. Writer. March 2024. (Format: TXT=1 bytes) (Updated by RFC0002)\n"
+      "     (Status: INFORMATIONAL)\n\n0002 The Second Protocol. A. Writer. March 2024. (Format: TXT=1 bytes)\n"
+      "     (Updates RFC0001) (Status: INFORMATIONAL)\n\n0005 Absent Protocol. B. Other. May 2024. (Status: "
+      "EXPERIMENTAL)\n";
+  WriteFile(sandbox_.File("rfc-index.txt"), index);
+  const CliResult first = Build({"--index", "rfc-index.txt"});
+  ASSERT_EQ(first.ExitCode, 0) << first.Err;
+  const std::string page = ReadFile(Site("index.html"));
+  EXPECT_NE(page.find("https://www.rfc-editor.org/rfc/rfc5\">RFC 5</a><span class=\"mark\">absent"), std::string::npos);
+
+  const auto before = Inodes(Site());
+  std::string changed = index;
+  changed.replace(changed.find("(Status: INFORMATIONAL)\n\n0002"), 23, "(Status: HISTORIC)");
+  WriteFile(sandbox_.File("rfc-index.txt"), changed);
+  const CliResult second = Build({"--index", "rfc-index.txt"});
+  ASSERT_EQ(second.ExitCode, 0) << second.Err;
+  EXPECT_EQ(Rewritten(before, Site()), std::vector<std::string>{"rfc1.html"});
+  EXPECT_NE(ReadFile(Site("rfc1.html")).find("HISTORIC"), std::string::npos);
+}
+
+TEST_F(LibraryCli, AFailingInputKeepsItsPreviousPageAndTheOthersAreWritten) {
+  ASSERT_EQ(Build().ExitCode, 0);
+  const std::string oldPage = ReadFile(Site("rfc2.html"));
+  fs::remove(In("rfc0002.txt"));
+  fs::create_symlink("nowhere.txt", In("rfc0002.txt"));
+  WriteFile(In("rfc1.txt"), RfcText(1, "The First Protocol Revised", {}, FirstBody));
+  const CliResult run = Build({"-q"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find("in/rfc0002.txt: Something went wrong :("), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("in/rfc0002.txt: The previous page is kept"), std::string::npos) << run.Err;
+  EXPECT_EQ(ReadFile(Site("rfc2.html")), oldPage);
+  EXPECT_NE(ReadFile(Site("rfc1.html")).find("Revised"), std::string::npos);
+  EXPECT_NE(ReadFile(Site("index.html")).find("RFC 2<"), std::string::npos);
+}
+
+TEST_F(LibraryCli, LeavesWhatItDidNotWriteAndReplacesLinksNotTheirTargets) {
+  fs::create_directory(Site());
+  WriteFile(Site("notes.txt"), "mine");
+  WriteFile(Site("rfc5.html"), "my own page");
+  WriteFile(In("rfc5.txt"), RfcText(5, "The Fifth Protocol", {}, FirstBody));
+  const CliResult first = Build();
+  ASSERT_EQ(first.ExitCode, 0) << first.Err;
+  EXPECT_NE(first.Err.find("rfc5.txt skipped: site/rfc5.html was not written by the library"),
+            std::string::npos) << first.Err;
+  EXPECT_EQ(ReadFile(Site("rfc5.html")), "my own page");
+
+  // A page replaced by a link to a file elsewhere: the link is replaced, the
+  // file it points to stays as it is.
+  WriteFile(sandbox_.File("elsewhere.html"), "elsewhere");
+  fs::remove(Site("rfc1.html"));
+  fs::create_symlink("../elsewhere.html", Site("rfc1.html"));
+  WriteFile(In("rfc1.txt"), RfcText(1, "The First Protocol Revised", {}, FirstBody));
+  fs::remove(In("rfc5.txt"));
+  const CliResult second = Build();
+  ASSERT_EQ(second.ExitCode, 0) << second.Err;
+  EXPECT_EQ(ReadFile(sandbox_.File("elsewhere.html")), "elsewhere");
+  EXPECT_FALSE(fs::is_symlink(Site("rfc1.html")));
+  EXPECT_NE(ReadFile(Site("rfc1.html")).find("Revised"), std::string::npos);
+  EXPECT_EQ(ReadFile(Site("notes.txt")), "mine");
+  EXPECT_EQ(ReadFile(Site("rfc5.html")), "my own page");
+}
+
+// Killed at whatever moment, a run leaves every page of the library before
+// it whole, and the next run finishes the work and leaves no temporary file.
+TEST_F(LibraryCli, AnInterruptedRunLeavesThePreviousLibraryWhole) {
+  for (int number = 10; number < 250; ++number) {
+    WriteFile(In("rfc" + std::to_string(number) + ".txt"), RfcText(number, "Protocol " + std::to_string(number), {"Updates: 1"}, SecondBody));
+  }
+  ASSERT_EQ(Build({"-q"}).ExitCode, 0);
+  for (int number = 10; number < 250; ++number) {
+    WriteFile(In("rfc" + std::to_string(number) + ".txt"), RfcText(number, "Protocol " + std::to_string(number), {"Obsoletes: 2"}, SecondBody));
+  }
+  for (const int delayMs : {5, 30, 120}) {
+    const pid_t pid = sandbox_.Start({"--library", "site", "-q", "in"});
+    ::usleep(delayMs * 1000);
+    ::kill(pid, SIGKILL);
+    sandbox_.Finish(pid);
+    for (const auto& entry : fs::directory_iterator(Site())) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(".html") && !name.starts_with(".")) {
+        EXPECT_TRUE(ReadFile(entry.path().string()).ends_with("</html>\n")) << name << " after " << delayMs << " ms";
+      }
+    }
+    EXPECT_TRUE(fs::exists(Site("index.html")));
+    EXPECT_TRUE(fs::exists(Site("rfc249.html")));
+  }
+  const CliResult last = Build({"-q"});
+  ASSERT_EQ(last.ExitCode, 0) << last.Err;
+  EXPECT_EQ(last.Err, "") << "no page of the interrupted runs is taken for a foreign file";
+  for (const auto& entry : fs::directory_iterator(Site())) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".tocsmith-tmp-")) << entry.path();
+  }
+  EXPECT_NE(ReadFile(Site("rfc2.html")).find("rfc249.html"), std::string::npos) << "obsoleted by the new versions";
+  EXPECT_NE(ReadFile(Site("rfc249.html")).find("Obsoletes"), std::string::npos);
+}
+
+TEST_F(LibraryCli, DuplicatesAndNameClashesAreReportedAndSkipped) {
+  WriteFile(In("rfc01.txt"), RfcText(1, "Another First", {}, FirstBody));
+  WriteFile(sandbox_.File("index.txt"), "A document named like the index page.\n");
+  WriteFile(sandbox_.File("draft-mine.txt"), "My Own Draft\n\n1.  Introduction\n\n   Text.\n");
+  const CliResult run = sandbox_.Run({"--library", "site", "in", "index.txt", "draft-mine.txt"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_NE(run.Err.find("in/rfc1.txt skipped: RFC 1 is already given by in/rfc01.txt"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("index.txt skipped: its page would be named index.html"), std::string::npos) << run.Err;
+  EXPECT_NE(ReadFile(Site("rfc1.html")).find("Another First"), std::string::npos);
+  EXPECT_TRUE(fs::exists(Site("draft-mine.html")));
+  const std::string index = ReadFile(Site("index.html"));
+  EXPECT_NE(index.find("Other documents"), std::string::npos);
+  EXPECT_NE(index.find("href=\"draft-mine.html\""), std::string::npos);
+}
+
+TEST_F(LibraryCli, AnIndexFileThatCannotServeStopsBeforeAnythingIsWritten) {
+  WriteFile(sandbox_.File("empty-index.txt"), "RFC INDEX\n\nNo entries here.\n");
+  const struct {
+    const char* name;
+    std::string index;
+    std::string message;
+  } cases[] = {
+      {"missing", "missing-index.txt", "missing-index.txt"},
+      {"no entry", "empty-index.txt", "holds no RFC entry"},
+  };
+  for (const auto& c : cases) {
+    const CliResult run = Build({"--index", c.index});
+    EXPECT_EQ(run.ExitCode, 1) << c.name;
+    EXPECT_NE(run.Err.find(c.message), std::string::npos) << c.name << "\n" << run.Err;
+    EXPECT_FALSE(fs::exists(Site())) << c.name;
+  }
+}
+
+TEST_F(LibraryCli, OptionsOfSingleDocumentsAreUsageErrors) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--library", "site", "--toc", "toc.txt", "in"},
+           {"--library", "site", "--find-topics", "in"},
+           {"--library", "site", "--style", "classic", "in"},
+           {"--library", "site", "-o", "out.html", "in"},
+           {"--index", "rfc-index.txt", "in/rfc1.txt"},
+       }) {
+    const CliResult run = sandbox_.Run(args);
+    EXPECT_EQ(run.ExitCode, 2) << args[2];
+    EXPECT_NE(run.Err.find("usage:"), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(Site()));
+}
+
+}  // namespace
+}  // namespace tocsmith::cli::testing

@@ -1,0 +1,44 @@
+#include "library/library_targets.h"
+
+#include <gtest/gtest.h>
+
+namespace tocsmith::library {
+namespace {
+
+TEST(LibraryTargets, LinksGoToLocalHeadingsLocalPagesOrTheTemplate) {
+  const std::unordered_map<std::string, std::string> http{
+      {"2", "section-2"}, {"2.1", "section-2.1"}, {"3.2", "section-3.2"}, {"A", "appendix-A-2"}};
+  const LibraryTargets targets({{"7230", PackSectionIds(http)}, {"2119", PackSectionIds({})}},
+                               "https://example.org/rfc{n}.html");
+  struct Case {
+    const char* name;
+    std::string number, key, expected;
+  };
+  const Case cases[] = {
+      {"local page", "7230", "", "rfc7230.html"},
+      {"local heading", "7230", "3.2", "rfc7230.html#section-3.2"},
+      {"local heading whose id took a suffix", "7230", "A", "rfc7230.html#appendix-A-2"},
+      {"local page without that heading", "7230", "9.9", "rfc7230.html"},
+      {"a key that is only a prefix of one the page has", "7230", "2.", "rfc7230.html"},
+      {"local page without headings", "2119", "1", "rfc2119.html"},
+      {"remote page", "2616", "", "https://example.org/rfc2616.html"},
+      {"remote section", "2616", "3.2", "https://example.org/rfc2616.html#section-3.2"},
+      {"remote appendix", "2616", "B.1", "https://example.org/rfc2616.html#appendix-B.1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.key.empty() ? targets.Page(c.number) : targets.Section(c.number, c.key), c.expected);
+  }
+  EXPECT_TRUE(targets.IsLocal("7230"));
+  EXPECT_FALSE(targets.IsLocal("2616"));
+}
+
+TEST(LibraryTargets, PackedIdsKeepOnlyWhatDiffers) {
+  EXPECT_EQ(PackSectionIds({{"3.2", "section-3.2"}, {"1", "section-1"}, {"A.1", "appendix-A.1-2"}}),
+            "1 3.2 A.1=appendix-A.1-2");
+  // Nothing that could not be read back.
+  EXPECT_EQ(PackSectionIds({{"1 2", "section-1 2"}, {"", "x"}, {"4", "a b"}}), "");
+}
+
+}  // namespace
+}  // namespace tocsmith::library
