@@ -122,9 +122,11 @@ TEST_F(LibraryCli, RewritesOnlyThePagesAChangeReaches) {
       {"a new RFC that obsoletes an old one rewrites the old one's page",
        [&] { WriteFile(In("rfc3.txt"), RfcText(3, "The Third Protocol", {"Obsoletes: 1"}, FirstBody)); },
        {"rfc1.html"}, "2 pages written, 1 kept, 0 removed"},
+      // rfc3.html links to rfc1.html from its "Obsoletes:" line: a page that
+      // links to an RFC is written again when that RFC's headings change.
       {"a heading that is gone rewrites the pages that link to it",
        [&] { WriteFile(In("rfc1.txt"), RfcText(1, "The First Protocol", {}, "1.  Introduction\n\n   Hello.\n")); },
-       {"rfc1.html", "rfc2.html"}, "2 pages written, 1 kept, 0 removed"},
+       {"rfc1.html", "rfc2.html", "rfc3.html"}, "3 pages written, 0 kept, 0 removed"},
       {"a page removed by hand is written again",
        [&] { fs::remove(Site("rfc2.html")); },
        {"rfc2.html"}, "1 page written, 2 kept, 0 removed"},
