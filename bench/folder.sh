@@ -31,12 +31,9 @@ runs=${RUNS:-5}
 jobs=${JOBS:-2}
 cli=$root/build-bench/tocsmith-cli
 [ -d "$corpus" ] || { echo "no corpus of RFC text files at $corpus" >&2; exit 1; }
-# The work files live on a RAM file system when there is one: a disk file
-# system that frees and discards a deleted file's blocks slows whatever runs
-# right after a deletion, on either side of a ratio.
-work_parent=${TMPDIR:-/tmp}
-[ -d /dev/shm ] && [ -w /dev/shm ] && work_parent=/dev/shm
-work=$(mktemp -d "$work_parent/tocsmith-folder-XXXXXX")
+# shellcheck source=measure.sh
+source bench/measure.sh
+work=$(bench_work_dir folder)
 trap 'rm -rf "$work"' EXIT
 
 for ((copy = 1; copy <= copies; copy++)); do
@@ -45,64 +42,18 @@ done
 count=$(find "$work" -name '*.txt' | wc -l)
 megabytes=$(du -sm "$work" | cut -f1)
 
-# floor_of FILE...: each input read three times and 1.1x its size written in
-# 1 MiB blocks, one file after another, in one process.
-floor_of() {
-  perl -e '
-    my $size = 1 << 20;
-    my $block = "x" x $size;
-    for my $file (@ARGV) {
-      for (1 .. 3) {
-        open(my $in, "<:raw", $file) or die "$file: $!";
-        my $buffer;
-        while (sysread($in, $buffer, $size)) {}
-        close $in;
-      }
-      open(my $out, ">:raw", "$file.floor") or die "$file.floor: $!";
-      for (my $left = int(1.1 * -s $file); $left > 0; $left -= $size) {
-        syswrite($out, $block, $left < $size ? $left : $size) or die "$file.floor: $!";
-      }
-      close $out or die "$file.floor: $!";
-    }' "$@"
-}
-floor() { floor_of "$work"/*.txt; }
+floor() { floor_of "$work" "$work"/*.txt; }
 toc() { "$cli" -q -j "$jobs" "$work"/*.txt; }
 topics() { "$cli" -q -j "$jobs" --find-topics "$work"/*.txt; }
 toc_one() { "$cli" -q -j 1 "$work"/*.txt; }
 topics_one() { "$cli" -q -j 1 --find-topics "$work"/*.txt; }
 
-# Wall time of one call of the function $1, in milliseconds (bash's own
-# clock, so no process is started to read it). Every call writes new files
-# (emptying old ones would measure the file system freeing their blocks) and
-# starts with no dirty pages, so that it does not pay for the call before.
-wall_ms() {
+# Every timed call writes new files and starts with no dirty pages, so that
+# it does not pay for the call before.
+bench_reset() {
   rm -f "$work"/*.html "$work"/*.floor "$work"/batch/*.html "$work"/batch/*.floor
   sync
-  local start=${EPOCHREALTIME/[.,]/}
-  "$1" >/dev/null
-  local end=${EPOCHREALTIME/[.,]/}
-  echo $(((end - start) / 1000))
 }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-# measure A B: runs A and B in turn, A B A B ..., after one warm-up each, and
-# prints the median time of each (ms) and the median of the ratios A/B.
-measure() {
-  local i ta tb pairs=()
-  "$1" >/dev/null
-  "$2" >/dev/null
-  for ((i = 0; i < runs; i++)); do
-    ta=$(wall_ms "$1")
-    tb=$(wall_ms "$2")
-    pairs+=("$ta $tb")
-  done
-  printf '%s\n' "${pairs[@]}" | awk '{print $1}' | median | tr '\n' ' '
-  printf '%s\n' "${pairs[@]}" | awk '{print $2}' | median | tr '\n' ' '
-  printf '%s\n' "${pairs[@]}" | awk '{printf "%.3f\n", $1 / $2}' | median
-}
-
-verdict() { awk -v r="$1" -v l="$2" 'BEGIN { print (r <= l) ? "ok" : "MISSED" }'; }
 
 echo "A folder of $count RFC files, $megabytes MB, in one call (limits: TOC-guided 1.5x, topic-finding 2.5x the per-file floor)"
 echo "floor: one process reads each file three times and writes 1.1x its size, one file after another"
@@ -123,7 +74,7 @@ if [ -n "${BATCH:-}" ]; then
   batch_count=$(find "$work/batch" -name '*.txt' | wc -l)
   batch_megabytes=$(du -sm "$work/batch" | cut -f1)
   batch() { "$cli" -q -j "$jobs" "$work"/batch/*.txt; }
-  batch_floor() { floor_of "$work"/batch/*.txt; }
+  batch_floor() { floor_of "$work/batch" "$work"/batch/*.txt; }
   read -r t f r < <(measure batch batch_floor)
   echo "The batch: $batch_count RFC files of $BATCH, $batch_megabytes MB, in one call"
   echo "  TOC-guided, empty box, -q -j $jobs:  $t ms  floor $f ms  ratio $r  limit 1.5x  $(verdict "$r" 1.5)"

@@ -36,9 +36,9 @@ jobs=${JOBS:-2}
 cli=$root/build-bench/tocsmith-cli
 [ -d "$corpus" ] || { echo "no corpus of RFC text files at $corpus" >&2; exit 1; }
 [ -f "$index" ] || { echo "no index file at $index" >&2; exit 1; }
-shm=/dev/shm
-[ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
-work=$(mktemp -d "$shm/tocsmith-library-XXXXXX")
+# shellcheck source=measure.sh
+source bench/measure.sh
+work=$(bench_work_dir library)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/in" "$work/floor"
 
@@ -54,64 +54,19 @@ done
 count=$(find "$work/in" -name '*.txt' | wc -l)
 megabytes=$(du -sm "$work/in" | cut -f1)
 
-# The floor: each input read three times and 1.1x its size written in 1 MiB
-# blocks, one file after another, in one process.
-floor() {
-  perl -e '
-    my $size = 1 << 20;
-    my $block = "x" x $size;
-    my $out_dir = shift;
-    for my $file (@ARGV) {
-      for (1 .. 3) {
-        open(my $in, "<:raw", $file) or die "$file: $!";
-        my $buffer;
-        while (sysread($in, $buffer, $size)) {}
-        close $in;
-      }
-      my ($name) = $file =~ m{([^/]+)$};
-      open(my $out, ">:raw", "$out_dir/$name.floor") or die "$name.floor: $!";
-      for (my $left = int(1.1 * -s $file); $left > 0; $left -= $size) {
-        syswrite($out, $block, $left < $size ? $left : $size) or die "$name.floor: $!";
-      }
-      close $out or die "$name.floor: $!";
-    }' "$work/floor" "$work"/in/*.txt
-}
+floor() { floor_of "$work/floor" "$work"/in/*.txt; }
 linked() { "$cli" --style linked -q -j "$jobs" "$work"/in/*.txt; }
 build() { "$cli" --library "$work/site" --index "$index" -q -j "$jobs" "$work/in"; }
 rerun() { "$cli" --library "$work/site" --index "$index" -q -j "$jobs" "$work/in"; }
 
-wall_ms() {
+bench_reset() {
   rm -f "$work"/floor/*
   # A build starts from nothing; removing the last one is not timed.
   [ "$1" = build ] && rm -rf "$work/site"
-  local start=${EPOCHREALTIME/[.,]/}
-  "$1" >/dev/null
-  local end=${EPOCHREALTIME/[.,]/}
-  echo $(((end - start) / 1000))
+  return 0
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-# measure A B: runs A and B in turn after one warm-up each; prints the median
-# time of each (ms) and the median of the ratios A/B.
-measure() {
-  local i ta tb pairs=()
-  [ "$1" = build ] && rm -rf "$work/site"
-  "$1" >/dev/null
-  "$2" >/dev/null
-  for ((i = 0; i < runs; i++)); do
-    ta=$(wall_ms "$1")
-    tb=$(wall_ms "$2")
-    pairs+=("$ta $tb")
-  done
-  printf '%s\n' "${pairs[@]}" | awk '{print $1}' | median | tr '\n' ' '
-  printf '%s\n' "${pairs[@]}" | awk '{print $2}' | median | tr '\n' ' '
-  printf '%s\n' "${pairs[@]}" | awk '{printf "%.3f\n", $1 / $2}' | median
-}
-
-verdict() { awk -v r="$1" -v l="$2" 'BEGIN { print (r <= l) ? "ok" : "MISSED" }'; }
-
-echo "A library of $count RFC files, $megabytes MB, with the index file, -q -j $jobs, work files in $shm"
+echo "A library of $count RFC files, $megabytes MB, with the index file, -q -j $jobs, work files in $(dirname "$work")"
 read -r t f r < <(measure build floor)
 echo "  build:                  $t ms  floor $f ms  ratio $r  (limit 1.5)  $(verdict "$r" 1.5)"
 read -r t f r < <(measure linked floor)
