@@ -9,6 +9,7 @@
 #include "common/code_page.h"
 #include "common/engine_error.h"
 #include "common/file_descriptor.h"
+#include "common/read_remaining.h"
 
 namespace tocsmith::cli {
 
@@ -18,17 +19,7 @@ std::vector<std::string> ReadTocFile(const std::string& path) {
   struct stat status {};
   if (::fstat(file.Get(), &status) != 0) throw EngineError::FromErrno("cannot open TOC file", path, errno);
   if (S_ISDIR(status.st_mode)) throw EngineError::FromErrno("cannot open TOC file", path, EISDIR);
-  std::string bytes;
-  char chunk[65536];
-  for (;;) {
-    const ssize_t count = ::read(file.Get(), chunk, sizeof chunk);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      throw EngineError::FromErrno("cannot read TOC file", path, errno);
-    }
-    if (count == 0) break;
-    bytes.append(chunk, static_cast<size_t>(count));
-  }
+  const std::string bytes = ReadRemaining(file.Get(), "cannot read TOC file", path);
 
   std::vector<std::string> lines;
   std::string_view rest = bytes;

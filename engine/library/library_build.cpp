@@ -17,6 +17,7 @@
 #include "common/engine_error.h"
 #include "common/file_descriptor.h"
 #include "common/line_reader.h"
+#include "common/read_remaining.h"
 #include "library/atomic_file.h"
 #include "library/catalogue.h"
 #include "library/index_file.h"
@@ -43,18 +44,7 @@ std::string ReadWholeFile(const std::string& path) {
   struct stat status {};
   if (::fstat(file.Get(), &status) != 0) throw EngineError::FromErrno("cannot read", path, errno);
   if (!S_ISREG(status.st_mode)) throw EngineError("cannot read '" + path + "': not a regular file");
-  std::string text;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw EngineError::FromErrno("cannot read", path, errno);
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<size_t>(got));
-  }
-  return text;
+  return ReadRemaining(file.Get(), "cannot read", path);
 }
 
 // Runs work(i) for every i below `count`, `jobs` at a time (the calling
