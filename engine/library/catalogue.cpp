@@ -15,11 +15,7 @@ Catalogue Catalogue::BuildFromIndex(std::vector<RfcEntry> indexEntries, const st
   Catalogue catalogue;
   catalogue.entries_ = std::move(indexEntries);
   for (size_t i = 0; i < catalogue.entries_.size(); ++i) catalogue.byNumber_.emplace(catalogue.entries_[i].Number, i);
-  for (const RfcEntry& header : headers) {
-    if (header.Number.empty() || catalogue.byNumber_.count(header.Number) != 0) continue;
-    catalogue.byNumber_.emplace(header.Number, catalogue.entries_.size());
-    catalogue.entries_.push_back(header);
-  }
+  catalogue.AddHeaders(headers);
   catalogue.Settle();
   return catalogue;
 }
@@ -27,13 +23,17 @@ Catalogue Catalogue::BuildFromIndex(std::vector<RfcEntry> indexEntries, const st
 Catalogue Catalogue::BuildFromHeaders(const std::vector<RfcEntry>& headers) {
   Catalogue catalogue;
   catalogue.fromHeaders_ = true;
-  for (const RfcEntry& header : headers) {
-    if (header.Number.empty() || catalogue.byNumber_.count(header.Number) != 0) continue;
-    catalogue.byNumber_.emplace(header.Number, catalogue.entries_.size());
-    catalogue.entries_.push_back(header);
-  }
+  catalogue.AddHeaders(headers);
   catalogue.Settle();
   return catalogue;
+}
+
+void Catalogue::AddHeaders(const std::vector<RfcEntry>& headers) {
+  for (const RfcEntry& header : headers) {
+    if (header.Number.empty() || byNumber_.count(header.Number) != 0) continue;
+    byNumber_.emplace(header.Number, entries_.size());
+    entries_.push_back(header);
+  }
 }
 
 // Holds every relation both ways, then orders the entries newest first.

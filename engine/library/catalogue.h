@@ -39,6 +39,8 @@ class Catalogue {
   bool FromHeaders() const noexcept { return fromHeaders_; }
 
  private:
+  // Adds the entries of numbered headers whose number has none yet.
+  void AddHeaders(const std::vector<RfcEntry>& headers);
   void Settle();
 
   std::vector<RfcEntry> entries_;                           // newest first
