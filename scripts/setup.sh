@@ -24,38 +24,34 @@ tocsmith_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
 }
 
-# The Nu Html Checker that validates the linked documents: npm's vnu-jar at a
-# fixed version in build-tools/vnu (git-ignored), reused when it is there, and
-# a Java runtime to run it. CMake finds both (tests/linked/CMakeLists.txt).
-TOCSMITH_VNU_VERSION=26.10.12
-tocsmith_install_validator() {
-  tocsmith_install_missing default-jre-headless
+# tocsmith_install_npm_package DIR PACKAGE VERSION: npm's PACKAGE at a fixed
+# version in DIR (git-ignored), reused when it is there. --ignore-scripts:
+# no package may fetch anything of its own (a Java, a browser).
+tocsmith_install_npm_package() {
+  local dir=$1 package=$2 version=$3
   command -v npm >/dev/null || tocsmith_install_missing npm
-  local dir=build-tools/vnu
-  if ! grep -qs "\"version\": \"$TOCSMITH_VNU_VERSION\"" "$dir/node_modules/vnu-jar/package.json"; then
-    echo "Installing vnu-jar $TOCSMITH_VNU_VERSION into $dir" >&2
+  if ! grep -qs "\"version\": \"$version\"" "$dir/node_modules/$package/package.json"; then
+    echo "Installing $package $version into $dir" >&2
     mkdir -p "$dir"
-    # --ignore-scripts: the package's own script would fetch a Java of its own.
-    npm install --prefix "$dir" --no-save --no-audit --no-fund --ignore-scripts \
-      "vnu-jar@$TOCSMITH_VNU_VERSION" >&2
+    npm install --prefix "$dir" --no-save --no-audit --no-fund --ignore-scripts "$package@$version" >&2
   fi
 }
 
-# The browser the tests look at pages in: Debian's Chromium, driven by npm's
-# puppeteer-core at a fixed version in build-tools/browser (git-ignored).
-# CMake finds both (tests/browser/CMakeLists.txt).
+# The Nu Html Checker that validates the linked documents, in build-tools/vnu,
+# and a Java runtime to run it. CMake finds both (tests/linked/CMakeLists.txt).
+TOCSMITH_VNU_VERSION=26.10.12
+tocsmith_install_validator() {
+  tocsmith_install_missing default-jre-headless
+  tocsmith_install_npm_package build-tools/vnu vnu-jar "$TOCSMITH_VNU_VERSION"
+}
+
+# The browser the tests look at pages in: Debian's Chromium, driven by
+# puppeteer-core in build-tools/browser. CMake finds both
+# (tests/browser/CMakeLists.txt).
 TOCSMITH_PUPPETEER_VERSION=24.43.1
 tocsmith_install_browser() {
   tocsmith_install_missing chromium
-  command -v npm >/dev/null || tocsmith_install_missing npm
-  local dir=build-tools/browser
-  if ! grep -qs "\"version\": \"$TOCSMITH_PUPPETEER_VERSION\"" "$dir/node_modules/puppeteer-core/package.json"; then
-    echo "Installing puppeteer-core $TOCSMITH_PUPPETEER_VERSION into $dir" >&2
-    mkdir -p "$dir"
-    # puppeteer-core fetches no browser of its own; --ignore-scripts makes sure.
-    npm install --prefix "$dir" --no-save --no-audit --no-fund --ignore-scripts \
-      "puppeteer-core@$TOCSMITH_PUPPETEER_VERSION" >&2
-  fi
+  tocsmith_install_npm_package build-tools/browser puppeteer-core "$TOCSMITH_PUPPETEER_VERSION"
 }
 
 # tocsmith_build DIR [cmake options...]
