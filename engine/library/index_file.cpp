@@ -3,12 +3,12 @@
 #include <optional>
 #include <unordered_set>
 
+#include "common/ascii.h"
 #include "common/text.h"
 
 namespace tocsmith::library {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // The number that opens an entry's first line: four digits or more, then a

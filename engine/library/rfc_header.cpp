@@ -3,12 +3,12 @@
 #include <array>
 #include <optional>
 
+#include "common/ascii.h"
 #include "common/text.h"
 
 namespace tocsmith::library {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f'; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

@@ -2,16 +2,12 @@
 
 #include <array>
 
+#include "common/ascii.h"
 #include "common/text.h"
 
 namespace tocsmith::linked {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-bool IsLetter(char c) { return IsUpper(c) || IsLower(c); }
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 bool IsRoman(char c) { return c == 'I' || c == 'V' || c == 'X' || c == 'L' || c == 'C'; }
 char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -24,7 +20,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 size_t SkipSpaces(std::string_view text, size_t pos) {
-  while (pos < text.size() && IsSpace(text[pos])) ++pos;
+  while (pos < text.size() && IsSpaceOrTab(text[pos])) ++pos;
   return pos;
 }
 
@@ -94,7 +90,7 @@ size_t TrailingPageNumber(std::string_view text, size_t& pageBegin) {
   pageBegin = p;
   size_t q = p;
   size_t spaces = 0, dots = 0;
-  while (q > 0 && (IsSpace(text[q - 1]) || text[q - 1] == '.')) {
+  while (q > 0 && (IsSpaceOrTab(text[q - 1]) || text[q - 1] == '.')) {
     --q;
     if (text[q] == '.') ++dots;
     else ++spaces;
@@ -140,7 +136,7 @@ std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool rel
   if (text.empty() || !(IsDigit(text[0]) || IsUpper(text[0]))) return std::nullopt;
   HeadingShape shape;
   size_t keyBegin = 0, keyEnd = 0, end = 0;
-  if (StartsWithNoCase(text, "appendix") && text.size() > 8 && IsSpace(text[8])) {
+  if (StartsWithNoCase(text, "appendix") && text.size() > 8 && IsSpaceOrTab(text[8])) {
     keyBegin = SkipSpaces(text, 8);
     if (keyBegin >= text.size() || !IsUpper(text[keyBegin])) return std::nullopt;
     size_t p = keyBegin + 1;
@@ -152,7 +148,7 @@ std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool rel
       ++p;
       while (p < text.size() && IsDigit(text[p])) ++p;
     }
-    if (p < text.size() && !(IsSpace(text[p]) || text[p] == '.' || text[p] == ':')) return std::nullopt;
+    if (p < text.size() && !(IsSpaceOrTab(text[p]) || text[p] == '.' || text[p] == ':')) return std::nullopt;
     keyEnd = p;
     if (p < text.size() && (text[p] == '.' || text[p] == ':')) ++p;
     end = p;
@@ -164,7 +160,7 @@ std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool rel
   } else {
     shape.numbering = ReadNumber(text, 0, keyEnd, end);
     if (shape.numbering == Numbering::None) return std::nullopt;
-    if (end >= text.size() || !IsSpace(text[end])) return std::nullopt;
+    if (end >= text.size() || !IsSpaceOrTab(text[end])) return std::nullopt;
     const bool strongNumber = end > keyEnd || text.substr(0, keyEnd).find('.') != std::string_view::npos;
     if (!LooksLikeTitle(text.substr(SkipSpaces(text, end)), strongNumber, relaxed)) return std::nullopt;
   }
@@ -176,7 +172,7 @@ std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool rel
 
 bool IsUnnumberedHeadingTitle(std::string_view line) noexcept {
   std::string_view text = RightTrim(line);
-  if (text.empty() || IsSpace(text[0]) || text.size() > 48) return false;
+  if (text.empty() || IsSpaceOrTab(text[0]) || text.size() > 48) return false;
   if (text.back() == ':') text.remove_suffix(1);
   for (std::string_view title : UnnumberedTitles) {
     if (text.size() != title.size()) continue;
@@ -227,17 +223,17 @@ std::optional<std::string_view> FooterPage(std::string_view line) noexcept {
     close = text.size() - 1;
     open = text.rfind('[');
     if (open == std::string_view::npos) return std::nullopt;
-    if (open > 0 && !IsSpace(text[open - 1])) return std::nullopt;
+    if (open > 0 && !IsSpaceOrTab(text[open - 1])) return std::nullopt;
   } else {
     open = SkipSpaces(text, 0);
     if (text[open] != '[') return std::nullopt;
     close = text.find(']', open);
     if (close == std::string_view::npos) return std::nullopt;
     const size_t after = close + 1;
-    if (!(after + 2 <= text.size() && IsSpace(text[after]) && IsSpace(text[after + 1]))) return std::nullopt;
+    if (!(after + 2 <= text.size() && IsSpaceOrTab(text[after]) && IsSpaceOrTab(text[after + 1]))) return std::nullopt;
   }
   std::string_view inner = Trim(text.substr(open + 1, close - open - 1));
-  if (!StartsWithNoCase(inner, "page") || inner.size() < 6 || !IsSpace(inner[4])) return std::nullopt;
+  if (!StartsWithNoCase(inner, "page") || inner.size() < 6 || !IsSpaceOrTab(inner[4])) return std::nullopt;
   const std::string_view page = Trim(inner.substr(4));
   if (page.empty() || page.size() > 8) return std::nullopt;
   bool digits = true, roman = true;
@@ -286,21 +282,21 @@ std::optional<TocEntryShape> ParseTocEntry(std::string_view line) noexcept {
         ++p;
         while (p < rest.size() && IsDigit(rest[p])) ++p;
       }
-      if (p >= rest.size() || IsSpace(rest[p]) || rest[p] == '.' || rest[p] == ':') {
+      if (p >= rest.size() || IsSpaceOrTab(rest[p]) || rest[p] == '.' || rest[p] == ':') {
         entry.numbering = Numbering::Appendix;
         entry.key = text.substr(indent + keyBegin, p - keyBegin);
       }
     }
   } else if (!rest.empty() && (IsDigit(rest[0]) || IsUpper(rest[0]))) {
     const Numbering numbering = ReadNumber(rest, 0, keyEnd, end);
-    if (numbering != Numbering::None && (end >= rest.size() || IsSpace(rest[end]))) {
+    if (numbering != Numbering::None && (end >= rest.size() || IsSpaceOrTab(rest[end]))) {
       entry.numbering = numbering;
       entry.key = text.substr(indent, keyEnd);
     }
   }
   // Dot leaders that stop short of the page column belong to the title's end.
   std::string_view title = text.substr(0, titleEnd);
-  while (!title.empty() && (IsSpace(title.back()) || title.back() == '.')) title.remove_suffix(1);
+  while (!title.empty() && (IsSpaceOrTab(title.back()) || title.back() == '.')) title.remove_suffix(1);
   entry.linkEnd = std::max(title.size(), indent);
   if (entry.numbering != Numbering::None && entry.linkEnd < indent + entry.key.size()) {
     entry.linkEnd = indent + entry.key.size();
@@ -315,7 +311,7 @@ std::optional<ReferenceTagShape> ReferenceTag(std::string_view line) noexcept {
   while (p < line.size() && IsTagCharacter(line[p])) ++p;
   if (p == open + 1 || p - open > 64 || p >= line.size() || line[p] != ']') return std::nullopt;
   const size_t end = p + 1;
-  if (end < line.size() && !IsSpace(line[end])) return std::nullopt;
+  if (end < line.size() && !IsSpaceOrTab(line[end])) return std::nullopt;
   return ReferenceTagShape{open, end};
 }
 

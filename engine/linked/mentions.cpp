@@ -1,18 +1,16 @@
 #include "linked/mentions.h"
 
+#include "common/ascii.h"
 #include "linked/line_shapes.h"
 
 namespace tocsmith::linked {
 namespace {
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsAlnum(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-constexpr bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 constexpr std::string_view SeriesNames[] = {"RFC", "BCP", "STD", "FYI"};
 
 size_t SkipSpaces(std::string_view text, size_t pos) {
-  while (pos < text.size() && IsSpace(text[pos])) ++pos;
+  while (pos < text.size() && IsSpaceOrTab(text[pos])) ++pos;
   return pos;
 }
 

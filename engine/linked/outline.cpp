@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ascii.h"
 #include "common/code_page.h"
 #include "common/text.h"
 #include "linked/urls.h"
@@ -10,12 +11,10 @@
 namespace tocsmith::linked {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 size_t Indent(std::string_view line) {
   size_t indent = 0;
-  while (indent < line.size() && IsSpace(line[indent])) ++indent;
+  while (indent < line.size() && IsSpaceOrTab(line[indent])) ++indent;
   return indent;
 }
 
@@ -42,10 +41,10 @@ std::string HeaderRfcNumber(std::string_view line) {
   } else {
     return {};
   }
-  while (pos < text.size() && (IsSpace(text[pos]) || text[pos] == ':' || text[pos] == '#')) ++pos;
+  while (pos < text.size() && (IsSpaceOrTab(text[pos]) || text[pos] == ':' || text[pos] == '#')) ++pos;
   const size_t begin = pos;
   while (pos < text.size() && IsDigit(text[pos])) ++pos;
-  if (pos == begin || pos - begin > 5 || (pos < text.size() && !IsSpace(text[pos]))) return {};
+  if (pos == begin || pos - begin > 5 || (pos < text.size() && !IsSpaceOrTab(text[pos]))) return {};
   std::string_view number = text.substr(begin, pos - begin);
   while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
   return std::string(number);
@@ -245,7 +244,7 @@ bool OutlineBuilder::ContinuesToc(std::string_view line) {
     if (!entry->HasPage()) {
       // A title wrapped onto the next line, or an entry of a table that has
       // no page numbers at all.
-      const bool wrapped = tocHasPages_ && tocAwaitingPage_ && IsSpace(line.front());
+      const bool wrapped = tocHasPages_ && tocAwaitingPage_ && IsSpaceOrTab(line.front());
       const bool unpagedEntry = !tocHasPages_ && titleLike && tocSlugs_.count(slug) == 0;
       // A short title in capitals groups the entries after it ("APPENDIX").
       const bool groupTitle = tocHasPages_ && linked.size() <= 30 && tocSlugs_.count(slug) == 0 &&
@@ -310,7 +309,7 @@ void OutlineBuilder::NoteLineEnd(uint64_t index, std::string_view line, bool bla
     // A citation opens with '[' or "RFC", or "of " before it: most lines
     // open otherwise, which their first letter tells.
     size_t first = 0;
-    while (IsSpace(line[first])) ++first;
+    while (IsSpaceOrTab(line[first])) ++first;
     if (line[first] == '[' || line[first] == 'R' || line[first] == 'o') {
       if (auto rfc = LeadingCitation(line, tail_)) outline_.citationsAhead.push_back({index - 1, std::move(*rfc)});
     }
@@ -341,7 +340,7 @@ void OutlineBuilder::FindTitle(std::string_view line, bool blank) {
       break;
     case TitleState::AfterHeader:
       if (blank) break;
-      if (IsUnnumberedHeadingTitle(line) || !IsSpace(line.front())) {
+      if (IsUnnumberedHeadingTitle(line) || !IsSpaceOrTab(line.front())) {
         titleState_ = TitleState::Done;
       } else if (IsTitleLine(line)) {
         outline_.title.assign(Trim(line));

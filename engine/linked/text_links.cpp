@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/ascii.h"
 #include "linked/fragments.h"
 #include "linked/mentions.h"
 #include "linked/urls.h"
@@ -16,10 +17,6 @@
 namespace tocsmith::linked {
 namespace {
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool IsAlnum(char c) { return IsDigit(c) || IsUpper(c) || (c >= 'a' && c <= 'z'); }
-constexpr bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 // Where something may start, judged by a byte and the byte before it: a
 // byte to escape, a '[', the ':' of a URL's "://", or one of the letters that
@@ -117,7 +114,7 @@ size_t NextEvent(std::string_view text, size_t pos) {
 }
 
 size_t SkipSpaces(std::string_view text, size_t pos) {
-  while (pos < text.size() && IsSpace(text[pos])) ++pos;
+  while (pos < text.size() && IsSpaceOrTab(text[pos])) ++pos;
   return pos;
 }
 
@@ -223,10 +220,10 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
     } else if ((c == 'S' || c == 's') && HasAt(text, i + 1, "ection")) {
       size_t end = i + 7;
       if (end < text.size() && text[end] == 's') ++end;
-      if (end == text.size() || IsSpace(text[end])) next = LinkGroup(cursor, Keyword::Section, i, end);
+      if (end == text.size() || IsSpaceOrTab(text[end])) next = LinkGroup(cursor, Keyword::Section, i, end);
     } else if ((c == 'A' || c == 'a') && HasAt(text, i + 1, "ppendix")) {
       const size_t end = i + 8;
-      if (end == text.size() || IsSpace(text[end])) next = LinkGroup(cursor, Keyword::Appendix, i, end);
+      if (end == text.size() || IsSpaceOrTab(text[end])) next = LinkGroup(cursor, Keyword::Appendix, i, end);
     } else if (c == ':') {
       next = LinkUrl(cursor, i, line);
     } else if (c == 'R' || c == 'B' || c == 'S' || c == 'F') {
@@ -391,7 +388,7 @@ size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
     series = keyword->second;
     p += keyword->first.size();
     if (p < text.size() && text[p] == ':') ++p;
-    if (p < text.size() && !IsSpace(text[p])) return 0;
+    if (p < text.size() && !IsSpaceOrTab(text[p])) return 0;
     p = SkipSpaces(text, p);
   }
   headerListLine_ = UINT64_MAX;
@@ -402,7 +399,7 @@ size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
       digits = p + 3;
       if (digits < text.size() && text[digits] == 's') ++digits;
       while (digits < text.size() && (text[digits] == ':' || text[digits] == '-' || text[digits] == '#' ||
-                                      IsSpace(text[digits])) && digits < p + 7) {
+                                      IsSpaceOrTab(text[digits])) && digits < p + 7) {
         ++digits;
       }
     }

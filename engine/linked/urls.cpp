@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ascii.h"
+
 namespace tocsmith::linked {
 namespace {
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsAlnum(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 constexpr bool IsHex(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 // A byte a URL in running text may hold.

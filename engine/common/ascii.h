@@ -1,0 +1,15 @@
+#pragma once
+
+namespace tocsmith {
+
+// ASCII character classes, whatever the locale: RFC text is read byte by byte
+// and a byte of a UTF-8 sequence is in none of them.
+constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+constexpr bool IsUpper(char c) noexcept { return c >= 'A' && c <= 'Z'; }
+constexpr bool IsLower(char c) noexcept { return c >= 'a' && c <= 'z'; }
+constexpr bool IsLetter(char c) noexcept { return IsUpper(c) || IsLower(c); }
+constexpr bool IsAlnum(char c) noexcept { return IsDigit(c) || IsLetter(c); }
+// A blank inside a line: space or tab.
+constexpr bool IsSpaceOrTab(char c) noexcept { return c == ' ' || c == '\t'; }
+
+}  // namespace tocsmith
