@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace tocsmith {
 
 // ASCII character classes, whatever the locale: RFC text is read byte by byte
@@ -11,5 +13,16 @@ constexpr bool IsLetter(char c) noexcept { return IsUpper(c) || IsLower(c); }
 constexpr bool IsAlnum(char c) noexcept { return IsDigit(c) || IsLetter(c); }
 // A blank inside a line: space or tab.
 constexpr bool IsSpaceOrTab(char c) noexcept { return c == ' ' || c == '\t'; }
+constexpr char ToLower(char c) noexcept { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// True when `text` begins with `lowerPrefix` (lower case), ASCII letters
+// compared without case.
+constexpr bool StartsWithNoCase(std::string_view text, std::string_view lowerPrefix) noexcept {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (size_t i = 0; i < lowerPrefix.size(); ++i) {
+    if (ToLower(text[i]) != lowerPrefix[i]) return false;
+  }
+  return true;
+}
 
 }  // namespace tocsmith

@@ -10,15 +10,6 @@ namespace tocsmith::library {
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f'; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
-  if (text.size() < lowerPrefix.size()) return false;
-  for (size_t i = 0; i < lowerPrefix.size(); ++i) {
-    if (Lower(text[i]) != lowerPrefix[i]) return false;
-  }
-  return true;
-}
 
 // Lines indented this far hold only the right column (authors,
 // affiliations, the date).
@@ -51,8 +42,8 @@ void AppendNumbers(std::string_view list, std::vector<std::string>& numbers) {
     }
     const size_t begin = pos;
     while (pos < list.size() && IsDigit(list[pos])) ++pos;
-    const bool standsAlone = (begin == 0 || !(list[begin - 1] >= 'a' && list[begin - 1] <= 'z')) &&
-                             (pos == list.size() || !(Lower(list[pos]) >= 'a' && Lower(list[pos]) <= 'z'));
+    const bool standsAlone = (begin == 0 || !IsLower(list[begin - 1])) &&
+                             (pos == list.size() || !IsLetter(list[pos]));
     if (standsAlone && pos - begin <= 5) numbers.push_back(WithoutLeadingZeros(list.substr(begin, pos - begin)));
   }
 }
@@ -94,7 +85,7 @@ std::string StatusOfCategory(std::string_view category) {
       {"internet standard", "INTERNET STANDARD"},
   }};
   std::string lower;
-  for (char c : category) lower.push_back(c == '-' ? ' ' : Lower(c));
+  for (char c : category) lower.push_back(c == '-' ? ' ' : ToLower(c));
   for (const Mapping& mapping : Mappings) {
     if (lower == mapping.lowerCategory) return std::string(mapping.status);
   }
@@ -113,7 +104,7 @@ int Month(std::string_view word) {
     const std::string_view name = MonthNames[m];
     if (word.size() > name.size()) continue;
     bool same = true;
-    for (size_t i = 0; i < word.size() && same; ++i) same = Lower(word[i]) == Lower(name[i]);
+    for (size_t i = 0; i < word.size() && same; ++i) same = ToLower(word[i]) == ToLower(name[i]);
     if (same) return static_cast<int>(m) + 1;
   }
   return 0;

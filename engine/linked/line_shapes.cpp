@@ -9,15 +9,6 @@ namespace tocsmith::linked {
 namespace {
 
 bool IsRoman(char c) { return c == 'I' || c == 'V' || c == 'X' || c == 'L' || c == 'C'; }
-char Lower(char c) { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (Lower(text[i]) != prefix[i]) return false;
-  }
-  return true;
-}
 
 size_t SkipSpaces(std::string_view text, size_t pos) {
   while (pos < text.size() && IsSpaceOrTab(text[pos])) ++pos;
@@ -178,7 +169,7 @@ bool IsUnnumberedHeadingTitle(std::string_view line) noexcept {
     if (text.size() != title.size()) continue;
     bool same = true;
     for (size_t i = 0; i < title.size() && same; ++i) {
-      const char c = Lower(text[i]);
+      const char c = ToLower(text[i]);
       same = c == title[i] || (title[i] == '\'' && c == '`');
     }
     if (same) return true;
@@ -330,7 +321,7 @@ std::string Slug(std::string_view title) {
     if (IsLetter(c) || IsDigit(c)) {
       if (pendingDash && length > 0) slug[length++] = '-';
       pendingDash = false;
-      slug[length++] = Lower(c);
+      slug[length++] = ToLower(c);
     } else {
       pendingDash = true;
     }
