@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace tocsmith::linked {
 namespace {
@@ -49,6 +50,35 @@ bool DrawnAt(std::string_view line, size_t begin, size_t i, size_t second) {
   }
 }
 
+// The first position from `pos` on where `line` holds a space (`space`
+// true) or a byte that is not one; the line's size when there is none.
+// Sixteen bytes at a time where the processor can: words and indents are
+// too uneven in length for a loop over bytes to guess where it ends.
+size_t FindSpaceOr(std::string_view line, size_t pos, bool space) {
+  const size_t size = line.size();
+#if defined(__SSE2__)
+  const uint32_t flip = space ? 0 : 0xFFFF;
+  for (; pos < size; pos += 16) {
+    __m128i v;
+    if (pos + 16 <= size) {
+      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + pos));
+    } else {
+      // Past the end, a byte that is never what is looked for.
+      alignas(16) char rest[16];
+      std::memset(rest, space ? 'x' : ' ', sizeof rest);
+      std::memcpy(rest, line.data() + pos, size - pos);
+      v = _mm_load_si128(reinterpret_cast<const __m128i*>(rest));
+    }
+    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) ^ flip;
+    if (mask != 0) return std::min(pos + static_cast<size_t>(__builtin_ctz(mask)), size);
+  }
+  return size;
+#else
+  while (pos < size && (line[pos] == ' ') != space) ++pos;
+  return pos;
+#endif
+}
+
 // Line `a` ends where its next word would not have fitted: it was wrapped
 // before `b`.
 bool WrappedBefore(const LineLayout& a, const LineLayout& b) {
@@ -68,57 +98,91 @@ bool GoesOn(const LineLayout& first, const LineLayout& next) {
 LineLayout ReadLineLayout(std::string_view line) noexcept {
   LineLayout layout;
   const size_t size = line.size();
-  size_t begin = 0;
-  while (begin < size && line[begin] == ' ') ++begin;
+  const size_t begin = FindSpaceOr(line, 0, false);
   size_t end = size;
   while (end > begin && line[end - 1] == ' ') --end;
-  size_t wordEnd = begin;
-  while (wordEnd < end && line[wordEnd] != ' ') ++wordEnd;
-  size_t second = wordEnd;
-  while (second < end && line[second] == ' ') ++second;
+  const size_t wordEnd = std::min(FindSpaceOr(line, begin, true), end);
+  const size_t second = std::min(FindSpaceOr(line, wordEnd, false), end);
 
   // One pass over the bytes, which every line of the text takes: sixteen
   // at a time where the processor can, a table for the rest; only the
-  // characters of drawings get a closer look.
+  // characters that may begin a drawing get a closer look.
   uint32_t letters = 0, marks = 0;
-  bool spaced = false, drawn = false;
+  bool spaced = false;
+  // "=" as the second word is a grammar's; the blocks below look only at
+  // the bytes before a drawing character.
+  bool drawn = second < end && line[second] == '=';
   unsigned char high = 0;
-  uint32_t lastSpaces = 0;  // bit 1: the byte before `i` is a space; bit 0: the one before that
   size_t i = begin;
 #if defined(__SSE2__)
-  const __m128i space = _mm_set1_epi8(' ');
-  for (; i + 16 <= end; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
-    const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
-    const __m128i asciiLetter =
-        _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+  const auto bytes = [](char c) { return _mm_set1_epi8(c); };
+  const auto is = [&bytes](__m128i x, char c) { return _mm_cmpeq_epi8(x, bytes(c)); };
+  const auto either = [](__m128i x, __m128i y) { return _mm_or_si128(x, y); };
+  const auto both = [](__m128i x, __m128i y) { return _mm_and_si128(x, y); };
+  const __m128i one = bytes(1);
+  __m128i last = bytes(' ');  // the block before; the indent's spaces stand before the first
+  __m128i letterSums = _mm_setzero_si128(), markSums = _mm_setzero_si128(), highBytes = _mm_setzero_si128();
+  uint32_t lastSpaces = 0;  // bit 1: the byte before the block is a space; bit 0: the one before that
+  for (; i < end; i += 16) {
+    __m128i v;
+    uint32_t valid = 0xFFFF;
+    if (i + 16 <= end) {
+      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+    } else {
+      // The last bytes, padded with spaces, which count as nothing below
+      // once their bits are cleared from the runs of spaces.
+      alignas(16) char rest[16];
+      std::memset(rest, ' ', sizeof rest);
+      std::memcpy(rest, line.data() + i, end - i);
+      v = _mm_load_si128(reinterpret_cast<const __m128i*>(rest));
+      valid = (1u << (end - i)) - 1;
+    }
+    highBytes = either(highBytes, v);
+    const __m128i space = is(v, ' ');
+    const __m128i lower = either(v, bytes(0x20));
+    const __m128i asciiLetter = both(_mm_cmpgt_epi8(lower, bytes('a' - 1)), _mm_cmplt_epi8(lower, bytes('z' + 1)));
     // Signed bytes: a lead byte beyond ASCII (0xC0 on) is above -65, a
     // continuation byte (0x80 to 0xBF) below -64.
     const __m128i lead =
-        _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(0xBF))), _mm_cmplt_epi8(v, _mm_setzero_si128()));
-    const __m128i continuation = _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(0xC0)));
-    __m128i drawing = _mm_and_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(-1)));
-    for (char c : {'|', '{', '}', '+', '-', '<', '>', '=', ':', '_', '*', '.', '~', '#', '\x7f'}) {
-      drawing = _mm_or_si128(drawing, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
-    }
-    const auto spaces = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)));
-    const auto letterMask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(asciiLetter, lead)));
-    const auto continuationMask = static_cast<uint32_t>(_mm_movemask_epi8(continuation));
-    if (_mm_movemask_epi8(v) != 0) high = 0x80;
-    letters += static_cast<uint32_t>(__builtin_popcount(letterMask));
-    marks += static_cast<uint32_t>(__builtin_popcount(~(spaces | continuationMask | letterMask) & 0xFFFF));
-    // A run of three spaces, counting the last two bytes of the last chunk.
+        both(_mm_cmpgt_epi8(v, bytes(static_cast<char>(0xBF))), _mm_cmplt_epi8(v, _mm_setzero_si128()));
+    const __m128i continuation = _mm_cmplt_epi8(v, bytes(static_cast<char>(0xC0)));
+    const __m128i letter = either(asciiLetter, lead);
+    const __m128i mark = _mm_andnot_si128(either(either(space, continuation), letter), bytes(-1));
+    letterSums = _mm_add_epi64(letterSums, _mm_sad_epu8(both(letter, one), _mm_setzero_si128()));
+    markSums = _mm_add_epi64(markSums, _mm_sad_epu8(both(mark, one), _mm_setzero_si128()));
+    // A run of three spaces, counting the last two bytes of the last block.
+    const uint32_t spaces = static_cast<uint32_t>(_mm_movemask_epi8(space)) & valid;
     const uint32_t runs = (spaces << 2) | lastSpaces;
     spaced = spaced || (runs & (runs >> 1) & (runs >> 2)) != 0;
     lastSpaces = (spaces >> 14) & 3;
-    for (auto mask = static_cast<uint32_t>(_mm_movemask_epi8(drawing)); mask != 0 && !drawn; mask &= mask - 1) {
+    // Where DrawnAt could say yes: bars, braces and controls wherever they
+    // stand; the others only after the byte that makes them a corner, an
+    // arrow, ":=" or a run, so that a dash or a full stop in a sentence
+    // costs nothing.
+    const __m128i before = either(_mm_slli_si128(v, 1), _mm_srli_si128(last, 15));
+    last = v;
+    const __m128i repeated = _mm_cmpeq_epi8(v, before);
+    const __m128i dashBefore = is(before, '-');
+    const __m128i control = both(_mm_cmplt_epi8(v, bytes(0x20)), _mm_cmpgt_epi8(v, bytes(-1)));
+    __m128i candidates = either(either(control, is(v, '\x7f')), either(is(v, '|'), either(is(v, '{'), is(v, '}'))));
+    candidates = either(candidates, both(is(v, '+'), dashBefore));
+    candidates = either(candidates, both(is(v, '-'), either(repeated, either(is(before, '+'), is(before, '<')))));
+    candidates = either(candidates, both(is(v, '>'), either(dashBefore, is(before, '='))));
+    candidates = either(candidates, both(is(v, '='), either(repeated, is(before, ':'))));
+    const __m128i runnable = either(either(is(v, '_'), is(v, '*')), either(either(is(v, '.'), is(v, '~')), is(v, '#')));
+    candidates = either(candidates, both(repeated, runnable));
+    for (auto mask = static_cast<uint32_t>(_mm_movemask_epi8(candidates)) & valid; mask != 0 && !drawn;
+         mask &= mask - 1) {
       drawn = DrawnAt(line, begin, i + static_cast<size_t>(__builtin_ctz(mask)), second);
     }
   }
+  letters = static_cast<uint32_t>(_mm_cvtsi128_si32(letterSums) + _mm_cvtsi128_si32(_mm_srli_si128(letterSums, 8)));
+  marks = static_cast<uint32_t>(_mm_cvtsi128_si32(markSums) + _mm_cvtsi128_si32(_mm_srli_si128(markSums, 8)));
+  if (_mm_movemask_epi8(highBytes) != 0) high = 0x80;
 #endif
   // Without branches for letters and spaces, which alternate too often to
   // be guessed.
-  uint32_t spaces = (lastSpaces & 2) ? ((lastSpaces & 1) ? 2 : 1) : 0;
+  uint32_t spaces = 0;
   for (; i < end; ++i) {
     const auto c = static_cast<unsigned char>(line[i]);
     const ByteKind kind = ByteKinds[c];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,27 @@ TEST(ProseTest, LineLayoutTellsLaidOutLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadLineLayout(c.line).laidOut, c.laidOut);
+  }
+}
+
+// The line is read in blocks of sixteen bytes: what makes a line laid out,
+// and what does not, must be seen wherever it falls, across a block's edge
+// and in the last, short block too.
+TEST(ProseTest, LineLayoutIsTheSameAtEveryColumn) {
+  const struct {
+    const char* piece;
+    bool laidOut;
+  } pieces[] = {{"+-", true},   {"-+", true},    {"<-", true},     {"->", true},  {"=>", true},
+                {":=", true},   {"|", true},     {"----", true},   {"....", true}, {"a   b", true},
+                {"...", false}, {"a-b", false},  {"a.", false},    {"x:y", false}};
+  for (const auto& piece : pieces) {
+    for (size_t column = 0; column < 40; ++column) {
+      SCOPED_TRACE(std::string(piece.piece) + " after " + std::to_string(column) + " bytes");
+      const std::string line = "   Word " + std::string(column, 'x') + " " + piece.piece + " y";
+      const LineLayout layout = ReadLineLayout(line);
+      EXPECT_EQ(layout.laidOut, piece.laidOut);
+      EXPECT_EQ(layout.letters + layout.marks, line.size() - std::count(line.begin(), line.end(), ' '));
+    }
   }
 }
 
