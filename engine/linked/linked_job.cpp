@@ -47,7 +47,8 @@ ConversionOutcome LinkedJob::Convert() {
   showStatus_(status::ReadingOutline);
   OutlineBuilder builder;
   do {
-    builder.Add(reader.ReadLine());
+    const std::string_view line = reader.ReadLine();
+    builder.Add(line, reader.LastLineIsAscii());
   } while (!reader.AtEnd());
   const Outline outline = builder.Finish();
 

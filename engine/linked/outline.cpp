@@ -101,9 +101,9 @@ PageCutter::Cut PageCutter::Next(std::string_view line) noexcept {
   return cut;
 }
 
-void OutlineBuilder::Add(std::string_view raw) {
+void OutlineBuilder::Add(std::string_view raw, bool knownAscii) {
   const uint64_t index = line_++;
-  if (outline_.validUtf8 && !IsValidUtf8(raw)) outline_.validUtf8 = false;
+  if (!knownAscii && outline_.validUtf8 && !IsValidUtf8(raw)) outline_.validUtf8 = false;
   if (index == 0 && raw.starts_with(ByteOrderMark)) raw.remove_prefix(ByteOrderMark.size());
   const bool formFeed = !raw.empty() && raw.front() == '\f';
   const std::string_view line = WithoutLeadingFormFeeds(raw);

@@ -104,7 +104,9 @@ std::string HeaderLineRfcNumber(std::string_view line);
 // bytes. Not thread-safe.
 class OutlineBuilder {
  public:
-  void Add(std::string_view line);
+  // `knownAscii`: the reader saw no byte above 0x7F in the line, which
+  // spares looking at it again for the encoding.
+  void Add(std::string_view line, bool knownAscii = false);
   // Settles what the last lines left open, decides the text's encoding (UTF-8
   // when every line was valid UTF-8, the code page otherwise), and gives
   // every heading, page and reference its id.
