@@ -1,6 +1,11 @@
 #include "common/text.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cstring>
 
 #include "common/code_page.h"
 
@@ -36,6 +41,31 @@ std::string_view Trim(std::string_view text) noexcept {
 std::string_view RightTrim(std::string_view text) noexcept {
   while (!text.empty() && IsTrimmed(text.back())) text.remove_suffix(1);
   return text;
+}
+
+size_t SkipSpacesAndTabs(std::string_view text, size_t pos) noexcept {
+  const size_t size = text.size();
+#if defined(__SSE2__)
+  for (; pos < size; pos += 16) {
+    __m128i v;
+    if (pos + 16 <= size) {
+      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
+    } else {
+      // The last bytes, and after them bytes that end the search.
+      alignas(16) char rest[16];
+      std::memset(rest, 'x', sizeof rest);
+      std::memcpy(rest, text.data() + pos, size - pos);
+      v = _mm_load_si128(reinterpret_cast<const __m128i*>(rest));
+    }
+    const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+    const auto other = static_cast<unsigned>(~_mm_movemask_epi8(blank)) & 0xFFFFu;
+    if (other != 0) return std::min(pos + static_cast<size_t>(__builtin_ctz(other)), size);
+  }
+  return size;
+#else
+  while (pos < size && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+  return pos;
+#endif
 }
 
 void AppendUpperCase(std::string& out, std::string_view utf8) {

@@ -10,11 +10,6 @@ namespace {
 
 bool IsRoman(char c) { return c == 'I' || c == 'V' || c == 'X' || c == 'L' || c == 'C'; }
 
-size_t SkipSpaces(std::string_view text, size_t pos) {
-  while (pos < text.size() && IsSpaceOrTab(text[pos])) ++pos;
-  return pos;
-}
-
 // Reads a section or appendix number at `pos`: components of digits, Roman
 // numerals or one capital letter, joined by dots, with an optional trailing
 // dot. Gives the numbering and moves `end` past the number.
@@ -128,7 +123,7 @@ std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool rel
   HeadingShape shape;
   size_t keyBegin = 0, keyEnd = 0, end = 0;
   if (StartsWithNoCase(text, "appendix") && text.size() > 8 && IsSpaceOrTab(text[8])) {
-    keyBegin = SkipSpaces(text, 8);
+    keyBegin = SkipSpacesAndTabs(text, 8);
     if (keyBegin >= text.size() || !IsUpper(text[keyBegin])) return std::nullopt;
     size_t p = keyBegin + 1;
     // "APPENDIX III": appendices numbered in Roman numerals.
@@ -144,16 +139,16 @@ std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool rel
     if (p < text.size() && (text[p] == '.' || text[p] == ':')) ++p;
     end = p;
     shape.numbering = Numbering::Appendix;
-    size_t titleBegin = SkipSpaces(text, end);
+    size_t titleBegin = SkipSpacesAndTabs(text, end);
     // "Appendix A - Title" and "Appendix A -- Title"
-    while (titleBegin < text.size() && text[titleBegin] == '-') titleBegin = SkipSpaces(text, titleBegin + 1);
+    while (titleBegin < text.size() && text[titleBegin] == '-') titleBegin = SkipSpacesAndTabs(text, titleBegin + 1);
     if (titleBegin < text.size() && !LooksLikeTitle(text.substr(titleBegin), true, relaxed)) return std::nullopt;
   } else {
     shape.numbering = ReadNumber(text, 0, keyEnd, end);
     if (shape.numbering == Numbering::None) return std::nullopt;
     if (end >= text.size() || !IsSpaceOrTab(text[end])) return std::nullopt;
     const bool strongNumber = end > keyEnd || text.substr(0, keyEnd).find('.') != std::string_view::npos;
-    if (!LooksLikeTitle(text.substr(SkipSpaces(text, end)), strongNumber, relaxed)) return std::nullopt;
+    if (!LooksLikeTitle(text.substr(SkipSpacesAndTabs(text, end)), strongNumber, relaxed)) return std::nullopt;
   }
   shape.key = text.substr(keyBegin, keyEnd - keyBegin);
   shape.numberEnd = end;
@@ -207,7 +202,7 @@ std::optional<std::string_view> FooterPage(std::string_view line) noexcept {
   // Most lines are no footer: they neither end with ']' nor start with '['.
   size_t end = line.size();
   while (end > 0 && static_cast<unsigned char>(line[end - 1]) <= 32) --end;
-  if (end < 8 || (line[end - 1] != ']' && line[SkipSpaces(line, 0)] != '[')) return std::nullopt;
+  if (end < 8 || (line[end - 1] != ']' && line[SkipSpacesAndTabs(line, 0)] != '[')) return std::nullopt;
   const std::string_view text = line.substr(0, end);
   size_t open = 0, close = 0;
   if (text.back() == ']') {
@@ -216,7 +211,7 @@ std::optional<std::string_view> FooterPage(std::string_view line) noexcept {
     if (open == std::string_view::npos) return std::nullopt;
     if (open > 0 && !IsSpaceOrTab(text[open - 1])) return std::nullopt;
   } else {
-    open = SkipSpaces(text, 0);
+    open = SkipSpacesAndTabs(text, 0);
     if (text[open] != '[') return std::nullopt;
     close = text.find(']', open);
     if (close == std::string_view::npos) return std::nullopt;
@@ -238,7 +233,7 @@ std::optional<std::string_view> FooterPage(std::string_view line) noexcept {
 
 bool IsRunningHeadStart(std::string_view line) noexcept {
   const std::string_view text = RightTrim(line);
-  const size_t indent = SkipSpaces(text, 0);
+  const size_t indent = SkipSpacesAndTabs(text, 0);
   if (indent >= text.size()) return false;
   if (indent >= 10) return true;
   const std::string_view body = text.substr(indent);
@@ -251,7 +246,7 @@ bool IsRunningHeadStart(std::string_view line) noexcept {
 
 std::optional<TocEntryShape> ParseTocEntry(std::string_view line) noexcept {
   const std::string_view text = RightTrim(line);
-  const size_t indent = SkipSpaces(text, 0);
+  const size_t indent = SkipSpacesAndTabs(text, 0);
   if (indent >= text.size()) return std::nullopt;
   TocEntryShape entry;
   entry.linkBegin = indent;
@@ -266,7 +261,7 @@ std::optional<TocEntryShape> ParseTocEntry(std::string_view line) noexcept {
   const std::string_view rest = text.substr(indent, titleEnd - indent);
   size_t keyEnd = 0, end = 0;
   if (StartsWithNoCase(rest, "appendix ")) {
-    const size_t keyBegin = SkipSpaces(rest, 9);
+    const size_t keyBegin = SkipSpacesAndTabs(rest, 9);
     if (keyBegin < rest.size() && IsUpper(rest[keyBegin])) {
       size_t p = keyBegin + 1;
       while (p + 1 < rest.size() && rest[p] == '.' && IsDigit(rest[p + 1])) {
@@ -296,7 +291,7 @@ std::optional<TocEntryShape> ParseTocEntry(std::string_view line) noexcept {
 }
 
 std::optional<ReferenceTagShape> ReferenceTag(std::string_view line) noexcept {
-  const size_t open = SkipSpaces(line, 0);
+  const size_t open = SkipSpacesAndTabs(line, 0);
   if (open > 12 || open >= line.size() || line[open] != '[') return std::nullopt;
   size_t p = open + 1;
   while (p < line.size() && IsTagCharacter(line[p])) ++p;

@@ -34,6 +34,9 @@ inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 // True when the line holds nothing but characters of code 32 or less.
 inline bool IsBlank(std::string_view line) noexcept {
+  // Most lines end in a character, which settles it without a look at
+  // their indent.
+  if (!line.empty() && static_cast<unsigned char>(line.back()) > 32) return false;
   for (char c : line) {
     if (static_cast<unsigned char>(c) > 32) return false;
   }

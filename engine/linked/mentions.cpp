@@ -1,6 +1,7 @@
 #include "linked/mentions.h"
 
 #include "common/ascii.h"
+#include "common/text.h"
 #include "linked/line_shapes.h"
 
 namespace tocsmith::linked {
@@ -8,11 +9,6 @@ namespace {
 
 
 constexpr std::string_view SeriesNames[] = {"RFC", "BCP", "STD", "FYI"};
-
-size_t SkipSpaces(std::string_view text, size_t pos) {
-  while (pos < text.size() && IsSpaceOrTab(text[pos])) ++pos;
-  return pos;
-}
 
 }  // namespace
 
@@ -48,11 +44,11 @@ std::string SubseriesUrl(Series series, std::string_view number) {
 }
 
 std::optional<std::string> LeadingCitation(std::string_view line, LineTail tail) {
-  size_t p = SkipSpaces(line, 0);
+  size_t p = SkipSpacesAndTabs(line, 0);
   if (tail == LineTail::None) return std::nullopt;
   if (tail == LineTail::Number) {
     if (line.compare(p, 3, "of ") != 0) return std::nullopt;
-    p = SkipSpaces(line, p + 3);
+    p = SkipSpacesAndTabs(line, p + 3);
   }
   if (const auto mention = ReadSeriesMention(line, p); mention && mention->series == Series::Rfc) {
     return mention->number;

@@ -12,12 +12,6 @@ namespace tocsmith::linked {
 namespace {
 
 
-size_t Indent(std::string_view line) {
-  size_t indent = 0;
-  while (indent < line.size() && IsSpaceOrTab(line[indent])) ++indent;
-  return indent;
-}
-
 bool ContainsNoCase(std::string_view text, std::string_view lowerWord) {
   if (text.size() < lowerWord.size()) return false;
   for (size_t i = 0; i + lowerWord.size() <= text.size(); ++i) {
@@ -53,7 +47,7 @@ std::string HeaderRfcNumber(std::string_view line) {
 // A line of the document's title: centred, one column only.
 bool IsTitleLine(std::string_view line) {
   const std::string_view text = Trim(line);
-  return Indent(line) >= 6 && !text.empty() && text.find("   ") == std::string_view::npos;
+  return SkipSpacesAndTabs(line) >= 6 && !text.empty() && text.find("   ") == std::string_view::npos;
 }
 
 std::string IdSafe(std::string_view tag) {
@@ -164,7 +158,7 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii) {
   }
 
   if (!classified && toc_ == TocState::Before && IsTocTitle(line)) {
-    AddHeading(index, line, std::nullopt, Indent(line), false);
+    AddHeading(index, line, std::nullopt, SkipSpacesAndTabs(line), false);
     toc_ = TocState::Inside;
     outline_.tocBegin = outline_.tocEnd = index + 1;
     classified = true;
@@ -186,7 +180,7 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii) {
 // A line that stands after a blank one and may head a section: it waits for
 // the next line to show whether it stands alone.
 bool OutlineBuilder::ConsiderHeading(uint64_t index, std::string_view line) {
-  const size_t indent = Indent(line);
+  const size_t indent = SkipSpacesAndTabs(line);
   const std::string_view text = RightTrim(line.substr(indent));
   // The table of contents lists the line when it has the same number and
   // its title begins the same way (either may be wrapped).

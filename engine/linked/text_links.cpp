@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/ascii.h"
+#include "common/text.h"
 #include "linked/fragments.h"
 #include "linked/mentions.h"
 #include "linked/urls.h"
@@ -113,11 +114,6 @@ size_t NextEvent(std::string_view text, size_t pos) {
   return size;
 }
 
-size_t SkipSpaces(std::string_view text, size_t pos) {
-  while (pos < text.size() && IsSpaceOrTab(text[pos])) ++pos;
-  return pos;
-}
-
 // Whether `word` stands at `pos`; its length is known when compiled, so the
 // comparison is a few instructions rather than a call.
 template <size_t N>
@@ -198,7 +194,7 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
   if (pending_ != Keyword::None) {
     const Keyword keyword = pending_;
     pending_ = Keyword::None;
-    const size_t start = SkipSpaces(text, 0);
+    const size_t start = SkipSpacesAndTabs(text, 0);
     if (i == 0) i = LinkGroup(cursor, keyword, start, start);
   }
   while (i < text.size()) {
@@ -237,7 +233,7 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
 
 size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegin, size_t keywordEnd) {
   const std::string_view text = cursor.text;
-  size_t p = SkipSpaces(text, keywordEnd);
+  size_t p = SkipSpacesAndTabs(text, keywordEnd);
   if (p == text.size()) {
     // The number is on the next line.
     if (keywordEnd > keywordBegin) pending_ = keyword;
@@ -253,9 +249,9 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
     numbers.emplace_back(p, end);
     size_t q = end;
     if (q < text.size() && text[q] == ',') ++q;
-    q = SkipSpaces(text, q);
-    if (HasAt(text, q, "and ")) q = SkipSpaces(text, q + 4);
-    else if (HasAt(text, q, "or ")) q = SkipSpaces(text, q + 3);
+    q = SkipSpacesAndTabs(text, q);
+    if (HasAt(text, q, "and ")) q = SkipSpacesAndTabs(text, q + 4);
+    else if (HasAt(text, q, "or ")) q = SkipSpacesAndTabs(text, q + 3);
     if (q == end || q >= text.size()) break;
     p = q;
   }
@@ -266,12 +262,12 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
   // or a citation that opens the next line.
   std::string rfc;
   bool foreign = false;
-  size_t q = SkipSpaces(text, groupEnd);
+  size_t q = SkipSpacesAndTabs(text, groupEnd);
   if (q > groupEnd && HasAt(text, q, "of ")) {
-    q = SkipSpaces(text, q + 3);
+    q = SkipSpacesAndTabs(text, q + 3);
     rfc = ReadRfcNumber(text, q);
     foreign = rfc.empty() && q < text.size() && text[q] == '[';
-  } else if (q == text.size() || (HasAt(text, q, "of") && SkipSpaces(text, q + 2) == text.size())) {
+  } else if (q == text.size() || (HasAt(text, q, "of") && SkipSpacesAndTabs(text, q + 2) == text.size())) {
     if (const CitationAhead* ahead = CitationAheadOf(line_)) {
       rfc = ahead->rfc;
       foreign = rfc.empty();
@@ -280,7 +276,7 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
   if (rfc.empty() && !foreign && citationEnd_ != std::string_view::npos && citationEnd_ <= keywordBegin) {
     size_t r = citationEnd_;
     if (r < text.size() && text[r] == ',') ++r;
-    if (SkipSpaces(text, r) == keywordBegin) rfc = citedRfc_;
+    if (SkipSpacesAndTabs(text, r) == keywordBegin) rfc = citedRfc_;
   }
   if (rfc == outline_.rfcNumber) rfc.clear();
   if (foreign) return groupEnd;
@@ -375,7 +371,7 @@ size_t TextLinker::LinkUrlRest(Cursor& cursor, uint64_t line) {
 // in the next line. Other lists ("Updates: IENs 109") are left alone.
 size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
   const std::string_view text = cursor.text;
-  size_t p = SkipSpaces(text, 0);
+  size_t p = SkipSpacesAndTabs(text, 0);
   Series series = headerListSeries_;
   if (line != headerListLine_) {
     static constexpr std::pair<std::string_view, Series> Keywords[] = {
@@ -389,7 +385,7 @@ size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
     p += keyword->first.size();
     if (p < text.size() && text[p] == ':') ++p;
     if (p < text.size() && !IsSpaceOrTab(text[p])) return 0;
-    p = SkipSpaces(text, p);
+    p = SkipSpacesAndTabs(text, p);
   }
   headerListLine_ = UINT64_MAX;
   size_t listEnd = 0;
@@ -416,8 +412,8 @@ size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
     }
     listEnd = end;
     if (end == text.size() || text[end] != ',') break;
-    p = SkipSpaces(text, end + 1);
-    if (HasAt(text, p, "and ")) p = SkipSpaces(text, p + 4);
+    p = SkipSpacesAndTabs(text, end + 1);
+    if (HasAt(text, p, "and ")) p = SkipSpacesAndTabs(text, p + 4);
     if (p == text.size() || text.find("   ", end) == end + 1) {
       // The list goes on in the next line, whatever stands in the right column.
       headerListLine_ = line + 1;

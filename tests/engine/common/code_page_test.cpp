@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "common/text.h"
 
 namespace tocsmith {
@@ -67,6 +70,27 @@ TEST(Text, TrimAndUpperCase) {
   std::string upper;
   AppendUpperCase(upper, "abc \u00E9\u00FF stra\u00DFe \u0131");
   EXPECT_EQ(upper, "ABC \u00C9\u0178 STRA\u00DFE I") << "one-to-one mapping only: sharp s stays";
+}
+
+// Spaces and tabs of every length around one and two blocks of sixteen, from
+// every start, in a buffer of the text's own size (so that the sanitizer
+// build sees any read past it): the same as a look at every byte.
+TEST(Text, SkipSpacesAndTabsAsAByteByByteLook) {
+  for (size_t blanks = 0; blanks <= 40; ++blanks) {
+    for (const char* after : {"", "x", "\x80", "\f"}) {
+      std::string text;
+      for (size_t i = 0; i < blanks; ++i) text += i % 5 == 3 ? '\t' : ' ';
+      text += after;
+      const auto buffer = std::make_unique<char[]>(text.size());
+      std::copy(text.begin(), text.end(), buffer.get());
+      const std::string_view view(buffer.get(), text.size());
+      for (size_t from = 0; from <= text.size(); ++from) {
+        size_t expected = from;
+        while (expected < text.size() && (text[expected] == ' ' || text[expected] == '\t')) ++expected;
+        ASSERT_EQ(SkipSpacesAndTabs(view, from), expected) << blanks << " blanks, from " << from;
+      }
+    }
+  }
 }
 
 // The table compiled into the engine must give what ICU gives for every
