@@ -29,7 +29,7 @@ constexpr std::array<ByteKind, 256> ByteKinds = [] {
   return kinds;
 }();
 
-// Does the drawing character at `i` make its line laid out? Box corners
+// Does the byte at `i` make its line laid out? Box corners
 // ("+-", "-+"), arrows ("->", "<-", "=>"), "=" as the second word or ":="
 // (a grammar, where "TTL = 60" in a sentence is not), runs of four (rules,
 // underlines), and every bar, brace and control. `begin` is where the
@@ -45,8 +45,8 @@ bool DrawnAt(std::string_view line, size_t begin, size_t i, size_t second) {
     case '>': return previous == '-' || previous == '=';
     case '=': return previous == ':' || i == second || repeated;
     case '_': case '*': case '.': case '~': case '#': return repeated;
-    case ':': case '<': return false;
-    default: return true;
+    case '|': case '{': case '}': case 0x7F: return true;
+    default: return c < 0x20;  // a control; the other bytes draw nothing
   }
 }
 
@@ -119,10 +119,25 @@ LineLayout ReadLineLayout(std::string_view line) noexcept {
   const auto is = [&bytes](__m128i x, char c) { return _mm_cmpeq_epi8(x, bytes(c)); };
   const auto either = [](__m128i x, __m128i y) { return _mm_or_si128(x, y); };
   const auto both = [](__m128i x, __m128i y) { return _mm_and_si128(x, y); };
-  const __m128i one = bytes(1);
-  __m128i last = bytes(' ');  // the block before; the indent's spaces stand before the first
-  __m128i letterSums = _mm_setzero_si128(), markSums = _mm_setzero_si128(), highBytes = _mm_setzero_si128();
+  // The bytes from `low` to `low + count - 1`.
+  const auto within = [&bytes](__m128i x, char low, char count) {
+    const __m128i offset = _mm_sub_epi8(x, bytes(low));
+    return _mm_cmpeq_epi8(_mm_min_epu8(offset, bytes(static_cast<char>(count - 1))), offset);
+  };
+  // Letters and marks counted in each byte's lane, added up before a lane
+  // could overflow.
+  __m128i letterCounts = _mm_setzero_si128(), markCounts = _mm_setzero_si128(), highBytes = _mm_setzero_si128();
+  uint64_t letterSum = 0, markSum = 0;
+  const auto addUp = [&] {
+    const __m128i letterSums = _mm_sad_epu8(letterCounts, _mm_setzero_si128());
+    const __m128i markSums = _mm_sad_epu8(markCounts, _mm_setzero_si128());
+    letterSum += static_cast<uint64_t>(_mm_cvtsi128_si32(letterSums) + _mm_cvtsi128_si32(_mm_srli_si128(letterSums, 8)));
+    markSum += static_cast<uint64_t>(_mm_cvtsi128_si32(markSums) + _mm_cvtsi128_si32(_mm_srli_si128(markSums, 8)));
+    letterCounts = markCounts = _mm_setzero_si128();
+  };
+  size_t blocks = 0;
   uint32_t lastSpaces = 0;  // bit 1: the byte before the block is a space; bit 0: the one before that
+  uint32_t lastPair = 0;    // bit 0: the byte before the block may be half of a drawing pair
   for (; i < end; i += 16) {
     __m128i v;
     uint32_t valid = 0xFFFF;
@@ -140,7 +155,7 @@ LineLayout ReadLineLayout(std::string_view line) noexcept {
     highBytes = either(highBytes, v);
     const __m128i space = is(v, ' ');
     const __m128i lower = either(v, bytes(0x20));
-    const __m128i asciiLetter = both(_mm_cmpgt_epi8(lower, bytes('a' - 1)), _mm_cmplt_epi8(lower, bytes('z' + 1)));
+    const __m128i asciiLetter = within(lower, 'a', 26);
     // Signed bytes: a lead byte beyond ASCII (0xC0 on) is above -65, a
     // continuation byte (0x80 to 0xBF) below -64.
     const __m128i lead =
@@ -148,36 +163,34 @@ LineLayout ReadLineLayout(std::string_view line) noexcept {
     const __m128i continuation = _mm_cmplt_epi8(v, bytes(static_cast<char>(0xC0)));
     const __m128i letter = either(asciiLetter, lead);
     const __m128i mark = _mm_andnot_si128(either(either(space, continuation), letter), bytes(-1));
-    letterSums = _mm_add_epi64(letterSums, _mm_sad_epu8(both(letter, one), _mm_setzero_si128()));
-    markSums = _mm_add_epi64(markSums, _mm_sad_epu8(both(mark, one), _mm_setzero_si128()));
+    // A lane's all-ones is -1: subtracting it counts one.
+    letterCounts = _mm_sub_epi8(letterCounts, letter);
+    markCounts = _mm_sub_epi8(markCounts, mark);
+    if (++blocks % 255 == 0) addUp();
     // A run of three spaces, counting the last two bytes of the last block.
     const uint32_t spaces = static_cast<uint32_t>(_mm_movemask_epi8(space)) & valid;
     const uint32_t runs = (spaces << 2) | lastSpaces;
     spaced = spaced || (runs & (runs >> 1) & (runs >> 2)) != 0;
     lastSpaces = (spaces >> 14) & 3;
     // Where DrawnAt could say yes: bars, braces and controls wherever they
-    // stand; the others only after the byte that makes them a corner, an
-    // arrow, ":=" or a run, so that a dash or a full stop in a sentence
-    // costs nothing.
-    const __m128i before = either(_mm_slli_si128(v, 1), _mm_srli_si128(last, 15));
-    last = v;
-    const __m128i repeated = _mm_cmpeq_epi8(v, before);
-    const __m128i dashBefore = is(before, '-');
-    const __m128i control = both(_mm_cmplt_epi8(v, bytes(0x20)), _mm_cmpgt_epi8(v, bytes(-1)));
-    __m128i candidates = either(either(control, is(v, '\x7f')), either(is(v, '|'), either(is(v, '{'), is(v, '}'))));
-    candidates = either(candidates, both(is(v, '+'), dashBefore));
-    candidates = either(candidates, both(is(v, '-'), either(repeated, either(is(before, '+'), is(before, '<')))));
-    candidates = either(candidates, both(is(v, '>'), either(dashBefore, is(before, '='))));
-    candidates = either(candidates, both(is(v, '='), either(repeated, is(before, ':'))));
-    const __m128i runnable = either(either(is(v, '_'), is(v, '*')), either(either(is(v, '.'), is(v, '~')), is(v, '#')));
-    candidates = either(candidates, both(repeated, runnable));
-    for (auto mask = static_cast<uint32_t>(_mm_movemask_epi8(candidates)) & valid; mask != 0 && !drawn;
-         mask &= mask - 1) {
+    // stand, and the second of two bytes side by side that corners, arrows,
+    // ":=" and runs are made of ("#", "*" to ".", ":" to ">", "_", "~"), so
+    // that a dash or a full stop in a sentence costs nothing.
+    const __m128i control = _mm_andnot_si128(_mm_cmplt_epi8(v, _mm_setzero_si128()), _mm_cmplt_epi8(v, bytes(0x20)));
+    const __m128i always = either(either(control, is(v, '\x7f')), within(v, '{', 3));
+    const __m128i pairing =
+        either(either(within(v, '*', 5), within(v, ':', 5)), either(is(v, '#'), either(is(v, '_'), is(v, '~'))));
+    const auto pairs = static_cast<uint32_t>(_mm_movemask_epi8(pairing));
+    const uint32_t candidates =
+        (static_cast<uint32_t>(_mm_movemask_epi8(always)) | (pairs & ((pairs << 1) | lastPair))) & valid;
+    lastPair = pairs >> 15;
+    for (uint32_t mask = candidates; mask != 0 && !drawn; mask &= mask - 1) {
       drawn = DrawnAt(line, begin, i + static_cast<size_t>(__builtin_ctz(mask)), second);
     }
   }
-  letters = static_cast<uint32_t>(_mm_cvtsi128_si32(letterSums) + _mm_cvtsi128_si32(_mm_srli_si128(letterSums, 8)));
-  marks = static_cast<uint32_t>(_mm_cvtsi128_si32(markSums) + _mm_cvtsi128_si32(_mm_srli_si128(markSums, 8)));
+  addUp();
+  letters = static_cast<uint32_t>(letterSum);
+  marks = static_cast<uint32_t>(markSum);
   if (_mm_movemask_epi8(highBytes) != 0) high = 0x80;
 #endif
   // Without branches for letters and spaces, which alternate too often to
