@@ -54,6 +54,7 @@ a.self:hover, a.self:focus-visible { text-decoration: underline; color: var(--li
   .p { display: block; white-space: normal; overflow-wrap: anywhere;
     padding-left: var(--indent, 0); padding-right: 1ch; text-indent: var(--first, 0); }
   .l { display: block; overflow-x: auto; }
+  .hy { display: none; }
   .h { white-space: pre-wrap; }
   .h.l { white-space: pre; }
   .running, .gap { display: none; }

@@ -8,6 +8,9 @@
 #include <array>
 #include <cstring>
 
+#include "common/ascii.h"
+#include "common/text.h"
+
 namespace tocsmith::linked {
 namespace {
 
@@ -357,7 +360,11 @@ void BlockWrapper::Flush(std::string& out) {
       }
       out += "\">";
     }
-    out.append(html_, begin, end - begin);
+    if (paragraph.prose) {
+      AppendJoiningHyphens(paragraph, out);
+    } else {
+      out.append(html_, begin, end - begin);
+    }
     out += "</span>";
     begin = end;
     lastProse_ = paragraph.prose;
@@ -367,6 +374,28 @@ void BlockWrapper::Flush(std::string& out) {
   layouts_.clear();
   ends_.clear();
   html_.clear();
+}
+
+// A line of prose that ends in a word's hyphen ("end-", the next line going
+// on with "to-end") has its line end and the next line's indent in
+// <span class="hy">, which a narrow screen hides, so that the word is shown
+// whole rather than as "end- to-end". Only where the HTML shows plain
+// letters on both sides: a link or an escape there keeps its space.
+void BlockWrapper::AppendJoiningHyphens(const Paragraph& paragraph, std::string& out) const {
+  size_t copied = paragraph.first == 0 ? 0 : ends_[paragraph.first - 1];
+  const size_t last = paragraph.first + paragraph.count - 1;
+  for (size_t line = paragraph.first; line < last; ++line) {
+    const size_t lineEnd = ends_[line] - 1;  // the line's '\n'
+    if (lineEnd < 2 || html_[lineEnd] != '\n' || html_[lineEnd - 1] != '-' || !IsLetter(html_[lineEnd - 2])) continue;
+    const size_t next = std::min(SkipSpacesAndTabs(html_, lineEnd + 1), ends_[line + 1]);
+    if (next == ends_[line + 1] || !IsLetter(html_[next])) continue;
+    out.append(html_, copied, lineEnd - copied);
+    out += "<span class=\"hy\">";
+    out.append(html_, lineEnd, next - lineEnd);
+    out += "</span>";
+    copied = next;
+  }
+  out.append(html_, copied, ends_[last] - copied);
 }
 
 }  // namespace tocsmith::linked

@@ -94,6 +94,8 @@ class BlockWrapper {
   static constexpr size_t LongLine = 4096;
 
  private:
+  void AppendJoiningHyphens(const Paragraph& paragraph, std::string& out) const;
+
   std::vector<LineLayout> layouts_;
   std::vector<size_t> ends_;  // where each line's HTML ends in html_
   std::string html_;

@@ -196,6 +196,30 @@ TEST(ProseTest, WrapperMarksParagraphsWithoutChangingTheText) {
   EXPECT_EQ(Wrap({"   A. Writer", "   Example Labs"}), "<span class=\"l\">   A. Writer\n   Example Labs\n</span>");
 }
 
+// A word's hyphen at a line's end: the line end and the next indent are
+// hidden on a narrow screen, only between letters of prose.
+TEST(ProseTest, HyphenAtALineEndJoinsTheWordInProse) {
+  const std::string first = "   The sender keeps a copy of every frame it sends until the end-";
+  EXPECT_EQ(Wrap({first, "   to-end acknowledgement arrives."}),
+            "<span class=\"p\" style=\"--indent:3ch\">" + first +
+                "<span class=\"hy\">\n   </span>to-end acknowledgement arrives.\n</span>");
+  const struct {
+    const char* name;
+    std::string first, second;
+  } kept[] = {
+      {"a dash", "   The sender keeps a copy of every frame it sends until the end --", "   then it stops."},
+      {"a number next", "   The sender keeps a copy of every frame it sends for Section 4-", "   12 of them."},
+      {"a link next", "   The sender keeps a copy of every frame it sends until the end-", "   <a href=\"#x\">to</a>."},
+  };
+  for (const auto& c : kept) {
+    SCOPED_TRACE(c.name);
+    const std::string wrapped = Wrap({c.first, c.second});
+    EXPECT_NE(wrapped.find("class=\"p\""), std::string::npos);
+    EXPECT_EQ(wrapped.find("hy"), std::string::npos);
+  }
+  EXPECT_EQ(Wrap({"   +--------+ end-", "   | to-end |"}).find("hy"), std::string::npos) << "laid out";
+}
+
 TEST(ProseTest, ParagraphGoesOnAcrossAPageBreakOnlyMidSentence) {
   // Cut before a word that would not have fitted: it goes on.
   EXPECT_EQ(Wrap({Wrapped1, Wrapped2, "\f", Last}),
