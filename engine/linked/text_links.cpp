@@ -185,8 +185,11 @@ struct TextLinker::Cursor {
 // stand, and a reference is looked for only where one can begin.
 void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) {
   Cursor cursor{out, text};
-  citedRfc_.clear();
-  citationEnd_ = std::string_view::npos;
+  // A citation that ended the last line ("[RFC9001],") stands just before
+  // this line's text, for a "Section 3" that opens it.
+  citedRfc_ = std::move(citedRfcAtLineEnd_);
+  citedRfcAtLineEnd_.clear();
+  citationEnd_ = citedRfc_.empty() ? std::string_view::npos : 0;
   line_ = line;
   size_t i = 0;
   if (line > nextWrappedLine_ && WrappedUrlOf(line - 1) != nullptr) i = LinkUrlRest(cursor, line);
@@ -229,6 +232,11 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
   }
   cursor.plainUntil = i;
   cursor.CopyTo(text.size());
+  if (citationEnd_ != std::string_view::npos && citationEnd_ > 0 && !citedRfc_.empty()) {
+    size_t r = citationEnd_;
+    if (r < text.size() && text[r] == ',') ++r;
+    if (SkipSpacesAndTabs(text, r) == text.size()) citedRfcAtLineEnd_ = citedRfc_;
+  }
 }
 
 size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegin, size_t keywordEnd) {

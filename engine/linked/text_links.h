@@ -13,7 +13,8 @@ namespace tocsmith::linked {
 // target exists:
 // - "Section 3.2", "Sections 3.2 and 4.1", "Appendix B.2": this document's
 //   heading, also when the number starts the next line;
-// - "Section 3 of [RFC9001]", "Section 3 of RFC 9001", "[RFC9001], Section 3":
+// - "Section 3 of [RFC9001]", "Section 3 of RFC 9001", "[RFC9001], Section 3"
+//   (also with "Section 3" opening the next line):
 //   that RFC's section where the RFC targets say, never a heading of this document;
 // - "[RFC2119]", "[TLS13]": the entry in the References section ("[RFC2119]"
 //   without an entry: that RFC);
@@ -41,7 +42,10 @@ class TextLinker {
 
   // Forgets a "Section" left open at the end of the last line: the next line
   // is not running text.
-  void Interrupt() { pending_ = Keyword::None; }
+  void Interrupt() {
+    pending_ = Keyword::None;
+    citedRfcAtLineEnd_.clear();
+  }
 
  private:
   enum class Keyword { None, Section, Appendix };
@@ -62,6 +66,9 @@ class TextLinker {
   // The last citation of an RFC on this line, for "[RFC9001], Section 3".
   std::string citedRfc_;
   size_t citationEnd_ = std::string_view::npos;
+  // The RFC cited last on the last line, when nothing but a comma followed
+  // it: "[RFC9001]," and then "Section 3" opening this line.
+  std::string citedRfcAtLineEnd_;
   uint64_t line_ = 0;
   // Where the outline's lists were looked up last: lines come in order.
   size_t wrappedUrl_ = 0;

@@ -70,6 +70,15 @@ TEST(TextLinksTest, References) {
       {"citation first",
        {"[RFC2119], Section 4"},
        "<a href=\"#ref-RFC2119\">[RFC2119]</a>, <a href=\"https://www.rfc-editor.org/rfc/rfc2119#section-4\">Section 4</a>\n"},
+      {"citation first, the section opening the next line",
+       {"   as in [RFC2119],", "   Section 4 says"},
+       "   as in <a href=\"#ref-RFC2119\">[RFC2119]</a>,\n"
+       "   <a href=\"https://www.rfc-editor.org/rfc/rfc2119#section-4\">Section 4</a> says\n"},
+      {"a citation that does not end its line, or a paragraph between",
+       {"   [RFC2119] and others,", "   Section 4; [RFC2119],", "", "   Section 4"},
+       "   <a href=\"#ref-RFC2119\">[RFC2119]</a> and others,\n"
+       "   <a href=\"#section-4\">Section 4</a>; <a href=\"#ref-RFC2119\">[RFC2119]</a>,\n\n"
+       "   <a href=\"#section-4\">Section 4</a>\n"},
       {"section of a document that is no RFC", {"Section 4 of [TLS13]"}, "Section 4 of <a href=\"#ref-TLS13\">[TLS13]</a>\n"},
       {"citations", {"per [RFC2119] and [TLS13] but not [NOPE]"},
        "per <a href=\"#ref-RFC2119\">[RFC2119]</a> and <a href=\"#ref-TLS13\">[TLS13]</a> but not [NOPE]\n"},
@@ -164,7 +173,7 @@ TEST(TextLinksTest, RfcAddressTemplate) {
   EXPECT_EQ(Linked({"RFC 1"}, "x?a=\"{n}\"&b={n}"), "<a href=\"x?a=&quot;1&quot;&amp;b=1\">RFC 1</a>\n");
 }
 
-TEST(TextLinksTest, InterruptForgetsAKeywordAtTheLineEnd) {
+TEST(TextLinksTest, InterruptForgetsWhatTheLineEndLeftOpen) {
   const Outline outline = SampleOutline();
   const TemplateRfcTargets targets(DefaultRfcUrl);
   TextLinker linker(outline, targets);
@@ -173,6 +182,11 @@ TEST(TextLinksTest, InterruptForgetsAKeywordAtTheLineEnd) {
   linker.Interrupt();
   linker.Append(out, "4 things", 1);
   EXPECT_EQ(out, "see Section4 things");
+  out.clear();
+  linker.Append(out, "[RFC2119],", 2);
+  linker.Interrupt();
+  linker.Append(out, "Section 4", 3);
+  EXPECT_EQ(out, "<a href=\"#ref-RFC2119\">[RFC2119]</a>,<a href=\"#section-4\">Section 4</a>");
 }
 
 }  // namespace
