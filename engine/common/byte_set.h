@@ -10,6 +10,19 @@
 
 namespace tocsmith {
 
+#if defined(__SSE2__)
+// The sixteen bytes of `data` from `at`, or, when fewer are left before
+// `end`, those followed by `pad`: the last bytes of a text looked at like
+// the others, without a read past its end.
+inline __m128i LoadPaddedBlock(const char* data, size_t at, size_t end, char pad) noexcept {
+  if (at + 16 <= end) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+  alignas(16) char rest[16];
+  std::memset(rest, pad, sizeof rest);
+  std::memcpy(rest, data + at, end - at);
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(rest));
+}
+#endif
+
 // A few bytes looked for in a text sixteen at a time (where the processor has
 // SSE2; elsewhere the same blocks are looked at byte by byte). Made once and
 // only read after: may be used from several threads at once.

@@ -1,12 +1,8 @@
 #include "common/text.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
-#include <cstring>
 
+#include "common/byte_set.h"
 #include "common/code_page.h"
 
 namespace tocsmith {
@@ -47,16 +43,8 @@ size_t SkipSpacesAndTabs(std::string_view text, size_t pos) noexcept {
   const size_t size = text.size();
 #if defined(__SSE2__)
   for (; pos < size; pos += 16) {
-    __m128i v;
-    if (pos + 16 <= size) {
-      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + pos));
-    } else {
-      // The last bytes, and after them bytes that end the search.
-      alignas(16) char rest[16];
-      std::memset(rest, 'x', sizeof rest);
-      std::memcpy(rest, text.data() + pos, size - pos);
-      v = _mm_load_si128(reinterpret_cast<const __m128i*>(rest));
-    }
+    // Past the end, a byte that ends the search.
+    const __m128i v = LoadPaddedBlock(text.data(), pos, size, 'x');
     const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
     const auto other = static_cast<unsigned>(~_mm_movemask_epi8(blank)) & 0xFFFFu;
     if (other != 0) return std::min(pos + static_cast<size_t>(__builtin_ctz(other)), size);

@@ -6,9 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-
 #include "common/ascii.h"
+#include "common/byte_set.h"
 #include "common/text.h"
 
 namespace tocsmith::linked {
@@ -62,16 +61,8 @@ size_t FindSpaceOr(std::string_view line, size_t pos, bool space) {
 #if defined(__SSE2__)
   const uint32_t flip = space ? 0 : 0xFFFF;
   for (; pos < size; pos += 16) {
-    __m128i v;
-    if (pos + 16 <= size) {
-      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + pos));
-    } else {
-      // Past the end, a byte that is never what is looked for.
-      alignas(16) char rest[16];
-      std::memset(rest, space ? 'x' : ' ', sizeof rest);
-      std::memcpy(rest, line.data() + pos, size - pos);
-      v = _mm_load_si128(reinterpret_cast<const __m128i*>(rest));
-    }
+    // Past the end, a byte that is never what is looked for.
+    const __m128i v = LoadPaddedBlock(line.data(), pos, size, space ? 'x' : ' ');
     const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) ^ flip;
     if (mask != 0) return std::min(pos + static_cast<size_t>(__builtin_ctz(mask)), size);
   }
@@ -112,8 +103,8 @@ LineLayout ReadLineLayout(std::string_view line) noexcept {
   // characters that may begin a drawing get a closer look.
   uint32_t letters = 0, marks = 0;
   bool spaced = false;
-  // "=" as the second word is a grammar's; the blocks below look only at
-  // the bytes before a drawing character.
+  // "=" as the second word is a grammar's; the blocks below see an "=" only
+  // as half of a pair.
   bool drawn = second < end && line[second] == '=';
   unsigned char high = 0;
   size_t i = begin;
@@ -142,19 +133,10 @@ LineLayout ReadLineLayout(std::string_view line) noexcept {
   uint32_t lastSpaces = 0;  // bit 1: the byte before the block is a space; bit 0: the one before that
   uint32_t lastPair = 0;    // bit 0: the byte before the block may be half of a drawing pair
   for (; i < end; i += 16) {
-    __m128i v;
-    uint32_t valid = 0xFFFF;
-    if (i + 16 <= end) {
-      v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
-    } else {
-      // The last bytes, padded with spaces, which count as nothing below
-      // once their bits are cleared from the runs of spaces.
-      alignas(16) char rest[16];
-      std::memset(rest, ' ', sizeof rest);
-      std::memcpy(rest, line.data() + i, end - i);
-      v = _mm_load_si128(reinterpret_cast<const __m128i*>(rest));
-      valid = (1u << (end - i)) - 1;
-    }
+    // The last bytes padded with spaces, which count as nothing below once
+    // their bits are cleared from the runs of spaces.
+    const __m128i v = LoadPaddedBlock(line.data(), i, end, ' ');
+    const uint32_t valid = i + 16 <= end ? 0xFFFF : (1u << (end - i)) - 1;
     highBytes = either(highBytes, v);
     const __m128i space = is(v, ' ');
     const __m128i lower = either(v, bytes(0x20));
