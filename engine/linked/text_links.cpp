@@ -187,9 +187,14 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
   Cursor cursor{out, text};
   // A citation that ended the last line ("[RFC9001],") stands just before
   // this line's text, for a "Section 3" that opens it.
-  citedRfc_ = std::move(citedRfcAtLineEnd_);
-  citedRfcAtLineEnd_.clear();
-  citationEnd_ = citedRfc_.empty() ? std::string_view::npos : 0;
+  if (citedRfcAtLineEnd_.empty()) {
+    citedRfc_.clear();
+    citationEnd_ = std::string_view::npos;
+  } else {
+    citedRfc_.swap(citedRfcAtLineEnd_);
+    citedRfcAtLineEnd_.clear();
+    citationEnd_ = 0;
+  }
   line_ = line;
   size_t i = 0;
   if (line > nextWrappedLine_ && WrappedUrlOf(line - 1) != nullptr) i = LinkUrlRest(cursor, line);
@@ -232,11 +237,6 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
   }
   cursor.plainUntil = i;
   cursor.CopyTo(text.size());
-  if (citationEnd_ != std::string_view::npos && citationEnd_ > 0 && !citedRfc_.empty()) {
-    size_t r = citationEnd_;
-    if (r < text.size() && text[r] == ',') ++r;
-    if (SkipSpacesAndTabs(text, r) == text.size()) citedRfcAtLineEnd_ = citedRfc_;
-  }
 }
 
 size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegin, size_t keywordEnd) {
@@ -326,6 +326,9 @@ size_t TextLinker::LinkCitation(Cursor& cursor, size_t open) {
   }
   citedRfc_ = rfc ? mention->number : std::string();
   citationEnd_ = end;
+  // Nothing but a comma after it: the next line may open with its section.
+  const size_t after = end < text.size() && text[end] == ',' ? end + 1 : end;
+  citedRfcAtLineEnd_ = SkipSpacesAndTabs(text, after) == text.size() ? citedRfc_ : std::string();
   return end;
 }
 
