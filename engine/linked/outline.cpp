@@ -1,6 +1,7 @@
 #include "linked/outline.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/ascii.h"
@@ -44,10 +45,22 @@ std::string HeaderRfcNumber(std::string_view line) {
   return std::string(number);
 }
 
-// A line of the document's title: centred, one column only.
+// A line of the document's title: pushed in, one column only.
 bool IsTitleLine(std::string_view line) {
   const std::string_view text = Trim(line);
   return SkipSpacesAndTabs(line) >= 6 && !text.empty() && text.find("   ") == std::string_view::npos;
+}
+
+// A long line of one column, indented less but centred in the page's 72
+// columns ("   Hypertext Transfer Protocol (HTTP/1.1): Message Syntax and
+// Routing"): a title when a blank line or a title line follows, which
+// tells it from the first line of a paragraph.
+bool IsCentredLine(std::string_view line) {
+  const size_t indent = SkipSpacesAndTabs(line);
+  const std::string_view text = Trim(line);
+  if (indent == 0 || text.empty() || text.find("   ") != std::string_view::npos) return false;
+  const auto right = static_cast<long>(72) - static_cast<long>(indent + text.size());
+  return right >= 0 && std::labs(right - static_cast<long>(indent)) <= 3;
 }
 
 std::string IdSafe(std::string_view tag) {
@@ -339,6 +352,24 @@ void OutlineBuilder::FindTitle(std::string_view line, bool blank) {
       } else if (IsTitleLine(line)) {
         outline_.title.assign(Trim(line));
         titleState_ = TitleState::Title;
+      } else if (IsCentredLine(line)) {
+        outline_.title.assign(Trim(line));
+        titleState_ = TitleState::CentredLine;
+      }
+      break;
+    case TitleState::CentredLine:
+      if (blank) {
+        titleState_ = TitleState::Done;
+      } else if (IsTitleLine(line) || IsCentredLine(line)) {
+        outline_.title.push_back(' ');
+        outline_.title.append(Trim(line));
+        titleState_ = TitleState::Title;
+      } else {
+        // The first line of a paragraph: the title may still come.
+        outline_.title.clear();
+        titleState_ = TitleState::AfterHeader;
+        FindTitle(line, blank);
+        return;
       }
       break;
     case TitleState::Title:

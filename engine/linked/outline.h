@@ -154,7 +154,8 @@ class OutlineBuilder {
   std::unordered_map<std::string, std::string> tocKeys_;  // number -> slug of the entry
   std::unordered_set<std::string> tocSlugs_;
 
-  enum class TitleState { Header, AfterHeader, Title, Done } titleState_ = TitleState::Header;
+  // CentredLine: a title's line, if the next line is blank or a title's.
+  enum class TitleState { Header, AfterHeader, CentredLine, Title, Done } titleState_ = TitleState::Header;
   bool headerStarted_ = false;
 
   // What the last line left open for this one to finish.

@@ -104,6 +104,42 @@ TEST(OutlineTest, FindsHeadingsPagesRunningHeadsAndReferences) {
   EXPECT_EQ(KindOf(outline, 35), LineKind::Reference);
 }
 
+// The title below the header: pushed in, or long and centred with a smaller
+// indent; a paragraph's first line, however centred it looks, is not one.
+TEST(OutlineTest, TitleBelowTheHeader) {
+  const std::string header =
+      "Network Working Group                                        A. Writer\n"
+      "Request for Comments: 9999                                 Example Labs\n"
+      "Category: Informational                                    March 2024\n"
+      "\n\n";
+  const struct {
+    const char* name;
+    std::string lines;
+    std::string title;
+  } cases[] = {
+      {"pushed in", "                  The Sample Protocol\n\nAbstract\n", "The Sample Protocol"},
+      {"long and centred",
+       "   Hypertext Sample Protocol (HSP/1.1): Message Syntax and Routing\n\nAbstract\n",
+       "Hypertext Sample Protocol (HSP/1.1): Message Syntax and Routing"},
+      {"long and centred over two lines",
+       "   Hypertext Sample Protocol (HSP/1.1): Message Syntax and Routing\n"
+       "                       and Other Matters\n\nAbstract\n",
+       "Hypertext Sample Protocol (HSP/1.1): Message Syntax and Routing and Other Matters"},
+      {"a paragraph, then the title",
+       "   This memo describes a sample protocol for the transmission of\n"
+       "   frames over a network.\n\n                  The Sample Protocol\n\n",
+       "The Sample Protocol"},
+      {"a paragraph only",
+       "   This memo describes a sample protocol for the transmission of\n"
+       "   frames over a network.\n\nAbstract\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BuildOutline(header + c.lines).title, c.title);
+  }
+}
+
 TEST(OutlineTest, OlderLayouts) {
   // Chapters centred, subsections indented, and a table of contents that
   // lists them; a page running head of three lines, pushed right.
