@@ -1,8 +1,8 @@
 // A library index page of 2,000 rows as readers use it, most rows out of
 // sight: whatever the filter and the switch leave, scrolling through the page
 // shows exactly those rows, drawn, in order, with no screens of blank space;
-// narrowing while scrolled far down leaves rows in sight; once the page is
-// idle, no group of rows is left set aside. At a desktop's width, light, and
+// the switch flipped far down leaves the right rows in sight; once the page
+// is idle, no group of rows is left set aside. At a desktop's width, light, and
 // at a phone's, dark.
 // usage: node large_index_test.js INDEX.html (written by large_index_page)
 'use strict';
@@ -36,6 +36,16 @@ async function typeInBox(page, text) {
   });
   await page.keyboard.press('Backspace');
   if (text) await page.keyboard.type(text);
+  await frames(page);
+}
+
+// Flips the switch without scrolling to it, as a reader does with the
+// keyboard when it has focus and the page was scrolled on.
+async function flipSwitch(page) {
+  await page.$eval('#hide-obsoleted', (box) => {
+    box.focus({ preventScroll: true });
+    box.click();
+  });
   await frames(page);
 }
 
@@ -89,12 +99,6 @@ run(async (browser) => {
     assert.ok(height < unfilteredHeight / 10, `${name}: ${needles.length} rows left a page ${height} px high`);
     assert.deepStrictEqual(await rowsSeenScrolling(page), needles, `${name}: scrolling through "needle"`);
 
-    // Narrowing and widening far down the page.
-    await typeInBox(page, '');
-    await scrollTo(page, 0.6);
-    await typeInBox(page, 'needle');
-    const narrowed = await inSight(page);
-    assert.ok(narrowed.length > 0 && narrowed.every(needle), `${name}: narrowed far down, in sight: ${narrowed}`);
     await typeInBox(page, '');
     assert.strictEqual(await page.$eval('#shown', (s) => s.textContent), '', name);
     for (const fraction of [0.3, 0.7, 1]) {
@@ -104,15 +108,21 @@ run(async (browser) => {
     }
     assert.ok((await inSight(page)).includes(1), `${name}: the last row at the end`);
 
-    // The switch, alone and with words.
-    await page.evaluate(() => window.scrollTo(0, 0));
-    await page.click('#hide-obsoleted');
-    await frames(page);
+    // The switch flipped far down the page (typing in the box scrolls the
+    // page back up to it), then alone and with words.
     const current = all.filter((n) => !obsoleted(n));
+    await scrollTo(page, 0.6);
+    await flipSwitch(page);
     assert.strictEqual(await page.$eval('#shown', (s) => s.textContent), `${current.length} of 2000 shown`, name);
+    let rows = await inSight(page);
+    assert.ok(consecutive(rows, (n) => !obsoleted(n)), `${name}: obsoleted hidden far down, in sight: ${rows}`);
+    await flipSwitch(page);
+    rows = await inSight(page);
+    assert.ok(consecutive(rows), `${name}: obsoleted shown again far down, in sight: ${rows}`);
+    await flipSwitch(page);
     for (const fraction of [0, 0.5, 1]) {
       await scrollTo(page, fraction);
-      const rows = await inSight(page);
+      rows = await inSight(page);
       assert.ok(consecutive(rows, (n) => !obsoleted(n)), `${name}: obsoleted hidden, at ${fraction}: ${rows}`);
     }
     await typeInBox(page, 'needle');
