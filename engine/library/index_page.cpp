@@ -133,7 +133,7 @@ constexpr std::string_view Script = R"js(<script>
   function setAside(g) {
     stale[g] = true;
     if (counts[g] === 0) {
-      groups[g].hidden = true;
+      groups[g].setAttribute("hidden", "");
     } else {
       groups[g].setAttribute("hidden", "until-found");
       groups[g].style.removeProperty("content-visibility");
@@ -173,7 +173,9 @@ constexpr std::string_view Script = R"js(<script>
       var bottom = window.innerHeight, inSight = [];
       for (var g = 0; g < groups.length; g++) {
         var group = groups[g];
-        if (group.hidden === true || group.style.contentVisibility === "visible") continue;
+        // The attribute, not the property: where hidden=until-found is
+        // unknown, the property is true for a group set aside too.
+        if (group.getAttribute("hidden") === "" || group.style.contentVisibility === "visible") continue;
         if (!all && group.getAttribute("hidden") !== "until-found") continue;
         var place = group.getBoundingClientRect();
         if (place.top > bottom) break;
