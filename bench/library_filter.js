@@ -1,7 +1,9 @@
 // Times the library index page's filter in Chromium: each keystroke of a few
 // queries typed into the box, and the switch that hides obsoleted RFCs, from
 // the input event to the rows laid out again (the script's work, style and
-// layout). Prints the row count and the slowest and median keystroke.
+// layout), and from the input event to the end of the next frame, which
+// also holds what the browser leaves to it (rows coming into sight, paint).
+// Prints the row count and the median and slowest keystroke of each.
 // usage: node library_filter.js INDEX.html
 // NODE_PATH must hold puppeteer-core; TOCSMITH_CHROMIUM names the browser.
 'use strict';
@@ -14,40 +16,36 @@ run(async (browser) => {
     const box = document.getElementById('filter');
     const hide = document.getElementById('hide-obsoleted');
     const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-    const times = [], labels = [];
+    const times = [], labels = [], painted = [];
     // One keystroke: the event, then a forced layout, as the next frame
-    // would do it.
-    const keystroke = (value) => {
+    // would do it; then the rest of that frame.
+    const keystroke = async (value, act) => {
       const start = performance.now();
-      box.value = value;
-      box.dispatchEvent(new Event('input', { bubbles: true }));
+      act();
       void document.body.offsetHeight;
       times.push(performance.now() - start);
       labels.push(value);
+      await frame();
+      painted.push(performance.now() - start);
+    };
+    const type = (value) => () => {
+      box.value = value;
+      box.dispatchEvent(new Event('input', { bubbles: true }));
     };
     for (const query of ['hypertext transfer', 'bradner', 'proposed standard', '7230', 'zzz']) {
-      for (let i = 1; i <= query.length; i++) {
-        keystroke(query.slice(0, i));
-        await frame();
-      }
-      for (let i = query.length - 1; i >= 0; i--) {
-        keystroke(query.slice(0, i));
-        await frame();
-      }
+      for (let i = 1; i <= query.length; i++) await keystroke(query.slice(0, i), type(query.slice(0, i)));
+      for (let i = query.length - 1; i >= 0; i--) await keystroke(query.slice(0, i), type(query.slice(0, i)));
     }
-    for (let i = 0; i < 4; i++) {
-      const start = performance.now();
-      hide.click();
-      void document.body.offsetHeight;
-      times.push(performance.now() - start);
-      await frame();
-    }
-    const worst = times.map((t, i) => [t, labels[i] === undefined ? '(switch)' : labels[i]]).sort((a, b) => b[0] - a[0]);
-    times.sort((a, b) => a - b);
+    for (let i = 0; i < 4; i++) await keystroke('(switch)', () => hide.click());
+    const summary = (list) => {
+      const worst = list.map((t, i) => [t, labels[i]]).sort((a, b) => b[0] - a[0]);
+      const sorted = list.slice().sort((a, b) => a - b);
+      return `median ${sorted[Math.floor(sorted.length / 2)].toFixed(1)} ms, slowest ${sorted[sorted.length - 1].toFixed(1)} ms (` +
+             worst.slice(0, 3).map(([t, l]) => `${l === '(switch)' ? l : `"${l}"`} ${t.toFixed(1)} ms`).join(', ') + ')';
+    };
     return { rows: document.querySelectorAll('#rfcs tbody tr').length, count: times.length,
-             median: times[Math.floor(times.length / 2)], max: times[times.length - 1],
-             worst: worst.slice(0, 3).map(([t, l]) => `"${l}" ${t.toFixed(1)} ms`).join(', ') };
+             laidOut: summary(times), painted: summary(painted) };
   });
-  console.log(`${result.rows} rows, ${result.count} keystrokes: median ${result.median.toFixed(1)} ms, ` +
-              `slowest ${result.max.toFixed(1)} ms (${result.worst})`);
+  console.log(`${result.rows} rows, ${result.count} keystrokes: ${result.laidOut}; ` +
+              `to the next frame: ${result.painted}`);
 });

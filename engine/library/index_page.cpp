@@ -5,6 +5,11 @@
 namespace tocsmith::library {
 namespace {
 
+// The rows of a table come in <tbody> groups of this many; see the style
+// sheet and the script. Even, so that the stripes run on across groups.
+constexpr size_t RowsPerGroup = 100;
+static_assert(RowsPerGroup % 2 == 0);
+
 constexpr std::string_view Head = R"(<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -14,7 +19,11 @@ constexpr std::string_view Head = R"(<!DOCTYPE html>
 <meta name="generator" content="tocsmith">
 <title>RFC library</title>
 <style>
-:root { --fg: #1b1b1b; --bg: #fdfdfd; --muted: #5c5c5c; --line: #d6d6d6; --link: #0b57a4; --warn: #8a1c00; --stripe: #f1f3f5; }
+)";
+
+// The style sheet after the line that sets --group, and the page up to its
+// heading.
+constexpr std::string_view StyleAndHeading = R"(:root { --row: 3.5rem; --fg: #1b1b1b; --bg: #fdfdfd; --muted: #5c5c5c; --line: #d6d6d6; --link: #0b57a4; --warn: #8a1c00; --stripe: #f1f3f5; }
 @media (prefers-color-scheme: dark) {
   :root { --fg: #e6e6e6; --bg: #16181a; --muted: #a4a4a4; --line: #3a3d40; --link: #8cc4ff; --warn: #ff9a7a; --stripe: #1f2225; }
 }
@@ -28,14 +37,19 @@ h2 { font-size: 1.2rem; margin: 2rem 0 .5rem; }
 .controls { display: flex; flex-wrap: wrap; gap: .5rem 1.5rem; align-items: center; margin: .75rem 0;
   position: sticky; top: 0; background: var(--bg); padding: .5rem 0; border-bottom: 1px solid var(--line); }
 .controls input[type=search] { font: inherit; padding: .3rem .5rem; width: 18rem; max-width: 100%; box-sizing: border-box; }
-/* Rows are laid out as boxes, not as a table: a row hidden or shown by the
-   filter then costs only the rows on screen, which matters over 9,000 rows. */
+/* Rows are laid out as boxes, not as a table, and come in groups of --group
+   rows that the browser skips while they are off screen: a keystroke of the
+   filter that shows or hides thousands of rows then costs only the groups in
+   sight, which matters over 9,000 rows. An off-screen group takes the height
+   it had when last seen, or --row a row before it was. The script sets a
+   group aside with hidden=until-found and hides one without rows. */
 table, thead, tbody { display: block; width: 100%; }
 tr { display: flex; border-bottom: 1px solid var(--line); }
 th, td { display: block; text-align: left; padding: .3rem .5rem; min-width: 0; }
 th { font-weight: 600; }
-tbody tr { content-visibility: auto; contain-intrinsic-size: auto 3.5rem; }
-tr[hidden] { display: none; }
+tbody { content-visibility: auto; contain-intrinsic-block-size: auto calc(var(--group) * var(--row)); }
+tbody[hidden=until-found] { content-visibility: hidden; }
+tr[hidden], tbody[hidden]:not([hidden=until-found]) { display: none; }
 .n { flex: 0 0 6rem; white-space: nowrap; }
 .t { flex: 1 1 10rem; }
 .d { flex: 0 0 8rem; }
@@ -49,6 +63,7 @@ tbody tr:nth-child(even) { background: var(--stripe); }
   padding: 0 .25rem; margin-top: .15rem; }
 .obsoleted .s { color: var(--warn); }
 @media (max-width: 40rem) {
+  :root { --row: 4.4rem; }
   body { padding: 0 .5rem 2rem; }
   thead { display: none; }
   tr { flex-wrap: wrap; padding: .3rem 0; }
@@ -68,38 +83,155 @@ tbody tr:nth-child(even) { background: var(--stripe); }
 
 // Shows the controls and filters the rows as one types: each row is shown
 // when every word typed is in its text (number, title, authors, date,
-// status, "rfc2616" for the number alone). Only rows whose state changes are
-// touched, so a keystroke over thousands of rows stays quick.
-constexpr std::string_view Script = R"(<script>
+// status, "rfc2616" for the number alone).
+//
+// The browser lays out an off-screen group only once it learns, a frame
+// later, that the group is in sight; a group it had in sight it lays out
+// whole, though the filter has just pushed it far off screen, and every row
+// hidden or shown costs a style change. So a keystroke touches the rows of
+// the groups in sight only. A group whose rows change is set aside (hidden
+// until found: skipped, yet found by the browser's search) with its rows as
+// they were; the groups in sight are then brought up to date and drawn at
+// once ("content-visibility: visible"). The rest are brought up to date a
+// few at a time while the browser is idle, or when found or printed, and go
+// back to the browser's care. A group without a row to show is hidden
+// whole. While filtered, a group set aside is as high as its rows shown
+// times --row: the height it had when last seen would leave pages of blank
+// space after a narrowing.
+constexpr std::string_view Script = R"js(<script>
 (function () {
   var controls = document.getElementById("controls");
   var box = document.getElementById("filter");
   var hideObsoleted = document.getElementById("hide-obsoleted");
   var shown = document.getElementById("shown");
-  var rows = Array.prototype.slice.call(document.querySelectorAll("tbody tr"));
-  var texts = rows.map(function (row) {
-    return ((row.dataset.n ? "rfc" + row.dataset.n + " " : "") + row.textContent).toLowerCase();
+  var groups = Array.prototype.slice.call(document.querySelectorAll("tbody"));
+  // Per row: its text, whether it is obsoleted, whether the filter shows it
+  // (wanted) and whether the page does (drawn). Per group: the end of its
+  // rows, its rows shown, whether its rows wait to be brought up to date.
+  var rows = [], texts = [], obsoleted = [], wanted = [], drawn = [], ends = [], counts = [], stale = [];
+  groups.forEach(function (group, g) {
+    Array.prototype.forEach.call(group.rows, function (row) {
+      rows.push(row);
+      texts.push(((row.dataset.n ? "rfc" + row.dataset.n + " " : "") + row.textContent).toLowerCase());
+      obsoleted.push(row.classList.contains("obsoleted"));
+      wanted.push(true);
+      drawn.push(true);
+    });
+    ends.push(rows.length);
+    counts.push(group.rows.length);
+    stale.push(false);
+    group.addEventListener("beforematch", function () { update(g); });
   });
-  var obsoleted = rows.map(function (row) { return row.classList.contains("obsoleted"); });
-  var visible = rows.map(function () { return true; });
+  var applied = "0", filtered = false, settling = false;
+  var whenIdle = window.requestIdleCallback || function (callback) { return window.setTimeout(callback, 50); };
+  function update(g) {
+    for (var i = g > 0 ? ends[g - 1] : 0; stale[g] && i < ends[g]; i++) {
+      if (wanted[i] !== drawn[i]) { rows[i].hidden = !wanted[i]; drawn[i] = wanted[i]; }
+    }
+    stale[g] = false;
+  }
+  function setAside(g) {
+    stale[g] = true;
+    if (counts[g] === 0) {
+      groups[g].setAttribute("hidden", "");
+    } else {
+      groups[g].setAttribute("hidden", "until-found");
+      groups[g].style.removeProperty("content-visibility");
+    }
+  }
+  function isInSight(group) {
+    var place = group.getBoundingClientRect();
+    return place.bottom >= 0 && place.top <= window.innerHeight;
+  }
+  // Hands one group back to the browser; false when it had nothing to hand.
+  // A group drawn in sight stays drawn: handing it back would have it laid
+  // out again for nothing.
+  function settle(g) {
+    var group = groups[g];
+    if (group.getAttribute("hidden") === "until-found") {
+      update(g);
+      group.removeAttribute("hidden");
+      return true;
+    }
+    if (group.style.contentVisibility === "visible" && !isInSight(group)) {
+      group.style.removeProperty("content-visibility");
+      return true;
+    }
+    return false;
+  }
+  function settleSome() {
+    for (var g = 0, done = 0; g < groups.length && done < 4; g++) {
+      if (settle(g)) done++;
+    }
+    if (done > 0) whenIdle(settleSome);
+    else settling = false;
+  }
+  // Draws the groups in sight that are set aside, and with `all` those in
+  // the browser's care too, which it would draw only in the next frame.
+  function drawGroupsInSight(all) {
+    for (var more = true; more;) {
+      var bottom = window.innerHeight, inSight = [];
+      for (var g = 0; g < groups.length; g++) {
+        var group = groups[g];
+        // The attribute, not the property: where hidden=until-found is
+        // unknown, the property is true for a group set aside too.
+        if (group.getAttribute("hidden") === "" || group.style.contentVisibility === "visible") continue;
+        if (!all && group.getAttribute("hidden") !== "until-found") continue;
+        var place = group.getBoundingClientRect();
+        if (place.top > bottom) break;
+        if (place.bottom >= 0) inSight.push(g);
+      }
+      inSight.forEach(function (g) {
+        update(g);
+        groups[g].removeAttribute("hidden");
+        groups[g].style.contentVisibility = "visible";
+      });
+      more = inSight.length > 0;
+    }
+  }
   function apply() {
     var words = box.value.toLowerCase().split(/\s+/).filter(Boolean);
-    var hide = hideObsoleted.checked, count = 0;
-    for (var i = 0; i < rows.length; i++) {
-      var show = !(hide && obsoleted[i]);
-      for (var w = 0; show && w < words.length; w++) show = texts[i].indexOf(words[w]) >= 0;
-      if (show !== visible[i]) { rows[i].hidden = !show; visible[i] = show; }
-      if (show) count++;
+    var hide = hideObsoleted.checked;
+    var query = (hide ? "1" : "0") + words.join(" ");
+    if (query === applied) return;
+    applied = query;
+    var count = 0;
+    for (var g = 0, i = 0; g < groups.length; g++) {
+      var inGroup = 0, changed = false;
+      for (; i < ends[g]; i++) {
+        var show = !(hide && obsoleted[i]);
+        for (var w = 0; show && w < words.length; w++) show = texts[i].indexOf(words[w]) >= 0;
+        if (show !== wanted[i]) { wanted[i] = show; changed = true; }
+        if (show) inGroup++;
+      }
+      count += inGroup;
+      var resized = inGroup !== counts[g];
+      counts[g] = inGroup;
+      if (changed) setAside(g);
+      if (resized) groups[g].style.containIntrinsicBlockSize = "calc(" + inGroup + " * var(--row))";
     }
-    shown.textContent = count === rows.length ? "" : count + " of " + rows.length + " shown";
+    var wasFiltered = filtered;
+    filtered = count !== rows.length;
+    if (!filtered) groups.forEach(function (group) { group.style.removeProperty("contain-intrinsic-block-size"); });
+    else if (!wasFiltered) groups.forEach(function (group, g) { group.style.containIntrinsicBlockSize = "calc(" + counts[g] + " * var(--row))"; });
+    shown.textContent = filtered ? count + " of " + rows.length + " shown" : "";
+    drawGroupsInSight(true);
+    if (!settling) { settling = true; whenIdle(settleSome); }
   }
+  // Scrolling before the page is idle brings groups set aside into sight.
+  window.addEventListener("scroll", function () {
+    if (settling) drawGroupsInSight(false);
+  }, { passive: true });
+  window.addEventListener("beforeprint", function () {
+    groups.forEach(function (group, g) { settle(g); });
+  });
   box.addEventListener("input", apply);
   hideObsoleted.addEventListener("change", apply);
   controls.hidden = false;
   if (box.value || hideObsoleted.checked) apply();
 })();
 </script>
-)";
+)js";
 
 void AppendText(std::string& out, std::string_view text) { linked::AppendHtmlText(out, text); }
 
@@ -159,7 +291,10 @@ void AppendTable(std::string& out, std::string_view id, std::string_view firstCo
   out += "</th><th scope=\"col\" class=\"t\">Title</th><th scope=\"col\" class=\"d\">Date</th>"
          "<th scope=\"col\" class=\"s\">Status</th><th scope=\"col\" class=\"o\">Obsoleted by</th></tr></thead>\n"
          "<tbody>\n";
-  for (const IndexRow& row : rows) AppendRow(out, row);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0 && i % RowsPerGroup == 0) out += "</tbody>\n<tbody>\n";
+    AppendRow(out, rows[i]);
+  }
   out += "</tbody>\n</table>\n";
 }
 
@@ -169,6 +304,8 @@ std::string IndexPage(const IndexContents& contents) {
   size_t present = 0, absent = 0;
   for (const IndexRow& row : contents.Rfcs) (row.Absent ? absent : present)++;
   std::string out(Head);
+  out += ":root { --group: " + std::to_string(RowsPerGroup) + "; }\n";
+  out += StyleAndHeading;
   out.reserve(out.size() + 400 * (contents.Rfcs.size() + contents.Others.size()));
   out += "<p class=\"summary\">" + std::to_string(present) + (present == 1 ? " RFC" : " RFCs") + " in this library";
   if (absent > 0) out += "; " + std::to_string(absent) + " more listed by the index, marked absent";

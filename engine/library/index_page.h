@@ -24,10 +24,11 @@ struct IndexContents {
 
 // The library's index page: a plain table of every RFC, newest first, with
 // number, title (authors below it), date, status and "obsoleted by", and a
-// table of the other documents; a small inline script adds a filter box
-// (number, words of the title, authors, status) and a switch that hides
-// obsoleted RFCs. Self-contained, valid HTML5, light or dark as the system
-// says, usable 360 pixels wide. A pure function; thread-safe.
+// table of the other documents, their rows in <tbody> groups of 100; a small
+// inline script adds a filter box (number, words of the title, authors,
+// status) and a switch that hides obsoleted RFCs, quick over thousands of
+// rows. Self-contained, valid HTML5, light or dark as the system says,
+// usable 360 pixels wide. A pure function; thread-safe.
 std::string IndexPage(const IndexContents& contents);
 
 }  // namespace tocsmith::library

@@ -9,12 +9,20 @@ const { openFile, run } = require(process.env.TOCSMITH_BROWSER_HELPER);
 
 const [file] = process.argv.slice(2);
 
+// The numbers of the rows the page shows once it has drawn the next frames:
+// drawn, not hidden by the filter or in a group it hides.
+async function shownRows(page) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  return page.$$eval('#rfcs tbody tr', (rows) =>
+    rows.filter((row) => row.checkVisibility({ contentVisibilityAuto: true })).map((row) => row.dataset.n));
+}
+
 // The numbers of the rows shown after typing `text` into the box, key by key.
 async function shownAfterTyping(page, text) {
   await page.click('#filter', { clickCount: 3 });
   await page.keyboard.press('Backspace');
   await page.type('#filter', text);
-  return page.$$eval('#rfcs tbody tr', (rows) => rows.filter((row) => !row.hidden).map((row) => row.dataset.n));
+  return shownRows(page);
 }
 
 run(async (browser) => {
@@ -38,7 +46,7 @@ run(async (browser) => {
     }
 
     await page.click('#hide-obsoleted');
-    const current = await page.$$eval('#rfcs tbody tr', (rows) => rows.filter((row) => !row.hidden).map((row) => row.dataset.n));
+    const current = await shownRows(page);
     assert.ok(!current.includes('9999') && current.includes('10000'), `hiding obsoleted: ${current}`);
     assert.deepStrictEqual(await shownAfterTyping(page, 'sample protocol'), ['10001', '10000'], 'switch and filter together');
     await page.click('#hide-obsoleted');
