@@ -105,6 +105,11 @@ std::string HeaderLineRfcNumber(std::string_view line);
 class OutlineBuilder {
  public:
   void Add(std::string_view line);
+  // True once the lines added so far settle the outline's header block, RFC
+  // number and title (headerLines, headerEnd, rfcNumber, title): no later
+  // line changes them, though Finish may still decode them from the code
+  // page when a later line turns out not to be UTF-8.
+  bool HeaderKnown() const noexcept { return page_ > 0 || titleState_ == TitleState::Done; }
   // Settles what the last lines left open, decides the text's encoding (UTF-8
   // when every line was valid UTF-8, the code page otherwise), and gives
   // every heading, page and reference its id.
