@@ -16,14 +16,15 @@
 
 #include "common/engine_error.h"
 #include "common/file_descriptor.h"
-#include "common/line_reader.h"
 #include "common/read_remaining.h"
 #include "library/atomic_file.h"
 #include "library/catalogue.h"
 #include "library/index_file.h"
 #include "library/index_page.h"
+#include "library/input_outline.h"
 #include "library/library_state.h"
 #include "library/library_targets.h"
+#include "library/local_pages.h"
 #include "library/rfc_header.h"
 #include "library/status_block.h"
 #include "linked/linked_job.h"
@@ -85,17 +86,15 @@ class RecordingTargets final : public linked::RfcTargets {
   mutable std::unordered_set<std::string> asked_;
 };
 
-using SectionIdsByNumber = std::unordered_map<std::string, std::string>;
-
 // Where a page's links to other RFCs lead, as one number: it changes when one
 // of those RFCs comes or goes, or its headings change.
-uint64_t HashLinks(const std::vector<std::string>& links, const SectionIdsByNumber& pages) {
+uint64_t HashLinks(const std::vector<std::string>& links, const LocalPages& pages) {
   uint64_t hash = StableHash({});
   for (const std::string& number : links) {
     hash = StableHash(number, hash);
-    const auto page = pages.find(number);
-    hash = StableHash(page == pages.end() ? std::string_view("\x01") : std::string_view("\x02"), hash);
-    if (page != pages.end()) hash = StableHash(page->second, hash);
+    const bool local = pages.Contains(number);
+    hash = StableHash(local ? std::string_view("\x02") : std::string_view("\x01"), hash);
+    if (local) hash = StableHash(pages.SectionIds(number), hash);
   }
   return hash;
 }
@@ -124,17 +123,10 @@ std::string OtherPageName(const std::string& path) {
 }
 
 // Reads one input for what the library needs before any page is written:
-// its header and its section ids. Throws EngineError.
+// its header and title. Its section ids are read with its page (see
+// LocalPages). Throws EngineError.
 PageRecord ReadInput(const LibraryInput& input, const std::string& page) {
-  LineReader reader;
-  reader.Open(input.Path);
-  reader.SetRaw(true);
-  linked::OutlineBuilder builder;
-  do {
-    builder.Add(reader.ReadLine());
-  } while (!reader.AtEnd());
-  reader.Close();
-  const linked::Outline outline = builder.Finish();
+  const linked::Outline outline = ReadOutline(input.Path, OutlinePart::Header);
   PageRecord record;
   record.Page = page;
   record.Input = input.Path;
@@ -143,7 +135,6 @@ PageRecord ReadInput(const LibraryInput& input, const std::string& page) {
     record.Header = ReadHeader(outline);
     record.Header.Number = input.Number;  // the file's name decides which RFC it is
     if (record.Header.Title.empty()) record.Header.Title = outline.title;
-    record.SectionIds = PackSectionIds(outline.sectionIds);
   }
   return record;
 }
@@ -167,7 +158,7 @@ class LibraryRun {
   void LoadState();
   void AssignPages();
   void ReadInputs();
-  void WritePages(const Catalogue& catalogue, const LibraryTargets& targets, const SectionIdsByNumber& ids);
+  void WritePages(const Catalogue& catalogue, const LibraryTargets& targets);
   void WriteState(bool interim);
   std::string IndexPageText(const Catalogue& catalogue, const LibraryTargets& targets) const;
 
@@ -184,6 +175,7 @@ class LibraryRun {
   std::vector<char> fresh_;    // by input: read again, its page to be written
   std::vector<char> failed_;   // by input
   std::vector<char> rewrite_;  // by input
+  LocalPages localPages_;      // the RFCs with a page once this run is done
   LibraryOutcome outcome_;
 };
 
@@ -282,23 +274,22 @@ void LibraryRun::ReadInputs() {
   });
 }
 
-void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& targets,
-                            const SectionIdsByNumber& ids) {
+void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& targets) {
   const size_t count = inputs_.Inputs.size();
   rewrite_.assign(count, 0);
   std::vector<std::string> blocks(count);
   const bool settingsChanged = old_.Settings != settingsKey_;
-  for (size_t i = 0; i < count; ++i) {
-    if (!records_[i] || failed_[i]) continue;
-    PageRecord& record = *records_[i];
+  ForEachInParallel(count, settings_.Jobs, [&](size_t i) {
+    if (!records_[i] || failed_[i]) return;
+    const PageRecord& record = *records_[i];
     if (!record.Header.Number.empty()) {
       const RfcEntry* entry = catalogue.Find(record.Header.Number);
       blocks[i] = StatusBlock(entry ? *entry : record.Header, catalogue, targets);
     }
     const bool changed = fresh_[i] || settingsChanged || StableHash(blocks[i]) != record.StatusHash ||
-                         HashLinks(record.Links, ids) != record.LinksHash;
+                         HashLinks(record.Links, localPages_) != record.LinksHash;
     if (changed) rewrite_[i] = 1;
-  }
+  });
   // With nothing to write, the state as it stands already says all.
   if (std::find(rewrite_.begin(), rewrite_.end(), 1) != rewrite_.end()) WriteState(true);
   // What is not written again has ended: its lines need not wait for the
@@ -326,6 +317,9 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     job.RfcUrlTemplate = settings_.RfcUrlTemplate;
     job.Targets = &recording;
     job.StatusBlock = blocks[i];
+    job.OutlineRead = [this, &record](const linked::Outline& outline) {
+      localPages_.Settle(record.Header.Number, PackSectionIds(outline.sectionIds));
+    };
     std::string last;
     linked::LinkedJob conversion(
         std::move(job),
@@ -349,7 +343,6 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     if (placed) {
       record.StatusHash = StableHash(blocks[i]);
       record.Links = recording.Asked();
-      record.LinksHash = HashLinks(record.Links, ids);
     } else {
       failed_[i] = 1;
       rewrite_[i] = 0;
@@ -364,6 +357,14 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     reporting_.Finish(i, placed);
     reporting_.Progress(status::WritingPages, ++done, order.size());
   });
+  // Only now are the section ids of every page written known, without
+  // reading any input again.
+  for (const size_t i : order) {
+    if (!rewrite_[i]) continue;
+    PageRecord& record = *records_[i];
+    if (!record.Header.Number.empty()) record.SectionIds = localPages_.SectionIds(record.Header.Number);
+    record.LinksHash = HashLinks(record.Links, localPages_);
+  }
 }
 
 void LibraryRun::WriteState(bool interim) {
@@ -461,22 +462,26 @@ LibraryOutcome LibraryRun::Run() {
   ReadInputs();
 
   std::vector<RfcEntry> headers;
-  SectionIdsByNumber ids;
   std::unordered_set<std::string> present;
-  for (const auto& record : records_) {
-    if (!record) continue;
-    present.insert(record->Page);
-    if (record->Header.Number.empty()) continue;
-    headers.push_back(record->Header);
-    ids.emplace(record->Header.Number, record->SectionIds);
+  for (size_t i = 0; i < records_.size(); ++i) {
+    if (!records_[i]) continue;
+    const PageRecord& record = *records_[i];
+    present.insert(record.Page);
+    if (record.Header.Number.empty()) continue;
+    headers.push_back(record.Header);
+    if (fresh_[i]) {
+      localPages_.AddUnread(record.Header.Number, record.Input);
+    } else {
+      localPages_.Add(record.Header.Number, record.SectionIds);
+    }
   }
   const Catalogue catalogue =
       index ? Catalogue::BuildFromIndex(std::move(index->Entries), headers) : Catalogue::BuildFromHeaders(headers);
   headers.clear();
   index.reset();
-  const LibraryTargets targets(ids, settings_.RfcUrlTemplate);
+  const LibraryTargets targets(localPages_, settings_.RfcUrlTemplate);
 
-  WritePages(catalogue, targets, ids);
+  WritePages(catalogue, targets);
   // An index page that would come out the same is left as it is: a run
   // that changes nothing writes nothing.
   const std::string indexText = IndexPageText(catalogue, targets);

@@ -107,6 +107,27 @@ TEST_F(LibraryCli, BuildsLinkedPagesAndAnIndexThenKeepsWhatDidNotChange) {
   EXPECT_EQ(Inodes(Site()).size(), before.size()) << "no temporary file left";
 }
 
+// A page's links to the sections of another reach them whether that page is
+// written before it or after it; the ids the library keeps for the next run
+// are those of the pages as written.
+TEST_F(LibraryCli, SectionLinksReachPagesWrittenBeforeAndAfter) {
+  WriteFile(In("rfc1.txt"), RfcText(1, "The First Protocol", {}, FirstBody + "\n   See Section 2 of RFC 3.\n"));
+  WriteFile(In("rfc3.txt"), RfcText(3, "The Third Protocol", {}, SecondBody));
+  // One page at a time, in the order of the inputs' names.
+  const auto build = [&] { return sandbox_.Run({"--library", "site", "-j", "1", "in"}); };
+  const CliResult first = build();
+  ASSERT_EQ(first.ExitCode, 0) << first.Err;
+  EXPECT_NE(ReadFile(Site("rfc1.html")).find("href=\"rfc3.html#section-2\""), std::string::npos) << "written after";
+  EXPECT_NE(ReadFile(Site("rfc3.html")).find("href=\"rfc1.html#section-2\""), std::string::npos) << "written before";
+
+  // Text that changes no heading: the pages linking to its sections stay.
+  const auto before = Inodes(Site());
+  WriteFile(In("rfc3.txt"), RfcText(3, "The Third Protocol", {}, SecondBody + "\n   Even more.\n"));
+  const CliResult second = build();
+  ASSERT_EQ(second.ExitCode, 0) << second.Err;
+  EXPECT_EQ(Rewritten(before, Site()), std::vector<std::string>{"rfc3.html"});
+}
+
 TEST_F(LibraryCli, RewritesOnlyThePagesAChangeReaches) {
   ASSERT_EQ(Build().ExitCode, 0);
   struct Step {
