@@ -154,9 +154,12 @@ class LibraryRun {
     struct stat status {};
     return ::lstat(InDirectory(page).c_str(), &status) == 0;
   }
-  std::optional<IndexFile> ReadIndex();
-  void LoadState();
+  IndexFile ReadIndex();
+  bool LoadState();
+  void LoadPageDetails();
   void AssignPages();
+  bool NothingChanged() const;
+  void KeepEverything();
   void ReadInputs();
   void WritePages(const Catalogue& catalogue, const LibraryTargets& targets);
   void WriteState(bool interim);
@@ -167,6 +170,7 @@ class LibraryRun {
   const LibraryReporting& reporting_;
   fs::path directory_;
   std::string settingsKey_;
+  IndexRecord index_;  // the index file of this run
   LibraryState old_;
   std::string oldStateText_;
   std::unordered_map<std::string, size_t> oldByPage_;  // into old_.Pages
@@ -179,31 +183,71 @@ class LibraryRun {
   LibraryOutcome outcome_;
 };
 
-std::optional<IndexFile> LibraryRun::ReadIndex() {
-  const std::string& path = settings_.IndexFile.empty() ? inputs_.FolderIndex : settings_.IndexFile;
-  if (path.empty()) return std::nullopt;
-  IndexFile index = ParseIndexFile(ReadWholeFile(path));
-  if (index.Entries.empty()) throw EngineError("the index file '" + path + "' holds no RFC entry");
-  for (const std::string& problem : index.Problems) reporting_.Note(path + ": " + problem + " (skipped)");
+IndexFile LibraryRun::ReadIndex() {
+  IndexFile index = ParseIndexFile(ReadWholeFile(index_.Path));
+  if (index.Entries.empty()) throw EngineError("the index file '" + index_.Path + "' holds no RFC entry");
+  index_.Problems = std::move(index.Problems);
   return index;
 }
 
-void LibraryRun::LoadState() {
+// False when there is a state file that cannot be read.
+bool LibraryRun::LoadState() {
   const std::string path = InDirectory(StateFileName);
   struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0) return;
+  if (::lstat(path.c_str(), &status) != 0) return true;
   std::optional<LibraryState> state;
   try {
     oldStateText_ = ReadWholeFile(path);
-    state = ParseState(oldStateText_);
+    state = ParseState(oldStateText_, PageFields::Identity);
   } catch (const EngineError&) {
   }
-  if (!state) {
-    reporting_.Note(path + " cannot be read: the library is made again, and files it does not list are left alone");
-    return;
-  }
+  if (!state) return false;
   old_ = std::move(*state);
   for (size_t i = 0; i < old_.Pages.size(); ++i) oldByPage_.emplace(old_.Pages[i].Page, i);
+  return true;
+}
+
+// What LoadState left out of the pages' records, once a run needs it.
+void LibraryRun::LoadPageDetails() {
+  if (old_.Pages.empty()) return;
+  // The text LoadState read whole: it reads the same again.
+  old_.Pages = ParseState(oldStateText_)->Pages;
+}
+
+// True when the last run made every page and the index page from the same
+// settings, index file and inputs, in the same order, and they are all still
+// there: then nothing is to be written, and no input, no index file and no
+// page need be read to know it.
+bool LibraryRun::NothingChanged() const {
+  const auto indexPage = StampOf(InDirectory(IndexPageName));
+  if (old_.Settings != settingsKey_ || old_.Index != index_ || !indexPage || *indexPage != old_.IndexPage) {
+    return false;
+  }
+  size_t listed = 0;  // the pages of the state matched so far
+  for (size_t i = 0; i < inputs_.Inputs.size(); ++i) {
+    if (pages_[i].empty()) continue;
+    if (listed == old_.Pages.size()) return false;
+    const PageRecord& record = old_.Pages[listed++];
+    const LibraryInput& input = inputs_.Inputs[i];
+    const auto stamp = StampOf(input.Path);
+    if (record.Page != pages_[i] || record.Input != input.Path || !stamp || *stamp != record.Stamp ||
+        !PageIsThere(record.Page)) {
+      return false;
+    }
+  }
+  return listed == old_.Pages.size();
+}
+
+// Reports what a run that finds every page up to date reports.
+void LibraryRun::KeepEverything() {
+  const size_t count = inputs_.Inputs.size();
+  for (size_t i = 0; i < count; ++i) reporting_.Progress(status::ReadingInputs, i + 1, count);
+  for (size_t i = 0; i < count; ++i) {
+    if (!pages_[i].empty()) reporting_.ShowStatus(i, status::PageKept);
+    reporting_.Finish(i, true);
+  }
+  outcome_.Kept = old_.Pages.size();
+  outcome_.IndexPath = InDirectory(IndexPageName);
 }
 
 void LibraryRun::AssignPages() {
@@ -386,6 +430,9 @@ void LibraryRun::WriteState(bool interim) {
       if (!listed.contains(record.Page)) state.Pages.push_back(record);
     }
   }
+  state.Index = index_;
+  // Until the index page is written, the state tells the one that stands.
+  state.IndexPage = interim ? old_.IndexPage : StampOf(InDirectory(IndexPageName)).value_or(InputStamp{});
   std::string text = FormatState(state);
   if (text == oldStateText_) return;
   WriteFileWhole(InDirectory(StateFileName), text);
@@ -439,14 +486,32 @@ std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryT
 }
 
 LibraryOutcome LibraryRun::Run() {
-  std::optional<IndexFile> index = ReadIndex();
+  const bool stateReadable = LoadState();
+  index_.Path = settings_.IndexFile.empty() ? inputs_.FolderIndex : settings_.IndexFile;
+  // Stamped before it is read, like the inputs. An index file that the last
+  // run read as it stands now is read only when a page may change.
+  std::optional<IndexFile> index;
+  const auto indexStamp = index_.Path.empty() ? std::optional<InputStamp>() : StampOf(index_.Path);
+  if (indexStamp) index_.Stamp = *indexStamp;
+  const bool indexAsLastRead = index_.Path.empty() || (indexStamp && old_.Index.Path == index_.Path &&
+                                                        old_.Index.Stamp == index_.Stamp);
+  if (indexAsLastRead) {
+    index_.Problems = old_.Index.Problems;
+  } else {
+    index = ReadIndex();
+  }
+  for (const std::string& problem : index_.Problems) reporting_.Note(index_.Path + ": " + problem + " (skipped)");
+
   std::error_code error;
   fs::create_directories(directory_, error);
   if (error || !fs::is_directory(directory_)) {
     throw EngineError::FromErrno("cannot make the library's folder", directory_.string(),
                                  error ? error.value() : ENOTDIR);
   }
-  LoadState();
+  if (!stateReadable) {
+    reporting_.Note(InDirectory(StateFileName) +
+                    " cannot be read: the library is made again, and files it does not list are left alone");
+  }
   const std::string indexPath = InDirectory(IndexPageName);
   struct stat status {};
   if (old_.Pages.empty() && old_.Settings.empty() && ::lstat(indexPath.c_str(), &status) == 0) {
@@ -459,6 +524,12 @@ LibraryOutcome LibraryRun::Run() {
   settingsKey_ = std::string(FormatVersion) + " " + settings_.RfcUrlTemplate;
 
   AssignPages();
+  if (NothingChanged()) {
+    KeepEverything();
+    return outcome_;
+  }
+  LoadPageDetails();
+  if (!index && !index_.Path.empty()) index = ReadIndex();
   ReadInputs();
 
   std::vector<RfcEntry> headers;
