@@ -150,10 +150,7 @@ class LibraryRun {
   std::string InDirectory(std::string_view name) const { return (directory_ / name).string(); }
   // A page someone removed is written again even though its input did not
   // change.
-  bool PageIsThere(const std::string& page) const {
-    struct stat status {};
-    return ::lstat(InDirectory(page).c_str(), &status) == 0;
-  }
+  bool PageIsThere(const std::string& page) const { return inFolder_.contains(page); }
   IndexFile ReadIndex();
   bool LoadState();
   void LoadPageDetails();
@@ -169,6 +166,7 @@ class LibraryRun {
   const GatheredInputs& inputs_;
   const LibraryReporting& reporting_;
   fs::path directory_;
+  std::unordered_set<std::string> inFolder_;  // the names in the folder as the run began
   std::string settingsKey_;
   IndexRecord index_;  // the index file of this run
   LibraryState old_;
@@ -517,9 +515,14 @@ LibraryOutcome LibraryRun::Run() {
   if (old_.Pages.empty() && old_.Settings.empty() && ::lstat(indexPath.c_str(), &status) == 0) {
     throw EngineError(indexPath + " was not written by the library: it is left alone, choose another folder");
   }
-  // Temporary files of an interrupted run.
+  // Temporary files of an interrupted run go; the other names are noted.
   for (const fs::directory_entry& entry : fs::directory_iterator(directory_, error)) {
-    if (IsTemporaryName(entry.path().filename().string())) ::unlink(entry.path().c_str());
+    std::string name = entry.path().filename().string();
+    if (IsTemporaryName(name)) {
+      ::unlink(entry.path().c_str());
+    } else {
+      inFolder_.insert(std::move(name));
+    }
   }
   settingsKey_ = std::string(FormatVersion) + " " + settings_.RfcUrlTemplate;
 
