@@ -68,22 +68,30 @@ class RecordingTargets final : public linked::RfcTargets {
  public:
   explicit RecordingTargets(const LibraryTargets& targets) : targets_(targets) {}
   std::string Page(std::string_view number) const override {
-    asked_.emplace(number);
+    Record(number);
     return targets_.Page(number);
   }
   std::string Section(std::string_view number, std::string_view key) const override {
-    asked_.emplace(number);
+    Record(number);
     return targets_.Section(number, key);
   }
+  // Each number once, in order.
   std::vector<std::string> Asked() const {
-    std::vector<std::string> numbers(asked_.begin(), asked_.end());
+    std::vector<std::string> numbers = asked_;
     std::sort(numbers.begin(), numbers.end(), [](const std::string& a, const std::string& b) { return NumberLess(a, b); });
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
   }
 
  private:
+  // A page names most RFCs many times, often one right after another: a
+  // list with repeats, sorted once at the end, costs less than a set.
+  void Record(std::string_view number) const {
+    if (asked_.empty() || asked_.back() != number) asked_.emplace_back(number);
+  }
+
   const LibraryTargets& targets_;
-  mutable std::unordered_set<std::string> asked_;
+  mutable std::vector<std::string> asked_;
 };
 
 // Where a page's links to other RFCs lead, as one number: it changes when one
