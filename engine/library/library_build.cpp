@@ -216,8 +216,8 @@ bool LibraryRun::LoadState() {
 // What LoadState left out of the pages' records, once a run needs it.
 void LibraryRun::LoadPageDetails() {
   if (old_.Pages.empty()) return;
-  // The text LoadState read whole: it reads the same again.
-  old_.Pages = ParseState(oldStateText_)->Pages;
+  // The text that LoadState read: it reads the same again.
+  if (auto state = ParseState(oldStateText_)) old_.Pages = std::move(state->Pages);
 }
 
 // True when the last run made every page and the index page from the same
@@ -367,9 +367,11 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     job.RfcUrlTemplate = settings_.RfcUrlTemplate;
     job.Targets = &recording;
     job.StatusBlock = blocks[i];
-    job.OutlineRead = [this, &record](const linked::Outline& outline) {
-      localPages_.Settle(record.Header.Number, PackSectionIds(outline.sectionIds));
-    };
+    if (!record.Header.Number.empty()) {
+      job.OutlineRead = [this, &record](const linked::Outline& outline) {
+        localPages_.Settle(record.Header.Number, PackSectionIds(outline.sectionIds));
+      };
+    }
     std::string last;
     linked::LinkedJob conversion(
         std::move(job),
