@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace tocsmith::library {
@@ -233,6 +234,8 @@ std::optional<LibraryState> ParseState(std::string_view text, PageFields wanted)
     state.Index = std::move(*index);
     state.IndexPage = *indexPage;
   }
+  // One page a line: thousands of records are not moved as the list grows.
+  state.Pages.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
   while (const auto line = nextLine()) {
     auto record = ParseRecord(*line, wanted);
     if (!record) return std::nullopt;
