@@ -16,14 +16,15 @@
 
 #include "common/engine_error.h"
 #include "common/file_descriptor.h"
-#include "common/line_reader.h"
 #include "common/read_remaining.h"
 #include "library/atomic_file.h"
 #include "library/catalogue.h"
 #include "library/index_file.h"
 #include "library/index_page.h"
+#include "library/input_outline.h"
 #include "library/library_state.h"
 #include "library/library_targets.h"
+#include "library/local_pages.h"
 #include "library/rfc_header.h"
 #include "library/status_block.h"
 #include "linked/linked_job.h"
@@ -67,35 +68,41 @@ class RecordingTargets final : public linked::RfcTargets {
  public:
   explicit RecordingTargets(const LibraryTargets& targets) : targets_(targets) {}
   std::string Page(std::string_view number) const override {
-    asked_.emplace(number);
+    Record(number);
     return targets_.Page(number);
   }
   std::string Section(std::string_view number, std::string_view key) const override {
-    asked_.emplace(number);
+    Record(number);
     return targets_.Section(number, key);
   }
+  // Each number once, in order.
   std::vector<std::string> Asked() const {
-    std::vector<std::string> numbers(asked_.begin(), asked_.end());
+    std::vector<std::string> numbers = asked_;
     std::sort(numbers.begin(), numbers.end(), [](const std::string& a, const std::string& b) { return NumberLess(a, b); });
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
   }
 
  private:
-  const LibraryTargets& targets_;
-  mutable std::unordered_set<std::string> asked_;
-};
+  // A page names most RFCs many times, often one right after another: a
+  // list with repeats, sorted once at the end, costs less than a set.
+  void Record(std::string_view number) const {
+    if (asked_.empty() || asked_.back() != number) asked_.emplace_back(number);
+  }
 
-using SectionIdsByNumber = std::unordered_map<std::string, std::string>;
+  const LibraryTargets& targets_;
+  mutable std::vector<std::string> asked_;
+};
 
 // Where a page's links to other RFCs lead, as one number: it changes when one
 // of those RFCs comes or goes, or its headings change.
-uint64_t HashLinks(const std::vector<std::string>& links, const SectionIdsByNumber& pages) {
+uint64_t HashLinks(const std::vector<std::string>& links, const LocalPages& pages) {
   uint64_t hash = StableHash({});
   for (const std::string& number : links) {
     hash = StableHash(number, hash);
-    const auto page = pages.find(number);
-    hash = StableHash(page == pages.end() ? std::string_view("\x01") : std::string_view("\x02"), hash);
-    if (page != pages.end()) hash = StableHash(page->second, hash);
+    const bool local = pages.Contains(number);
+    hash = StableHash(local ? std::string_view("\x02") : std::string_view("\x01"), hash);
+    if (local) hash = StableHash(pages.SectionIds(number), hash);
   }
   return hash;
 }
@@ -124,17 +131,10 @@ std::string OtherPageName(const std::string& path) {
 }
 
 // Reads one input for what the library needs before any page is written:
-// its header and its section ids. Throws EngineError.
+// its header and title. Its section ids are read with its page (see
+// LocalPages). Throws EngineError.
 PageRecord ReadInput(const LibraryInput& input, const std::string& page) {
-  LineReader reader;
-  reader.Open(input.Path);
-  reader.SetRaw(true);
-  linked::OutlineBuilder builder;
-  do {
-    builder.Add(reader.ReadLine());
-  } while (!reader.AtEnd());
-  reader.Close();
-  const linked::Outline outline = builder.Finish();
+  const linked::Outline outline = ReadOutline(input.Path, OutlinePart::Header);
   PageRecord record;
   record.Page = page;
   record.Input = input.Path;
@@ -143,7 +143,6 @@ PageRecord ReadInput(const LibraryInput& input, const std::string& page) {
     record.Header = ReadHeader(outline);
     record.Header.Number = input.Number;  // the file's name decides which RFC it is
     if (record.Header.Title.empty()) record.Header.Title = outline.title;
-    record.SectionIds = PackSectionIds(outline.sectionIds);
   }
   return record;
 }
@@ -159,15 +158,15 @@ class LibraryRun {
   std::string InDirectory(std::string_view name) const { return (directory_ / name).string(); }
   // A page someone removed is written again even though its input did not
   // change.
-  bool PageIsThere(const std::string& page) const {
-    struct stat status {};
-    return ::lstat(InDirectory(page).c_str(), &status) == 0;
-  }
-  std::optional<IndexFile> ReadIndex();
-  void LoadState();
+  bool PageIsThere(const std::string& page) const { return inFolder_.contains(page); }
+  IndexFile ReadIndex();
+  bool LoadState();
+  void LoadPageDetails();
   void AssignPages();
+  bool NothingChanged() const;
+  void KeepEverything();
   void ReadInputs();
-  void WritePages(const Catalogue& catalogue, const LibraryTargets& targets, const SectionIdsByNumber& ids);
+  void WritePages(const Catalogue& catalogue, const LibraryTargets& targets);
   void WriteState(bool interim);
   std::string IndexPageText(const Catalogue& catalogue, const LibraryTargets& targets) const;
 
@@ -175,7 +174,9 @@ class LibraryRun {
   const GatheredInputs& inputs_;
   const LibraryReporting& reporting_;
   fs::path directory_;
+  std::unordered_set<std::string> inFolder_;  // the names in the folder as the run began
   std::string settingsKey_;
+  IndexRecord index_;  // the index file of this run
   LibraryState old_;
   std::string oldStateText_;
   std::unordered_map<std::string, size_t> oldByPage_;  // into old_.Pages
@@ -184,34 +185,75 @@ class LibraryRun {
   std::vector<char> fresh_;    // by input: read again, its page to be written
   std::vector<char> failed_;   // by input
   std::vector<char> rewrite_;  // by input
+  LocalPages localPages_;      // the RFCs with a page once this run is done
   LibraryOutcome outcome_;
 };
 
-std::optional<IndexFile> LibraryRun::ReadIndex() {
-  const std::string& path = settings_.IndexFile.empty() ? inputs_.FolderIndex : settings_.IndexFile;
-  if (path.empty()) return std::nullopt;
-  IndexFile index = ParseIndexFile(ReadWholeFile(path));
-  if (index.Entries.empty()) throw EngineError("the index file '" + path + "' holds no RFC entry");
-  for (const std::string& problem : index.Problems) reporting_.Note(path + ": " + problem + " (skipped)");
+IndexFile LibraryRun::ReadIndex() {
+  IndexFile index = ParseIndexFile(ReadWholeFile(index_.Path));
+  if (index.Entries.empty()) throw EngineError("the index file '" + index_.Path + "' holds no RFC entry");
+  index_.Problems = std::move(index.Problems);
   return index;
 }
 
-void LibraryRun::LoadState() {
+// False when there is a state file that cannot be read.
+bool LibraryRun::LoadState() {
   const std::string path = InDirectory(StateFileName);
   struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0) return;
+  if (::lstat(path.c_str(), &status) != 0) return true;
   std::optional<LibraryState> state;
   try {
     oldStateText_ = ReadWholeFile(path);
-    state = ParseState(oldStateText_);
+    state = ParseState(oldStateText_, PageFields::Identity);
   } catch (const EngineError&) {
   }
-  if (!state) {
-    reporting_.Note(path + " cannot be read: the library is made again, and files it does not list are left alone");
-    return;
-  }
+  if (!state) return false;
   old_ = std::move(*state);
   for (size_t i = 0; i < old_.Pages.size(); ++i) oldByPage_.emplace(old_.Pages[i].Page, i);
+  return true;
+}
+
+// What LoadState left out of the pages' records, once a run needs it.
+void LibraryRun::LoadPageDetails() {
+  if (old_.Pages.empty()) return;
+  // The text that LoadState read: it reads the same again.
+  if (auto state = ParseState(oldStateText_)) old_.Pages = std::move(state->Pages);
+}
+
+// True when the last run made every page and the index page from the same
+// settings, index file and inputs, in the same order, and they are all still
+// there: then nothing is to be written, and no input, no index file and no
+// page need be read to know it.
+bool LibraryRun::NothingChanged() const {
+  const auto indexPage = StampOf(InDirectory(IndexPageName));
+  if (old_.Settings != settingsKey_ || old_.Index != index_ || !indexPage || *indexPage != old_.IndexPage) {
+    return false;
+  }
+  size_t listed = 0;  // the pages of the state matched so far
+  for (size_t i = 0; i < inputs_.Inputs.size(); ++i) {
+    if (pages_[i].empty()) continue;
+    if (listed == old_.Pages.size()) return false;
+    const PageRecord& record = old_.Pages[listed++];
+    const LibraryInput& input = inputs_.Inputs[i];
+    const auto stamp = StampOf(input.Path);
+    if (record.Page != pages_[i] || record.Input != input.Path || !stamp || *stamp != record.Stamp ||
+        !PageIsThere(record.Page)) {
+      return false;
+    }
+  }
+  return listed == old_.Pages.size();
+}
+
+// Reports what a run that finds every page up to date reports.
+void LibraryRun::KeepEverything() {
+  const size_t count = inputs_.Inputs.size();
+  for (size_t i = 0; i < count; ++i) reporting_.Progress(status::ReadingInputs, i + 1, count);
+  for (size_t i = 0; i < count; ++i) {
+    if (!pages_[i].empty()) reporting_.ShowStatus(i, status::PageKept);
+    reporting_.Finish(i, true);
+  }
+  outcome_.Kept = old_.Pages.size();
+  outcome_.IndexPath = InDirectory(IndexPageName);
 }
 
 void LibraryRun::AssignPages() {
@@ -282,23 +324,22 @@ void LibraryRun::ReadInputs() {
   });
 }
 
-void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& targets,
-                            const SectionIdsByNumber& ids) {
+void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& targets) {
   const size_t count = inputs_.Inputs.size();
   rewrite_.assign(count, 0);
   std::vector<std::string> blocks(count);
   const bool settingsChanged = old_.Settings != settingsKey_;
-  for (size_t i = 0; i < count; ++i) {
-    if (!records_[i] || failed_[i]) continue;
-    PageRecord& record = *records_[i];
+  ForEachInParallel(count, settings_.Jobs, [&](size_t i) {
+    if (!records_[i] || failed_[i]) return;
+    const PageRecord& record = *records_[i];
     if (!record.Header.Number.empty()) {
       const RfcEntry* entry = catalogue.Find(record.Header.Number);
       blocks[i] = StatusBlock(entry ? *entry : record.Header, catalogue, targets);
     }
     const bool changed = fresh_[i] || settingsChanged || StableHash(blocks[i]) != record.StatusHash ||
-                         HashLinks(record.Links, ids) != record.LinksHash;
+                         HashLinks(record.Links, localPages_) != record.LinksHash;
     if (changed) rewrite_[i] = 1;
-  }
+  });
   // With nothing to write, the state as it stands already says all.
   if (std::find(rewrite_.begin(), rewrite_.end(), 1) != rewrite_.end()) WriteState(true);
   // What is not written again has ended: its lines need not wait for the
@@ -326,6 +367,11 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     job.RfcUrlTemplate = settings_.RfcUrlTemplate;
     job.Targets = &recording;
     job.StatusBlock = blocks[i];
+    if (!record.Header.Number.empty()) {
+      job.OutlineRead = [this, &record](const linked::Outline& outline) {
+        localPages_.Settle(record.Header.Number, PackSectionIds(outline.sectionIds));
+      };
+    }
     std::string last;
     linked::LinkedJob conversion(
         std::move(job),
@@ -349,7 +395,6 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     if (placed) {
       record.StatusHash = StableHash(blocks[i]);
       record.Links = recording.Asked();
-      record.LinksHash = HashLinks(record.Links, ids);
     } else {
       failed_[i] = 1;
       rewrite_[i] = 0;
@@ -364,6 +409,14 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     reporting_.Finish(i, placed);
     reporting_.Progress(status::WritingPages, ++done, order.size());
   });
+  // Only now are the section ids of every page written known, without
+  // reading any input again.
+  for (const size_t i : order) {
+    if (!rewrite_[i]) continue;
+    PageRecord& record = *records_[i];
+    if (!record.Header.Number.empty()) record.SectionIds = localPages_.SectionIds(record.Header.Number);
+    record.LinksHash = HashLinks(record.Links, localPages_);
+  }
 }
 
 void LibraryRun::WriteState(bool interim) {
@@ -385,6 +438,9 @@ void LibraryRun::WriteState(bool interim) {
       if (!listed.contains(record.Page)) state.Pages.push_back(record);
     }
   }
+  state.Index = index_;
+  // Until the index page is written, the state tells the one that stands.
+  state.IndexPage = interim ? old_.IndexPage : StampOf(InDirectory(IndexPageName)).value_or(InputStamp{});
   std::string text = FormatState(state);
   if (text == oldStateText_) return;
   WriteFileWhole(InDirectory(StateFileName), text);
@@ -438,45 +494,78 @@ std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryT
 }
 
 LibraryOutcome LibraryRun::Run() {
-  std::optional<IndexFile> index = ReadIndex();
+  const bool stateReadable = LoadState();
+  index_.Path = settings_.IndexFile.empty() ? inputs_.FolderIndex : settings_.IndexFile;
+  // Stamped before it is read, like the inputs. An index file that the last
+  // run read as it stands now is read only when a page may change.
+  std::optional<IndexFile> index;
+  const auto indexStamp = index_.Path.empty() ? std::optional<InputStamp>() : StampOf(index_.Path);
+  if (indexStamp) index_.Stamp = *indexStamp;
+  const bool indexAsLastRead = index_.Path.empty() || (indexStamp && old_.Index.Path == index_.Path &&
+                                                        old_.Index.Stamp == index_.Stamp);
+  if (indexAsLastRead) {
+    index_.Problems = old_.Index.Problems;
+  } else {
+    index = ReadIndex();
+  }
+  for (const std::string& problem : index_.Problems) reporting_.Note(index_.Path + ": " + problem + " (skipped)");
+
   std::error_code error;
   fs::create_directories(directory_, error);
   if (error || !fs::is_directory(directory_)) {
     throw EngineError::FromErrno("cannot make the library's folder", directory_.string(),
                                  error ? error.value() : ENOTDIR);
   }
-  LoadState();
+  if (!stateReadable) {
+    reporting_.Note(InDirectory(StateFileName) +
+                    " cannot be read: the library is made again, and files it does not list are left alone");
+  }
   const std::string indexPath = InDirectory(IndexPageName);
   struct stat status {};
   if (old_.Pages.empty() && old_.Settings.empty() && ::lstat(indexPath.c_str(), &status) == 0) {
     throw EngineError(indexPath + " was not written by the library: it is left alone, choose another folder");
   }
-  // Temporary files of an interrupted run.
+  // Temporary files of an interrupted run go; the other names are noted.
   for (const fs::directory_entry& entry : fs::directory_iterator(directory_, error)) {
-    if (IsTemporaryName(entry.path().filename().string())) ::unlink(entry.path().c_str());
+    std::string name = entry.path().filename().string();
+    if (IsTemporaryName(name)) {
+      ::unlink(entry.path().c_str());
+    } else {
+      inFolder_.insert(std::move(name));
+    }
   }
   settingsKey_ = std::string(FormatVersion) + " " + settings_.RfcUrlTemplate;
 
   AssignPages();
+  if (NothingChanged()) {
+    KeepEverything();
+    return outcome_;
+  }
+  LoadPageDetails();
+  if (!index && !index_.Path.empty()) index = ReadIndex();
   ReadInputs();
 
   std::vector<RfcEntry> headers;
-  SectionIdsByNumber ids;
   std::unordered_set<std::string> present;
-  for (const auto& record : records_) {
-    if (!record) continue;
-    present.insert(record->Page);
-    if (record->Header.Number.empty()) continue;
-    headers.push_back(record->Header);
-    ids.emplace(record->Header.Number, record->SectionIds);
+  for (size_t i = 0; i < records_.size(); ++i) {
+    if (!records_[i]) continue;
+    const PageRecord& record = *records_[i];
+    present.insert(record.Page);
+    if (record.Header.Number.empty()) continue;
+    headers.push_back(record.Header);
+    if (fresh_[i]) {
+      localPages_.AddUnread(record.Header.Number, record.Input);
+    } else {
+      localPages_.Add(record.Header.Number, record.SectionIds);
+    }
   }
   const Catalogue catalogue =
       index ? Catalogue::BuildFromIndex(std::move(index->Entries), headers) : Catalogue::BuildFromHeaders(headers);
   headers.clear();
   index.reset();
-  const LibraryTargets targets(ids, settings_.RfcUrlTemplate);
+  const LibraryTargets targets(localPages_, settings_.RfcUrlTemplate);
 
-  WritePages(catalogue, targets, ids);
+  WritePages(catalogue, targets);
   // An index page that would come out the same is left as it is: a run
   // that changes nothing writes nothing.
   const std::string indexText = IndexPageText(catalogue, targets);

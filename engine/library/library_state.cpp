@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace tocsmith::library {
 namespace {
 
-constexpr std::string_view FirstLine = "tocsmith-library 1";
+constexpr std::string_view FirstLine = "tocsmith-library 2";
+// An earlier state: no line for the index file and the index page.
+constexpr std::string_view FirstLineOfVersion1 = "tocsmith-library 1";
 
 // Fields may hold any byte but the separators: tab, line feed and backslash
 // are escaped.
@@ -63,13 +66,61 @@ bool ParseNumber(std::string_view text, Number& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+constexpr int StampFieldCount = 5;
+
+// The stamp's StampFieldCount fields.
+void AppendStamp(std::string& out, const InputStamp& stamp) {
+  out += std::to_string(static_cast<uint64_t>(stamp.Device)) + '\t' +
+         std::to_string(static_cast<uint64_t>(stamp.Inode)) + '\t' + std::to_string(stamp.Size) + '\t' +
+         std::to_string(stamp.ModifiedNs) + '\t' + std::to_string(stamp.ChangedNs);
+}
+
+// The stamp from the StampFieldCount fields at `fields`.
+bool ParseStamp(const std::string_view* fields, InputStamp& stamp) {
+  uint64_t device = 0, inode = 0;
+  if (!ParseNumber(fields[0], device) || !ParseNumber(fields[1], inode) || !ParseNumber(fields[2], stamp.Size) ||
+      !ParseNumber(fields[3], stamp.ModifiedNs) || !ParseNumber(fields[4], stamp.ChangedNs)) {
+    return false;
+  }
+  stamp.Device = static_cast<dev_t>(device);
+  stamp.Inode = static_cast<ino_t>(inode);
+  return true;
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const size_t tab = line.find('\t');
+    fields.push_back(line.substr(0, tab));
+    if (tab == std::string_view::npos) return fields;
+    line.remove_prefix(tab + 1);
+  }
+}
+
+// The index file's line: its path, its stamp, then each problem.
+std::optional<IndexRecord> ParseIndexRecord(std::string_view line) {
+  const std::vector<std::string_view> fields = SplitFields(line);
+  IndexRecord index;
+  if (fields.size() < 1 + StampFieldCount || !ParseStamp(&fields[1], index.Stamp)) return std::nullopt;
+  index.Path = Unescape(fields[0]);
+  for (size_t i = 1 + StampFieldCount; i < fields.size(); ++i) index.Problems.push_back(Unescape(fields[i]));
+  return index;
+}
+
+std::optional<InputStamp> ParseIndexPageStamp(std::string_view line) {
+  const std::vector<std::string_view> fields = SplitFields(line);
+  InputStamp stamp;
+  if (fields.size() != StampFieldCount || !ParseStamp(fields.data(), stamp)) return std::nullopt;
+  return stamp;
+}
+
 enum Field {
   PageField, InputField, DeviceField, InodeField, SizeField, ModifiedField, ChangedField, NumberField, TitleField,
   AuthorsField, DateField, StatusField, ObsoletesField, UpdatesField, AlsoField, DocumentTitleField,
   SectionIdsField, StatusHashField, LinksField, LinksHashField, FieldCount
 };
 
-std::optional<PageRecord> ParseRecord(std::string_view line) {
+std::optional<PageRecord> ParseRecord(std::string_view line, PageFields wanted) {
   std::string_view fields[FieldCount];
   for (int i = 0; i < FieldCount; ++i) {
     const size_t tab = line.find('\t');
@@ -80,16 +131,12 @@ std::optional<PageRecord> ParseRecord(std::string_view line) {
   PageRecord record;
   record.Page = Unescape(fields[PageField]);
   record.Input = Unescape(fields[InputField]);
-  uint64_t device = 0, inode = 0;
-  if (!ParseNumber(fields[DeviceField], device) || !ParseNumber(fields[InodeField], inode) ||
-      !ParseNumber(fields[SizeField], record.Stamp.Size) || !ParseNumber(fields[ModifiedField], record.Stamp.ModifiedNs) ||
-      !ParseNumber(fields[ChangedField], record.Stamp.ChangedNs) ||
-      !ParseNumber(fields[StatusHashField], record.StatusHash) ||
+  static_assert(ChangedField - DeviceField + 1 == StampFieldCount);
+  if (!ParseStamp(&fields[DeviceField], record.Stamp) || !ParseNumber(fields[StatusHashField], record.StatusHash) ||
       !ParseNumber(fields[LinksHashField], record.LinksHash) || record.Page.empty()) {
     return std::nullopt;
   }
-  record.Stamp.Device = static_cast<dev_t>(device);
-  record.Stamp.Inode = static_cast<ino_t>(inode);
+  if (wanted == PageFields::Identity) return record;
   record.Header.Number = Unescape(fields[NumberField]);
   record.Header.Title = Unescape(fields[TitleField]);
   record.Header.Authors = Unescape(fields[AuthorsField]);
@@ -123,14 +170,24 @@ std::string FormatState(const LibraryState& state) {
   out += "\n";
   AppendField(out, state.Settings);
   out += "\n";
+  AppendField(out, state.Index.Path);
+  out += '\t';
+  AppendStamp(out, state.Index.Stamp);
+  for (const std::string& problem : state.Index.Problems) {
+    out += '\t';
+    AppendField(out, problem);
+  }
+  out += "\n";
+  AppendStamp(out, state.IndexPage);
+  out += "\n";
   for (const PageRecord& record : state.Pages) {
     const RfcEntry& header = record.Header;
     AppendField(out, record.Page);
     out += '\t';
     AppendField(out, record.Input);
-    out += '\t' + std::to_string(static_cast<uint64_t>(record.Stamp.Device)) + '\t' +
-           std::to_string(static_cast<uint64_t>(record.Stamp.Inode)) + '\t' + std::to_string(record.Stamp.Size) +
-           '\t' + std::to_string(record.Stamp.ModifiedNs) + '\t' + std::to_string(record.Stamp.ChangedNs) + '\t';
+    out += '\t';
+    AppendStamp(out, record.Stamp);
+    out += '\t';
     for (const std::string_view text : {std::string_view(header.Number), std::string_view(header.Title),
                                         std::string_view(header.Authors), std::string_view(header.Date),
                                         std::string_view(header.Status)}) {
@@ -153,7 +210,7 @@ std::string FormatState(const LibraryState& state) {
   return out;
 }
 
-std::optional<LibraryState> ParseState(std::string_view text) {
+std::optional<LibraryState> ParseState(std::string_view text, PageFields wanted) {
   const auto nextLine = [&text]() -> std::optional<std::string_view> {
     const size_t end = text.find('\n');
     if (end == std::string_view::npos) return std::nullopt;
@@ -162,13 +219,25 @@ std::optional<LibraryState> ParseState(std::string_view text) {
     return line;
   };
   const auto first = nextLine();
-  if (!first || *first != FirstLine) return std::nullopt;
+  if (!first || (*first != FirstLine && *first != FirstLineOfVersion1)) return std::nullopt;
   const auto settings = nextLine();
   if (!settings) return std::nullopt;
   LibraryState state;
   state.Settings = Unescape(*settings);
+  if (*first == FirstLine) {
+    const auto indexLine = nextLine();
+    const auto indexPageLine = nextLine();
+    if (!indexPageLine) return std::nullopt;
+    auto index = ParseIndexRecord(*indexLine);
+    const auto indexPage = ParseIndexPageStamp(*indexPageLine);
+    if (!index || !indexPage) return std::nullopt;
+    state.Index = std::move(*index);
+    state.IndexPage = *indexPage;
+  }
+  // One page a line: thousands of records are not moved as the list grows.
+  state.Pages.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
   while (const auto line = nextLine()) {
-    auto record = ParseRecord(*line);
+    auto record = ParseRecord(*line, wanted);
     if (!record) return std::nullopt;
     state.Pages.push_back(std::move(*record));
   }

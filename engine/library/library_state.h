@@ -42,20 +42,41 @@ struct PageRecord {
   uint64_t LinksHash = 0;       // of where those links went
 };
 
+// The index file a run made the library with.
+struct IndexRecord {
+  std::string Path;   // as given; empty: the run had none
+  InputStamp Stamp;   // taken before it was read
+  std::vector<std::string> Problems;  // its entries that could not be read, as IndexFile tells them
+  bool operator==(const IndexRecord&) const = default;
+};
+
 // Everything the library remembers between runs. The pages listed are the
 // files in the folder that the library wrote; all others are left alone.
 struct LibraryState {
   std::string Settings;  // what every page depends on: a change rewrites them all
+  IndexRecord Index;
+  InputStamp IndexPage;  // the index page as the run left it
   std::vector<PageRecord> Pages;
 };
 
-// The state as the text of the state file: one line per page, tab-separated
+// The state as the text of the state file: a line for the settings, the
+// index file and the index page, then one line per page; tab-separated
 // fields. Pure.
 std::string FormatState(const LibraryState& state);
 
-// Reads what FormatState wrote; nothing for a text that is not such a state.
-// Pure.
-std::optional<LibraryState> ParseState(std::string_view text);
+// How much of each page's line ParseState takes.
+enum class PageFields {
+  All,
+  // Page, Input and Stamp, what tells whether the page is up to date, and
+  // StatusHash and LinksHash: all that a run which finds nothing changed
+  // needs, read in a fraction of the time. The lines are checked as for All.
+  Identity,
+};
+
+// Reads what FormatState wrote, or the state of an earlier version, which
+// knows no index file and no index page (their stamps match no file);
+// nothing for a text that is not such a state, whatever `wanted`. Pure.
+std::optional<LibraryState> ParseState(std::string_view text, PageFields wanted = PageFields::All);
 
 // A stable 64-bit hash (FNV-1a) of `bytes`, the same from run to run.
 uint64_t StableHash(std::string_view bytes, uint64_t seed = 14695981039346656037ull) noexcept;

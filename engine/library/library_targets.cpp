@@ -52,19 +52,18 @@ std::string FindSectionId(std::string_view packed, std::string_view key) {
 
 }  // namespace
 
-LibraryTargets::LibraryTargets(std::unordered_map<std::string, std::string> pages, std::string_view urlTemplate)
-    : pages_(std::move(pages)), remote_(urlTemplate) {}
+LibraryTargets::LibraryTargets(const LocalPages& pages, std::string_view urlTemplate)
+    : pages_(pages), remote_(urlTemplate) {}
 
-bool LibraryTargets::IsLocal(std::string_view number) const { return pages_.count(std::string(number)) != 0; }
+bool LibraryTargets::IsLocal(std::string_view number) const { return pages_.Contains(number); }
 
 std::string LibraryTargets::Page(std::string_view number) const {
   return IsLocal(number) ? PageName(number) : remote_.Page(number);
 }
 
 std::string LibraryTargets::Section(std::string_view number, std::string_view key) const {
-  const auto page = pages_.find(std::string(number));
-  if (page == pages_.end()) return remote_.Section(number, key);
-  const std::string id = FindSectionId(page->second, key);
+  if (!IsLocal(number)) return remote_.Section(number, key);
+  const std::string id = FindSectionId(pages_.SectionIds(number), key);
   return id.empty() ? PageName(number) : PageName(number) + "#" + id;
 }
 

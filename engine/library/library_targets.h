@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "library/local_pages.h"
 #include "linked/rfc_targets.h"
 
 namespace tocsmith::library {
@@ -22,12 +23,12 @@ std::string PackSectionIds(const std::unordered_map<std::string, std::string>& s
 // to its local page, a section of it to the heading on that page when the
 // page has one and to the page alone otherwise; an RFC not in the library,
 // and its sections, go to the template's addresses. No local link dangles.
-// Immutable after construction: several conversions may share it.
+// Several conversions may share it.
 class LibraryTargets final : public linked::RfcTargets {
  public:
-  // `pages`: for each RFC of the library (number without leading zeros) its
-  // section ids as PackSectionIds gives them; `urlTemplate` holds "{n}".
-  LibraryTargets(std::unordered_map<std::string, std::string> pages, std::string_view urlTemplate);
+  // `pages`: the RFCs of the library and their section ids; it must outlive
+  // the targets. `urlTemplate` holds "{n}".
+  LibraryTargets(const LocalPages& pages, std::string_view urlTemplate);
 
   std::string Page(std::string_view number) const override;
   std::string Section(std::string_view number, std::string_view key) const override;
@@ -36,7 +37,7 @@ class LibraryTargets final : public linked::RfcTargets {
   bool IsLocal(std::string_view number) const;
 
  private:
-  std::unordered_map<std::string, std::string> pages_;
+  const LocalPages& pages_;
   linked::TemplateRfcTargets remote_;
 };
 

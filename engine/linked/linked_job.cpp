@@ -51,6 +51,7 @@ ConversionOutcome LinkedJob::Convert() {
     builder.Add(line, reader.LastLineIsAscii());
   } while (!reader.AtEnd());
   const Outline outline = builder.Finish();
+  if (settings_.OutlineRead) settings_.OutlineRead(outline);
 
   showStatus_(status::WritingPage);
   writer.WriteBytes(LinkedDocumentHead(DocumentTitle(outline, settings_.InputPath, settings_.InputName), outline,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,6 +25,9 @@ struct LinkedSettings {
   // HTML written above the text, outside <main> (a library page's status
   // block); nothing when empty.
   std::string StatusBlock = {};
+  // Called with the outline once the first reading has built it, before the
+  // page is written, on the job's thread; nothing when empty.
+  std::function<void(const Outline&)> OutlineRead = {};
 };
 
 namespace status {

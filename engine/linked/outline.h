@@ -107,6 +107,11 @@ class OutlineBuilder {
   // `knownAscii`: the reader saw no byte above 0x7F in the line, which
   // spares looking at it again for the encoding.
   void Add(std::string_view line, bool knownAscii = false);
+  // True once the lines added so far settle the outline's header block, RFC
+  // number and title (headerLines, headerEnd, rfcNumber, title): no later
+  // line changes them, though Finish may still decode them from the code
+  // page when a later line turns out not to be UTF-8.
+  bool HeaderKnown() const noexcept { return page_ > 0 || titleState_ == TitleState::Done; }
   // Settles what the last lines left open, decides the text's encoding (UTF-8
   // when every line was valid UTF-8, the code page otherwise), and gives
   // every heading, page and reference its id.

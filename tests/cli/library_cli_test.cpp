@@ -107,6 +107,27 @@ TEST_F(LibraryCli, BuildsLinkedPagesAndAnIndexThenKeepsWhatDidNotChange) {
   EXPECT_EQ(Inodes(Site()).size(), before.size()) << "no temporary file left";
 }
 
+// A page's links to the sections of another reach them whether that page is
+// written before it or after it; the ids the library keeps for the next run
+// are those of the pages as written.
+TEST_F(LibraryCli, SectionLinksReachPagesWrittenBeforeAndAfter) {
+  WriteFile(In("rfc1.txt"), RfcText(1, "The First Protocol", {}, FirstBody + "\n   See Section 2 of RFC 3.\n"));
+  WriteFile(In("rfc3.txt"), RfcText(3, "The Third Protocol", {}, SecondBody));
+  // One page at a time, in the order of the inputs' names.
+  const auto build = [&] { return sandbox_.Run({"--library", "site", "-j", "1", "in"}); };
+  const CliResult first = build();
+  ASSERT_EQ(first.ExitCode, 0) << first.Err;
+  EXPECT_NE(ReadFile(Site("rfc1.html")).find("href=\"rfc3.html#section-2\""), std::string::npos) << "written after";
+  EXPECT_NE(ReadFile(Site("rfc3.html")).find("href=\"rfc1.html#section-2\""), std::string::npos) << "written before";
+
+  // Text that changes no heading: the pages linking to its sections stay.
+  const auto before = Inodes(Site());
+  WriteFile(In("rfc3.txt"), RfcText(3, "The Third Protocol", {}, SecondBody + "\n   Even more.\n"));
+  const CliResult second = build();
+  ASSERT_EQ(second.ExitCode, 0) << second.Err;
+  EXPECT_EQ(Rewritten(before, Site()), std::vector<std::string>{"rfc3.html"});
+}
+
 TEST_F(LibraryCli, RewritesOnlyThePagesAChangeReaches) {
   ASSERT_EQ(Build().ExitCode, 0);
   struct Step {
@@ -148,12 +169,15 @@ TEST_F(LibraryCli, RewritesOnlyThePagesAChangeReaches) {
   EXPECT_EQ(ReadFile(Site("rfc2.html")).find("rfc1.html#section-2"), std::string::npos) << "a link to a heading that is gone";
 }
 
+// An index file of the two RFCs of the fixture and one the library lacks.
+const std::string SmallIndex =
+    "RFC INDEX\n\n0001 The First Protocol. A. Writer. March 2024. (Format: TXT=1 bytes) (Updated by RFC0002)\n"
+    "     (Status: INFORMATIONAL)\n\n0002 The Second Protocol. A. Writer. March 2024. (Format: TXT=1 bytes)\n"
+    "     (Updates RFC0001) (Status: INFORMATIONAL)\n\n0005 Absent Protocol. B. Other. May 2024. (Status: "
+    "EXPERIMENTAL)\n";
+
 TEST_F(LibraryCli, AChangedIndexFileRewritesThePagesItChanges) {
-  const std::string index =
-      "RFC INDEX\n\n0001 The First Protocol. A. Writer. March 2024. (Format: TXT=1 bytes) (Updated by RFC0002)\n"
-      "     (Status: INFORMATIONAL)\n\n0002 The Second Protocol. A. Writer. March 2024. (Format: TXT=1 bytes)\n"
-      "     (Updates RFC0001) (Status: INFORMATIONAL)\n\n0005 Absent Protocol. B. Other. May 2024. (Status: "
-      "EXPERIMENTAL)\n";
+  const std::string index = SmallIndex;
   WriteFile(sandbox_.File("rfc-index.txt"), index);
   const CliResult first = Build({"--index", "rfc-index.txt"});
   ASSERT_EQ(first.ExitCode, 0) << first.Err;
@@ -168,6 +192,87 @@ TEST_F(LibraryCli, AChangedIndexFileRewritesThePagesItChanges) {
   ASSERT_EQ(second.ExitCode, 0) << second.Err;
   EXPECT_EQ(Rewritten(before, Site()), std::vector<std::string>{"rfc1.html"});
   EXPECT_NE(ReadFile(Site("rfc1.html")).find("HISTORIC"), std::string::npos);
+}
+
+// A run that finds the settings, the index file, the inputs and every page as
+// the last run left them writes nothing, not even the state; any change of
+// one of them is still noticed.
+TEST_F(LibraryCli, ARunThatFindsNothingChangedWritesNothingAndEveryChangeIsNoticed) {
+  // An entry given twice: the note on it comes with every run.
+  const std::string index = SmallIndex + "\n0002 The Second Protocol Again. A. Writer. March 2024.\n";
+  std::string historic = index;
+  historic.replace(historic.find("(Status: INFORMATIONAL)\n\n0002"), 23, "(Status: HISTORIC)");
+  const std::string note = "rfc-index.txt: line 11: RFC 2 listed again (skipped)";
+  WriteFile(sandbox_.File("rfc-index.txt"), index);
+  ASSERT_EQ(Build({"--index", "rfc-index.txt"}).ExitCode, 0);
+  const std::vector<std::string> otherUrl = {"--rfc-url", "https://example.org/{n}"};
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::string> options;
+    std::vector<std::string> rewritten;
+    bool indexPageWritten;
+    std::string summary;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}, {}, {}, false, "0 pages written, 2 kept, 0 removed"},
+      {"the index file changed", [&] { WriteFile(sandbox_.File("rfc-index.txt"), historic); }, {}, {"rfc1.html"},
+       true, "1 page written, 1 kept, 0 removed"},
+      {"the index file written again as it was", [&] { WriteFile(sandbox_.File("rfc-index.txt"), historic); }, {},
+       {}, false, "0 pages written, 2 kept, 0 removed"},
+      {"a page removed", [&] { fs::remove(Site("rfc2.html")); }, {}, {"rfc2.html"}, false,
+       "1 page written, 1 kept, 0 removed"},
+      {"the index page removed", [&] { fs::remove(Site("index.html")); }, {}, {}, true,
+       "0 pages written, 2 kept, 0 removed"},
+      {"the index page changed", [&] { WriteFile(Site("index.html"), "mine"); }, {}, {}, true,
+       "0 pages written, 2 kept, 0 removed"},
+      {"another setting", [] {}, otherUrl, {"rfc1.html", "rfc2.html"}, true, "2 pages written, 0 kept, 0 removed"},
+      {"an input changed", [&] { WriteFile(In("rfc1.txt"), RfcText(1, "The First Protocol", {}, SecondBody)); },
+       otherUrl, {"rfc1.html"}, false, "1 page written, 1 kept, 0 removed"},
+      {"an input removed", [&] { fs::remove(In("rfc1.txt")); }, otherUrl, {"rfc2.html"}, true,
+       "1 page written, 0 kept, 1 removed"},
+  };
+  for (const Step& step : steps) {
+    const auto before = Inodes(Site());
+    step.change();
+    std::vector<std::string> options = {"--index", "rfc-index.txt"};
+    options.insert(options.end(), step.options.begin(), step.options.end());
+    const CliResult run = Build(options);
+    ASSERT_EQ(run.ExitCode, 0) << step.name << "\n" << run.Err;
+    EXPECT_NE(run.Err.find(step.summary), std::string::npos) << step.name << "\n" << run.Err;
+    EXPECT_NE(run.Err.find(note), std::string::npos) << step.name << "\n" << run.Err;
+    EXPECT_EQ(Rewritten(before, Site()), step.rewritten) << step.name;
+    const auto after = Inodes(Site());
+    EXPECT_EQ(!before.contains("index.html") || before.at("index.html") != after.at("index.html"),
+              step.indexPageWritten) << step.name;
+    EXPECT_NE(ReadFile(Site("index.html")), "mine") << step.name;
+    if (step.name == std::string("nothing")) {
+      EXPECT_EQ(before, after) << "not even the state is written";
+    }
+  }
+}
+
+// A library whose state an earlier version wrote, without the index file's
+// and the index page's stamps, is taken as it is.
+TEST_F(LibraryCli, ALibraryOfTheEarlierVersionIsKept) {
+  WriteFile(sandbox_.File("rfc-index.txt"), SmallIndex);
+  ASSERT_EQ(Build({"--index", "rfc-index.txt"}).ExitCode, 0);
+  std::string state = ReadFile(Site(".tocsmith-library"));
+  ASSERT_TRUE(state.starts_with("tocsmith-library 2\n"));
+  // The first line says 1; the third and fourth (index file, index page) go.
+  state.replace(0, 19, "tocsmith-library 1\n");
+  const size_t third = state.find('\n', state.find('\n') + 1) + 1;
+  state.erase(third, state.find('\n', state.find('\n', third) + 1) + 1 - third);
+  WriteFile(Site(".tocsmith-library"), state);
+
+  const auto before = Inodes(Site());
+  const CliResult run = Build({"--index", "rfc-index.txt"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_NE(run.Err.find("0 pages written, 2 kept, 0 removed"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("cannot be read"), std::string::npos) << run.Err;
+  EXPECT_EQ(Rewritten(before, Site()), std::vector<std::string>{});
+  EXPECT_EQ(Inodes(Site()).at("index.html"), before.at("index.html"));
+  EXPECT_TRUE(ReadFile(Site(".tocsmith-library")).starts_with("tocsmith-library 2\n"));
 }
 
 TEST_F(LibraryCli, AFailingInputKeepsItsPreviousPageAndTheOthersAreWritten) {

@@ -8,8 +8,8 @@ namespace {
 TEST(LibraryTargets, LinksGoToLocalHeadingsLocalPagesOrTheTemplate) {
   const std::unordered_map<std::string, std::string> http{
       {"2", "section-2"}, {"2.1", "section-2.1"}, {"3.2", "section-3.2"}, {"A", "appendix-A-2"}};
-  const LibraryTargets targets({{"7230", PackSectionIds(http)}, {"2119", PackSectionIds({})}},
-                               "https://example.org/rfc{n}.html");
+  const LocalPages pages({{"7230", PackSectionIds(http)}, {"2119", PackSectionIds({})}});
+  const LibraryTargets targets(pages, "https://example.org/rfc{n}.html");
   struct Case {
     const char* name;
     std::string number, key, expected;

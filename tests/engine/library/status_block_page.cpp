@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   library::IndexFile index =
       library::ParseIndexFile(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   const library::Catalogue catalogue = library::Catalogue::BuildFromIndex(std::move(index.Entries), {});
-  const library::LibraryTargets targets({{"9999", ""}, {"10000", ""}}, linked::DefaultRfcUrl);
+  const library::LocalPages pages({{"9999", ""}, {"10000", ""}});
+  const library::LibraryTargets targets(pages, linked::DefaultRfcUrl);
   const library::RfcEntry* entry = catalogue.Find("9999");
   if (!entry) {
     std::fprintf(stderr, "the fixture index has no RFC 9999\n");

@@ -35,7 +35,8 @@ size_t Find(const std::string& html, std::string_view text) {
 TEST(StatusBlock, AnObsoletedRfcSaysSoFirstAndNamesAbsentSuccessors) {
   const Catalogue catalogue = FixtureCatalogue();
   // 10000 is in the library, 10001 is not.
-  const LibraryTargets targets({{"9999", ""}, {"10000", ""}}, "https://example.org/{n}");
+  const LocalPages pages({{"9999", ""}, {"10000", ""}});
+  const LibraryTargets targets(pages, "https://example.org/{n}");
   const std::string html = StatusBlock(*catalogue.Find("9999"), catalogue, targets);
 
   const size_t notice = Find(html, "<p class=\"rfc-obsolete\"><strong>Obsolete:</strong> replaced by "
@@ -81,7 +82,9 @@ TEST(StatusBlock, SaysWhenItWasReadFromTheHeaders) {
 TEST(StatusBlock, LinkedPageCarriesItAboveTheText) {
   testing::TempDir dir;
   const Catalogue catalogue = FixtureCatalogue();
-  const LibraryTargets targets({{"9999", ""}}, "https://example.org/{n}");
+  LocalPages pages;
+  pages.Add("9999", "");
+  const LibraryTargets targets(pages, "https://example.org/{n}");
   linked::LinkedSettings settings;
   settings.InputPath = TOCSMITH_FIXTURES "/linked_sample.txt";
   settings.OutputPath = dir.File("plain.html");

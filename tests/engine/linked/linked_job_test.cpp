@@ -145,5 +145,23 @@ TEST_F(LinkedJobTest, GeneratedContentsWhenTheRfcHasNone) {
   EXPECT_EQ(MainText(document), "1.  Introduction\n\n   text\n\nAppendix A.  More\n");
 }
 
+// A caller that keeps what the first reading found (a library keeps each
+// page's section ids) is handed the outline the page is written from, once.
+TEST_F(LinkedJobTest, TheOutlineIsHandedOverOnceBeforeThePageIsWritten) {
+  WriteFile(dir_.File("in.txt"), "1.  Introduction\n\n   text\n\n2.  More\n\n2.1.  Even More\n\n   text\n");
+  std::vector<std::string> ids;
+  int calls = 0;
+  LinkedSettings settings{dir_.File("in.txt"), dir_.File("out.html")};
+  settings.OutlineRead = [&](const Outline& outline) {
+    ++calls;
+    for (const Heading& heading : outline.headings) ids.push_back(heading.id);
+  };
+  EXPECT_EQ(RunLinked(std::move(settings)).Statuses, Done);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(ids, (std::vector<std::string>{"section-1", "section-2", "section-2.1"}));
+  const std::string document = ReadFile(dir_.File("out.html"));
+  for (const std::string& id : ids) EXPECT_NE(document.find("id=\"" + id + "\""), std::string::npos) << id;
+}
+
 }  // namespace
 }  // namespace tocsmith::linked

@@ -1,0 +1,113 @@
+#include "library/library_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tocsmith::library {
+namespace {
+
+LibraryState SampleState() {
+  LibraryState state;
+  state.Settings = "1 https://example.org/{n}";
+  state.Index.Path = "some\tfolder/rfc-index.txt";
+  state.Index.Stamp = {.Device = 2049, .Inode = 77, .Size = 1767690, .ModifiedNs = 1, .ChangedNs = 2};
+  state.Index.Problems = {"line 10: no title", "line 17: RFC 2 listed again\\ \n"};
+  state.IndexPage = {.Device = 2049, .Inode = 78, .Size = 3072898, .ModifiedNs = 3, .ChangedNs = 4};
+  PageRecord record;
+  record.Page = "rfc2616.html";
+  record.Input = "in/rfc2616.txt";
+  record.Stamp = {.Device = 2049, .Inode = 79, .Size = 422279, .ModifiedNs = 5, .ChangedNs = 6};
+  record.Header.Number = "2616";
+  record.Header.Title = "Hypertext Transfer Protocol -- HTTP/1.1";
+  record.Header.Obsoletes = {"2068"};
+  record.DocumentTitle = "RFC 2616: Hypertext Transfer Protocol -- HTTP/1.1";
+  record.SectionIds = "1 2 A.1=appendix-A.1-2";
+  record.StatusHash = 12;
+  record.Links = {"2068", "2119"};
+  record.LinksHash = 34;
+  state.Pages = {record};
+  return state;
+}
+
+TEST(LibraryState, ReadsBackWhatItWrites) {
+  const LibraryState state = SampleState();
+  const auto parsed = ParseState(FormatState(state));
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(FormatState(*parsed), FormatState(state));
+  EXPECT_EQ(parsed->Index, state.Index);
+  EXPECT_EQ(parsed->IndexPage, state.IndexPage);
+  ASSERT_EQ(parsed->Pages.size(), 1u);
+  EXPECT_EQ(parsed->Pages[0].Header.Title, "Hypertext Transfer Protocol -- HTTP/1.1");
+  EXPECT_EQ(parsed->Pages[0].Links, (std::vector<std::string>{"2068", "2119"}));
+
+  LibraryState withoutIndex;
+  withoutIndex.Settings = "1 x";
+  const auto parsedWithoutIndex = ParseState(FormatState(withoutIndex));
+  ASSERT_TRUE(parsedWithoutIndex);
+  EXPECT_EQ(parsedWithoutIndex->Index, IndexRecord{});
+  EXPECT_TRUE(parsedWithoutIndex->Pages.empty());
+}
+
+// What tells whether a page is up to date comes alone; the rest stays empty.
+TEST(LibraryState, ReadsThePagesIdentityAlone) {
+  const LibraryState state = SampleState();
+  const auto parsed = ParseState(FormatState(state), PageFields::Identity);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->Settings, state.Settings);
+  EXPECT_EQ(parsed->Index, state.Index);
+  EXPECT_EQ(parsed->IndexPage, state.IndexPage);
+  ASSERT_EQ(parsed->Pages.size(), 1u);
+  const PageRecord& page = parsed->Pages[0];
+  EXPECT_EQ(page.Page, "rfc2616.html");
+  EXPECT_EQ(page.Input, "in/rfc2616.txt");
+  EXPECT_EQ(page.Stamp, state.Pages[0].Stamp);
+  EXPECT_EQ(page.StatusHash, 12u);
+  EXPECT_EQ(page.LinksHash, 34u);
+  EXPECT_EQ(page.Header.Number, "");
+  EXPECT_EQ(page.SectionIds, "");
+  EXPECT_TRUE(page.Links.empty());
+}
+
+// The state an earlier version wrote has no line for the index file and the
+// index page: its pages are read, and the stamps it lacks match no file.
+TEST(LibraryState, ReadsTheStateOfTheEarlierVersion) {
+  const LibraryState state = SampleState();
+  std::string text = FormatState(state);
+  const size_t settingsEnd = text.find('\n', text.find('\n') + 1) + 1;
+  const size_t pagesBegin = text.find('\n', text.find('\n', settingsEnd) + 1) + 1;
+  text = "tocsmith-library 1\n" + text.substr(text.find('\n') + 1, settingsEnd - text.find('\n') - 1) +
+         text.substr(pagesBegin);
+  const auto parsed = ParseState(text);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->Settings, state.Settings);
+  EXPECT_EQ(parsed->Index, IndexRecord{});
+  EXPECT_EQ(parsed->IndexPage, InputStamp{});
+  ASSERT_EQ(parsed->Pages.size(), 1u);
+  EXPECT_EQ(parsed->Pages[0].SectionIds, state.Pages[0].SectionIds);
+}
+
+TEST(LibraryState, RefusesWhatItDidNotWrite) {
+  const std::string text = FormatState(SampleState());
+  const size_t settingsEnd = text.find('\n', text.find('\n') + 1) + 1;
+  const size_t indexEnd = text.find('\n', settingsEnd) + 1;
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"another first line", "tocsmith-library 3" + text.substr(text.find('\n'))},
+      {"cut short", text.substr(0, text.size() - 1)},
+      {"cut before the index page", text.substr(0, indexEnd)},
+      {"an index stamp that is not one", text.substr(0, settingsEnd) + "path\t1\t2\tx\t4\t5\n" + text.substr(indexEnd)},
+      {"a page line without its fields", text + "rfc1.html\tin/rfc1.txt\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(ParseState(c.text)) << c.name;
+    EXPECT_FALSE(ParseState(c.text, PageFields::Identity)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tocsmith::library
