@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -54,12 +55,17 @@ std::map<std::string, ino_t> Inodes(const std::string& dir) {
 }
 
 // The pages (of those in `before`) that are no longer the same file.
-std::vector<std::string> Rewritten(const std::map<std::string, ino_t>& before, const std::string& dir) {
+// `changed`, when given, is the folder as a test step left it: a page the
+// step removed and the run wrote again may have its old inode back, and
+// counts as rewritten by being there again.
+std::vector<std::string> Rewritten(const std::map<std::string, ino_t>& before, const std::string& dir,
+                                   const std::map<std::string, ino_t>* changed = nullptr) {
   std::vector<std::string> names;
   const auto after = Inodes(dir);
   for (const auto& [name, inode] : before) {
     const auto now = after.find(name);
-    if (now != after.end() && now->second != inode && name.ends_with(".html") && name != "index.html") {
+    const bool removed = changed != nullptr && !changed->contains(name);
+    if (now != after.end() && (now->second != inode || removed) && name.ends_with(".html") && name != "index.html") {
       names.push_back(name);
     }
   }
@@ -158,9 +164,10 @@ TEST_F(LibraryCli, RewritesOnlyThePagesAChangeReaches) {
   for (const Step& step : steps) {
     const auto before = Inodes(Site());
     step.change();
+    const auto changed = Inodes(Site());
     const CliResult run = Build();
     ASSERT_EQ(run.ExitCode, 0) << step.name << "\n" << run.Err;
-    EXPECT_EQ(Rewritten(before, Site()), step.rewritten) << step.name;
+    EXPECT_EQ(Rewritten(before, Site(), &changed), step.rewritten) << step.name;
     EXPECT_NE(run.Err.find(step.summary), std::string::npos) << step.name << "\n" << run.Err;
   }
   EXPECT_FALSE(fs::exists(Site("rfc3.html")));
@@ -235,13 +242,14 @@ TEST_F(LibraryCli, ARunThatFindsNothingChangedWritesNothingAndEveryChangeIsNotic
   for (const Step& step : steps) {
     const auto before = Inodes(Site());
     step.change();
+    const auto changed = Inodes(Site());
     std::vector<std::string> options = {"--index", "rfc-index.txt"};
     options.insert(options.end(), step.options.begin(), step.options.end());
     const CliResult run = Build(options);
     ASSERT_EQ(run.ExitCode, 0) << step.name << "\n" << run.Err;
     EXPECT_NE(run.Err.find(step.summary), std::string::npos) << step.name << "\n" << run.Err;
     EXPECT_NE(run.Err.find(note), std::string::npos) << step.name << "\n" << run.Err;
-    EXPECT_EQ(Rewritten(before, Site()), step.rewritten) << step.name;
+    EXPECT_EQ(Rewritten(before, Site(), &changed), step.rewritten) << step.name;
     const auto after = Inodes(Site());
     EXPECT_EQ(!before.contains("index.html") || before.at("index.html") != after.at("index.html"),
               step.indexPageWritten) << step.name;
