@@ -96,7 +96,8 @@ PlainLine FindPlainLine(const char* data, size_t from, size_t end) {
 
 }  // namespace
 
-LineReader::LineReader(size_t wholeFileSize) : wholeFileSize_(wholeFileSize) {}
+LineReader::LineReader(size_t wholeFileSize, size_t readBufferSize)
+    : wholeFileSize_(wholeFileSize), readBufferSize_(std::max<size_t>(readBufferSize, 1)) {}
 
 void LineReader::Open(const std::string& path) {
   if (path.empty()) throw EngineError("cannot open input '': the path is empty");
@@ -115,7 +116,7 @@ void LineReader::Open(const std::string& path) {
   // with the one that reads it. A file that grows meanwhile is read in
   // pieces of this size after all.
   const auto size = static_cast<size_t>(status.st_size);
-  const size_t capacity = size <= wholeFileSize_ ? std::max(size + 1, ReadBufferSize) : ReadBufferSize;
+  const size_t capacity = size <= wholeFileSize_ ? std::max(size + 1, readBufferSize_) : readBufferSize_;
   // The buffer is not cleared: only bytes read into it are ever looked at.
   if (capacity != capacity_) {
     buffer_ = std::make_unique_for_overwrite<char[]>(capacity);

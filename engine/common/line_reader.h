@@ -22,8 +22,10 @@ class LineReader {
   static constexpr size_t ReadBufferSize = size_t{128} << 10;
   static constexpr size_t DefaultWholeFileSize = size_t{1} << 20;
 
-  // Tests lower `wholeFileSize` to see files cross buffer boundaries.
-  explicit LineReader(size_t wholeFileSize = DefaultWholeFileSize);
+  // Tests lower `wholeFileSize` to see files cross buffer boundaries. A
+  // reader that needs only a file's first lines asks for no whole file and
+  // a small `readBufferSize`.
+  explicit LineReader(size_t wholeFileSize = DefaultWholeFileSize, size_t readBufferSize = ReadBufferSize);
   ~LineReader() = default;
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -100,6 +102,7 @@ class LineReader {
   std::string path_;
   FileDescriptor file_;
   size_t wholeFileSize_;
+  size_t readBufferSize_;
   std::unique_ptr<char[]> buffer_;
   size_t capacity_ = 0;  // of buffer_
   size_t begin_ = 0;     // next unread byte in buffer_

@@ -6,7 +6,10 @@
 namespace tocsmith::library {
 
 linked::Outline ReadOutline(const std::string& path, OutlinePart part) {
-  LineReader reader;
+  // The header lies in the first few kilobytes: a header alone is read in
+  // small pieces rather than with the whole file.
+  constexpr size_t HeaderReadSize = size_t{8} << 10;
+  LineReader reader = part == OutlinePart::Header ? LineReader(0, HeaderReadSize) : LineReader();
   reader.Open(path);
   reader.SetRaw(true);
   linked::OutlineBuilder builder;
