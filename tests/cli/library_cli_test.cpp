@@ -251,7 +251,9 @@ TEST_F(LibraryCli, ARunThatFindsNothingChangedWritesNothingAndEveryChangeIsNotic
     EXPECT_NE(run.Err.find(note), std::string::npos) << step.name << "\n" << run.Err;
     EXPECT_EQ(Rewritten(before, Site(), &changed), step.rewritten) << step.name;
     const auto after = Inodes(Site());
-    EXPECT_EQ(!before.contains("index.html") || before.at("index.html") != after.at("index.html"),
+    // As with the pages: an index page removed by the step may be written
+    // again under its old inode.
+    EXPECT_EQ(!changed.contains("index.html") || before.at("index.html") != after.at("index.html"),
               step.indexPageWritten) << step.name;
     EXPECT_NE(ReadFile(Site("index.html")), "mine") << step.name;
     if (step.name == std::string("nothing")) {
