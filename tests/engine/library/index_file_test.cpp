@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "expect_entry.h"
+
 namespace tocsmith::library {
 namespace {
 
@@ -62,18 +64,7 @@ TEST(IndexFile, ReadsEntries) {
     const IndexFile index = ParseIndexFile(c.text);
     EXPECT_EQ(index.Problems, Numbers{});
     ASSERT_EQ(index.Entries.size(), 1u);
-    const RfcEntry& entry = index.Entries.front();
-    EXPECT_EQ(entry.Number, c.expected.Number);
-    EXPECT_EQ(entry.Title, c.expected.Title);
-    EXPECT_EQ(entry.Authors, c.expected.Authors);
-    EXPECT_EQ(entry.Date, c.expected.Date);
-    EXPECT_EQ(entry.Status, c.expected.Status);
-    EXPECT_EQ(entry.Obsoletes, c.expected.Obsoletes);
-    EXPECT_EQ(entry.ObsoletedBy, c.expected.ObsoletedBy);
-    EXPECT_EQ(entry.Updates, c.expected.Updates);
-    EXPECT_EQ(entry.UpdatedBy, c.expected.UpdatedBy);
-    EXPECT_EQ(entry.Also, c.expected.Also);
-    EXPECT_EQ(entry.NotIssued, c.expected.NotIssued);
+    ExpectSameEntry(index.Entries.front(), c.expected);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "expect_entry.h"
 #include "linked/outline.h"
 
 namespace tocsmith::library {
@@ -83,14 +84,9 @@ TEST(RfcHeader, ReadsTheFirstPage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const RfcEntry entry = HeaderOf(c.text);
-    EXPECT_EQ(entry.Number, c.expected.Number);
-    EXPECT_EQ(entry.Title, c.expected.Title);
-    EXPECT_EQ(entry.Authors, c.expected.Authors);
-    EXPECT_EQ(entry.Date, c.expected.Date);
-    EXPECT_EQ(entry.Status, c.expected.Status);
-    EXPECT_EQ(entry.Obsoletes, c.expected.Obsoletes);
-    EXPECT_EQ(entry.Updates, c.expected.Updates);
-    EXPECT_EQ(entry.Also, c.expected.Also);
+    ExpectSameEntry(entry, c.expected);
+    // A header names no successors: those come from the index or from other
+    // RFCs' headers.
     EXPECT_TRUE(entry.ObsoletedBy.empty() && entry.UpdatedBy.empty());
   }
 }
