@@ -5,7 +5,7 @@
 #endif
 
 #include <algorithm>
-#include <array>
+#include <cstdint>
 #include "common/ascii.h"
 #include "common/byte_set.h"
 #include "common/text.h"
@@ -13,64 +13,162 @@
 namespace tocsmith::linked {
 namespace {
 
-// What a byte is to the layout of a line. Drawing: the characters of box
-// drawing, arrows, grammars and rules, and controls.
-enum class ByteKind : uint8_t { Mark, Letter, Space, Continuation, Drawing };
+// A line read sixteen bytes at a time: masks of the stretch of 64 bytes
+// being read, a bit for each byte (the lowest for the first byte, none past
+// the line's end), and counts of the whole line so far.
+class ByteScan {
+ public:
+  // Adds the sixteen bytes of `line` from `at` (fewer at its end), which
+  // follow those added before, at bit `shift` of the masks.
+  void Add(std::string_view line, size_t at, unsigned shift) noexcept;
+  // Starts the masks of the next stretch.
+  void NextStretch() noexcept { spaces = candidates = 0; }
+  uint32_t Letters() noexcept;     // ASCII letters and the lead bytes of characters beyond ASCII
+  uint32_t Characters() noexcept;  // bytes that are neither spaces nor continuation bytes
+  bool Continued() const noexcept;  // whether a byte was a continuation byte (0x80 to 0xBF)
 
-constexpr std::array<ByteKind, 256> ByteKinds = [] {
-  std::array<ByteKind, 256> kinds{};
-  for (int c = 0; c < 256; ++c) {
-    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') kinds[c] = ByteKind::Letter;
-    else if (c >= 0xC0) kinds[c] = ByteKind::Letter;  // the lead byte of a character beyond ASCII
-    else if (c >= 0x80) kinds[c] = ByteKind::Continuation;
-    else if (c < 0x20 || c == 0x7F) kinds[c] = ByteKind::Drawing;
-    else kinds[c] = ByteKind::Mark;
+  uint64_t spaces = 0;
+  // Bytes that may draw (DrawnAt tells): bars, braces and controls, and the
+  // second of two side by side of "#", "*" to ".", ":" to ">", "_" and
+  // "~", of which corners, arrows, ":=" and runs are made; a dash or a full
+  // stop in a sentence is passed by.
+  uint64_t candidates = 0;
+
+ private:
+#if defined(__SSE2__)
+  void AddUp() noexcept;
+  // Letters and characters counted in each byte's lane, added up before a
+  // lane could overflow.
+  __m128i letterCounts_ = _mm_setzero_si128(), characterCounts_ = _mm_setzero_si128();
+  __m128i continuations_ = _mm_setzero_si128();
+  __m128i lastPairing_ = _mm_setzero_si128();  // of the block before
+  uint64_t letters_ = 0, characters_ = 0;
+  unsigned blocks_ = 0;
+#else
+  uint32_t letters_ = 0, characters_ = 0;
+  bool continued_ = false;
+  bool lastPairing_ = false;  // the byte before
+#endif
+};
+
+#if defined(__SSE2__)
+void ByteScan::Add(std::string_view line, size_t at, unsigned shift) noexcept {
+  const size_t size = line.size();
+  // A short last block is read as the sixteen bytes that end the line, its
+  // bytes already looked at left out; only a line shorter than a block is
+  // copied, its padding spaces.
+  static constexpr char Keep[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+                                    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  unsigned drop = 0;
+  __m128i v;
+  if (at + 16 <= size) {
+    v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+  } else if (size >= 16) {
+    drop = static_cast<unsigned>(at + 16 - size);
+    v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + size - 16));
+  } else {
+    v = LoadPaddedBlock(line.data(), at, size, ' ');
   }
-  kinds[' '] = ByteKind::Space;
-  for (unsigned char c : std::string_view("|{}+-<>=:_*.~#")) kinds[c] = ByteKind::Drawing;
-  return kinds;
-}();
+  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keep + 16 - drop));
+  const auto bytes = [](char c) { return _mm_set1_epi8(c); };
+  const auto is = [&bytes](__m128i x, char c) { return _mm_cmpeq_epi8(x, bytes(c)); };
+  const auto either = [](__m128i x, __m128i y) { return _mm_or_si128(x, y); };
+  // The bytes from `low` to `low + count - 1`.
+  const auto within = [&bytes](__m128i x, char low, char count) {
+    const __m128i offset = _mm_sub_epi8(x, bytes(low));
+    return _mm_cmpeq_epi8(_mm_min_epu8(offset, bytes(static_cast<char>(count - 1))), offset);
+  };
+  const auto bits = [drop](__m128i x) { return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(x)) >> drop); };
+  // Signed bytes: those above 0x7F are the negative ones, the continuation
+  // bytes (0x80 to 0xBF) those below -64.
+  const __m128i space = is(v, ' ');
+  const __m128i high = _mm_cmplt_epi8(v, _mm_setzero_si128());
+  const __m128i continuation = _mm_and_si128(_mm_cmplt_epi8(v, bytes(static_cast<char>(0xC0))), keep);
+  const __m128i letter =
+      _mm_and_si128(either(within(either(v, bytes(0x20)), 'a', 26), _mm_andnot_si128(continuation, high)), keep);
+  const __m128i character = _mm_andnot_si128(either(space, continuation), keep);
+  const __m128i always = either(either(_mm_andnot_si128(high, _mm_cmplt_epi8(v, bytes(0x20))), is(v, '\x7f')),
+                                within(v, '{', 3));
+  // "*" to "." and ":" to ">" differ in one bit.
+  const __m128i pairing = either(within(_mm_and_si128(v, bytes(static_cast<char>(0xEF))), '*', 5),
+                                 either(is(v, '#'), either(is(v, '_'), is(v, '~'))));
+  // The byte before each: of the block before, but in a short last block,
+  // whose bytes before the kept ones are its own.
+  const __m128i before = either(_mm_slli_si128(pairing, 1), drop == 0 ? _mm_srli_si128(lastPairing_, 15) : _mm_setzero_si128());
+  lastPairing_ = pairing;
+  // A lane's all-ones is -1: subtracting it counts one.
+  letterCounts_ = _mm_sub_epi8(letterCounts_, letter);
+  characterCounts_ = _mm_sub_epi8(characterCounts_, character);
+  continuations_ = either(continuations_, continuation);
+  if (++blocks_ % 255 == 0) AddUp();
+  // Padding is spaces, which hold no other bit.
+  spaces |= (bits(space) & (0xFFFFu >> (16 - std::min<size_t>(16, size - at)))) << shift;
+  candidates |= bits(either(always, _mm_and_si128(pairing, before))) << shift;
+}
 
-// Does the byte at `i` make its line laid out? Box corners
-// ("+-", "-+"), arrows ("->", "<-", "=>"), "=" as the second word or ":="
-// (a grammar, where "TTL = 60" in a sentence is not), runs of four (rules,
-// underlines), and every bar, brace and control. `begin` is where the
-// line's text starts, `second` its second word.
-bool DrawnAt(std::string_view line, size_t begin, size_t i, size_t second) {
+void ByteScan::AddUp() noexcept {
+  const auto sum = [](__m128i counts) {
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    return static_cast<uint64_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+  };
+  letters_ += sum(letterCounts_);
+  characters_ += sum(characterCounts_);
+  letterCounts_ = characterCounts_ = _mm_setzero_si128();
+}
+
+uint32_t ByteScan::Letters() noexcept {
+  AddUp();
+  return static_cast<uint32_t>(letters_);
+}
+
+uint32_t ByteScan::Characters() noexcept {
+  AddUp();
+  return static_cast<uint32_t>(characters_);
+}
+
+bool ByteScan::Continued() const noexcept { return _mm_movemask_epi8(continuations_) != 0; }
+#else
+void ByteScan::Add(std::string_view line, size_t at, unsigned shift) noexcept {
+  const size_t end = std::min(line.size(), at + 16);
+  for (size_t i = at; i < end; ++i, ++shift) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    const bool letter = ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c >= 0xC0;
+    const bool continuation = c >= 0x80 && c < 0xC0;
+    const bool pairing = std::string_view("#*+,-.:;<=>_~").find(static_cast<char>(c)) != std::string_view::npos;
+    const bool always = c < 0x20 || c == 0x7F || c == '|' || c == '{' || c == '}';
+    letters_ += letter;
+    characters_ += c != ' ' && !continuation;
+    continued_ = continued_ || continuation;
+    spaces |= uint64_t{c == ' '} << shift;
+    candidates |= uint64_t{always || (pairing && lastPairing_)} << shift;
+    lastPairing_ = pairing;
+  }
+}
+
+uint32_t ByteScan::Letters() noexcept { return letters_; }
+uint32_t ByteScan::Characters() noexcept { return characters_; }
+bool ByteScan::Continued() const noexcept { return continued_; }
+#endif
+
+// Does the byte at `i`, which is no space, make its line laid out? Box
+// corners ("+-", "-+"), arrows ("->", "<-", "=>"), ":=" (a grammar's; "="
+// as the second word is looked at apart), runs of four (rules, underlines),
+// and every bar, brace and control. The bytes before the line's first
+// character are spaces, so they neither pair nor repeat with it.
+bool DrawnAt(std::string_view line, size_t i) {
   const auto c = static_cast<unsigned char>(line[i]);
-  const auto previous = static_cast<unsigned char>(i > begin ? line[i - 1] : ' ');
-  const bool repeated = i >= begin + 3 && previous == c && static_cast<unsigned char>(line[i - 2]) == c &&
+  const auto previous = static_cast<unsigned char>(i > 0 ? line[i - 1] : ' ');
+  const bool repeated = i >= 3 && previous == c && static_cast<unsigned char>(line[i - 2]) == c &&
                         static_cast<unsigned char>(line[i - 3]) == c;
   switch (c) {
     case '+': return previous == '-';
     case '-': return previous == '+' || previous == '<' || repeated;
     case '>': return previous == '-' || previous == '=';
-    case '=': return previous == ':' || i == second || repeated;
+    case '=': return previous == ':' || repeated;
     case '_': case '*': case '.': case '~': case '#': return repeated;
     case '|': case '{': case '}': case 0x7F: return true;
     default: return c < 0x20;  // a control; the other bytes draw nothing
   }
-}
-
-// The first position from `pos` on where `line` holds a space (`space`
-// true) or a byte that is not one; the line's size when there is none.
-// Sixteen bytes at a time where the processor can: words and indents are
-// too uneven in length for a loop over bytes to guess where it ends.
-size_t FindSpaceOr(std::string_view line, size_t pos, bool space) {
-  const size_t size = line.size();
-#if defined(__SSE2__)
-  const uint32_t flip = space ? 0 : 0xFFFF;
-  for (; pos < size; pos += 16) {
-    // Past the end, a byte that is never what is looked for.
-    const __m128i v = LoadPaddedBlock(line.data(), pos, size, space ? 'x' : ' ');
-    const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) ^ flip;
-    if (mask != 0) return std::min(pos + static_cast<size_t>(__builtin_ctz(mask)), size);
-  }
-  return size;
-#else
-  while (pos < size && (line[pos] == ' ') != space) ++pos;
-  return pos;
-#endif
 }
 
 // Line `a` ends where its next word would not have fitted: it was wrapped
@@ -90,125 +188,63 @@ bool GoesOn(const LineLayout& first, const LineLayout& next) {
 }  // namespace
 
 LineLayout ReadLineLayout(std::string_view line) noexcept {
-  LineLayout layout;
+  // One pass over the bytes, which every line of the text takes: each
+  // stretch of 64 becomes masks, and the layout is read from the masks. Bits
+  // rather than branches: where a word ends or a drawing begins is too uneven
+  // to be guessed.
+  constexpr size_t None = std::string_view::npos;
   const size_t size = line.size();
-  const size_t begin = FindSpaceOr(line, 0, false);
-  size_t end = size;
-  while (end > begin && line[end - 1] == ' ') --end;
-  const size_t wordEnd = std::min(FindSpaceOr(line, begin, true), end);
-  const size_t second = std::min(FindSpaceOr(line, wordEnd, false), end);
-
-  // One pass over the bytes, which every line of the text takes: sixteen
-  // at a time where the processor can, a table for the rest; only the
-  // characters that may begin a drawing get a closer look.
-  uint32_t letters = 0, marks = 0;
-  bool spaced = false;
-  // "=" as the second word is a grammar's; the blocks below see an "=" only
-  // as half of a pair.
-  bool drawn = second < end && line[second] == '=';
-  unsigned char high = 0;
-  size_t i = begin;
-#if defined(__SSE2__)
-  const auto bytes = [](char c) { return _mm_set1_epi8(c); };
-  const auto is = [&bytes](__m128i x, char c) { return _mm_cmpeq_epi8(x, bytes(c)); };
-  const auto either = [](__m128i x, __m128i y) { return _mm_or_si128(x, y); };
-  const auto both = [](__m128i x, __m128i y) { return _mm_and_si128(x, y); };
-  // The bytes from `low` to `low + count - 1`.
-  const auto within = [&bytes](__m128i x, char low, char count) {
-    const __m128i offset = _mm_sub_epi8(x, bytes(low));
-    return _mm_cmpeq_epi8(_mm_min_epu8(offset, bytes(static_cast<char>(count - 1))), offset);
-  };
-  // Letters and marks counted in each byte's lane, added up before a lane
-  // could overflow.
-  __m128i letterCounts = _mm_setzero_si128(), markCounts = _mm_setzero_si128(), highBytes = _mm_setzero_si128();
-  uint64_t letterSum = 0, markSum = 0;
-  const auto addUp = [&] {
-    const __m128i letterSums = _mm_sad_epu8(letterCounts, _mm_setzero_si128());
-    const __m128i markSums = _mm_sad_epu8(markCounts, _mm_setzero_si128());
-    letterSum += static_cast<uint64_t>(_mm_cvtsi128_si32(letterSums) + _mm_cvtsi128_si32(_mm_srli_si128(letterSums, 8)));
-    markSum += static_cast<uint64_t>(_mm_cvtsi128_si32(markSums) + _mm_cvtsi128_si32(_mm_srli_si128(markSums, 8)));
-    letterCounts = markCounts = _mm_setzero_si128();
-  };
-  size_t blocks = 0;
-  uint32_t lastSpaces = 0;  // bit 1: the byte before the block is a space; bit 0: the one before that
-  uint32_t lastPair = 0;    // bit 0: the byte before the block may be half of a drawing pair
-  for (; i < end; i += 16) {
-    // The last bytes padded with spaces, which count as nothing below once
-    // their bits are cleared from the runs of spaces.
-    const __m128i v = LoadPaddedBlock(line.data(), i, end, ' ');
-    const uint32_t valid = i + 16 <= end ? 0xFFFF : (1u << (end - i)) - 1;
-    highBytes = either(highBytes, v);
-    const __m128i space = is(v, ' ');
-    const __m128i lower = either(v, bytes(0x20));
-    const __m128i asciiLetter = within(lower, 'a', 26);
-    // Signed bytes: a lead byte beyond ASCII (0xC0 on) is above -65, a
-    // continuation byte (0x80 to 0xBF) below -64.
-    const __m128i lead =
-        both(_mm_cmpgt_epi8(v, bytes(static_cast<char>(0xBF))), _mm_cmplt_epi8(v, _mm_setzero_si128()));
-    const __m128i continuation = _mm_cmplt_epi8(v, bytes(static_cast<char>(0xC0)));
-    const __m128i letter = either(asciiLetter, lead);
-    const __m128i mark = _mm_andnot_si128(either(either(space, continuation), letter), bytes(-1));
-    // A lane's all-ones is -1: subtracting it counts one.
-    letterCounts = _mm_sub_epi8(letterCounts, letter);
-    markCounts = _mm_sub_epi8(markCounts, mark);
-    if (++blocks % 255 == 0) addUp();
-    // A run of three spaces, counting the last two bytes of the last block.
-    const uint32_t spaces = static_cast<uint32_t>(_mm_movemask_epi8(space)) & valid;
-    const uint32_t runs = (spaces << 2) | lastSpaces;
-    spaced = spaced || (runs & (runs >> 1) & (runs >> 2)) != 0;
-    lastSpaces = (spaces >> 14) & 3;
-    // Where DrawnAt could say yes: bars, braces and controls wherever they
-    // stand, and the second of two bytes side by side that corners, arrows,
-    // ":=" and runs are made of ("#", "*" to ".", ":" to ">", "_", "~"), so
-    // that a dash or a full stop in a sentence costs nothing.
-    const __m128i control = _mm_andnot_si128(_mm_cmplt_epi8(v, _mm_setzero_si128()), _mm_cmplt_epi8(v, bytes(0x20)));
-    const __m128i always = either(either(control, is(v, '\x7f')), within(v, '{', 3));
-    const __m128i pairing =
-        either(either(within(v, '*', 5), within(v, ':', 5)), either(is(v, '#'), either(is(v, '_'), is(v, '~'))));
-    const auto pairs = static_cast<uint32_t>(_mm_movemask_epi8(pairing));
-    const uint32_t candidates =
-        (static_cast<uint32_t>(_mm_movemask_epi8(always)) | (pairs & ((pairs << 1) | lastPair))) & valid;
-    lastPair = pairs >> 15;
-    for (uint32_t mask = candidates; mask != 0 && !drawn; mask &= mask - 1) {
-      drawn = DrawnAt(line, begin, i + static_cast<size_t>(__builtin_ctz(mask)), second);
+  size_t begin = None, wordEnd = None, second = None, end = 0;
+  bool spaced = false, drawn = false;
+  ByteScan scan;
+  uint64_t lastSpaces = 0;  // of the stretch before
+  for (size_t base = 0; base < size; base += 64) {
+    scan.NextStretch();
+    for (unsigned shift = 0; shift < 64 && base + shift < size; shift += 16) scan.Add(line, base + shift, shift);
+    const uint64_t spaces = scan.spaces;
+    const uint64_t nonSpaces = ~spaces & (size - base >= 64 ? ~uint64_t{0} : (uint64_t{1} << (size - base)) - 1);
+    if (nonSpaces != 0) end = base + 64 - static_cast<size_t>(__builtin_clzll(nonSpaces));
+    // The first character, the end of the first word, the start of the
+    // second: each the first of its kind after the one before.
+    for (unsigned from = 0; second == None;) {
+      const uint64_t wanted = (begin != None && wordEnd == None ? spaces : nonSpaces) & (~uint64_t{0} << from);
+      if (wanted == 0) break;
+      from = static_cast<unsigned>(__builtin_ctzll(wanted));
+      (begin == None ? begin : wordEnd == None ? wordEnd : second) = base + from;
+    }
+    // A character after three spaces, but for the first: a run of spaces
+    // inside the line.
+    uint64_t runs = nonSpaces & ((spaces << 1) | (lastSpaces >> 63)) & ((spaces << 2) | (lastSpaces >> 62)) &
+                    ((spaces << 3) | (lastSpaces >> 61));
+    if (begin - base < 64) runs &= ~(uint64_t{1} << (begin - base));
+    spaced = spaced || runs != 0;
+    lastSpaces = spaces;
+    for (uint64_t candidates = scan.candidates; candidates != 0 && !drawn; candidates &= candidates - 1) {
+      drawn = DrawnAt(line, base + static_cast<size_t>(__builtin_ctzll(candidates)));
     }
   }
-  addUp();
-  letters = static_cast<uint32_t>(letterSum);
-  marks = static_cast<uint32_t>(markSum);
-  if (_mm_movemask_epi8(highBytes) != 0) high = 0x80;
-#endif
-  // Without branches for letters and spaces, which alternate too often to
-  // be guessed.
-  uint32_t spaces = 0;
-  for (; i < end; ++i) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    const ByteKind kind = ByteKinds[c];
-    const bool isSpace = kind == ByteKind::Space;
-    const bool character = !isSpace && kind != ByteKind::Continuation;
-    high |= c;
-    letters += kind == ByteKind::Letter;
-    marks += character && kind != ByteKind::Letter;
-    // The indent is behind us: three spaces before a character are inside
-    // the line, after its first word.
-    spaced |= character && spaces >= 3;
-    spaces = isSpace ? spaces + 1 : (character ? 0 : spaces);
-    if (kind == ByteKind::Drawing) drawn = drawn || DrawnAt(line, begin, i, second);
-  }
+  if (begin == None) begin = end = size;  // no character: all indent
+  wordEnd = std::min(wordEnd, end);
+  second = std::min(second, end);
+  // "=" as the second word is a grammar's, where "TTL = 60" in a sentence
+  // is not.
+  drawn = drawn || (second < end && line[second] == '=');
 
-  // Columns count characters: in UTF-8 text, the lead bytes only.
+  // Columns count characters: in UTF-8 text, all but the continuation bytes.
+  const bool continued = scan.Continued();
   const auto columns = [&](size_t bytes) {
-    if ((high & 0x80) == 0) return static_cast<uint32_t>(bytes);
+    if (!continued) return static_cast<uint32_t>(bytes);
     uint32_t count = 0;
     for (size_t i = 0; i < bytes; ++i) count += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
     return count;
   };
+  LineLayout layout;
   layout.indent = static_cast<uint32_t>(begin);
+  layout.letters = scan.Letters();
+  layout.marks = scan.Characters() - layout.letters;
   layout.width = columns(end);
   layout.firstWord = columns(wordEnd) - layout.indent;
   layout.secondWord = second < end ? columns(second) : 0;
-  layout.letters = letters;
-  layout.marks = marks;
   layout.endsSentence = end > begin && line[end - 1] == '.';
   layout.spaced = spaced;
   layout.drawn = drawn;
