@@ -399,7 +399,6 @@ Outline OutlineBuilder::Finish() {
   };
   decode(outline.title);
   for (std::string& line : outline.headerLines) decode(line);
-  for (std::string& line : outline.headerLines) decode(line);
 
   // Indented numbered lines are lists, not headings, in texts that start
   // their second-level headings in the first column.

@@ -208,6 +208,11 @@ TEST(OutlineTest, EncodingIsUtf8OnlyWhenEveryLineIs) {
   const Outline latin1 = BuildOutline("Abstract\n\nCaf\xE9\n\n1.  R\xE9sum\xE9\n");
   EXPECT_FALSE(latin1.validUtf8);
   EXPECT_EQ(latin1.headings.back().text, "1.  R\xC3\xA9sum\xC3\xA9");  // decoded from the code page
+  // The header block and the title are decoded once, like the headings.
+  const Outline header = BuildOutline("Request for Comments: 9999   G. Ren\xE9\n\n      A Caf\xE9 Protocol\n\nAbstract\n");
+  ASSERT_FALSE(header.headerLines.empty());
+  EXPECT_EQ(header.headerLines[0], "Request for Comments: 9999   G. Ren\xC3\xA9");
+  EXPECT_EQ(header.title, "A Caf\xC3\xA9 Protocol");
   // The mark stays out of the heading's shape.
   EXPECT_EQ(BuildOutline("\xEF\xBB\xBF" "Abstract\n\n").headings.size(), 1u);
 }
