@@ -77,7 +77,8 @@ std::string IdSafe(std::string_view tag) {
 // same title cost no more than thousands with different ones.
 class IdMaker {
  public:
-  explicit IdMaker(std::unordered_set<std::string>& ids) : ids_(ids) {}
+  // `bases`: about how many ids will be asked for.
+  IdMaker(std::unordered_set<std::string>& ids, size_t bases) : ids_(ids) { next_.reserve(bases); }
   std::string Make(const std::string& base) {
     int& next = next_[base];
     std::string id = base;
@@ -425,7 +426,11 @@ Outline OutlineBuilder::Finish() {
   }
 
   outline.ids = {"top", "contents"};
-  IdMaker idMaker(outline.ids);
+  // Sized once: a long text has tens of thousands of ids.
+  outline.ids.reserve(outline.pageIds.size() + outline.headings.size() + outline.references.size() + 2);
+  outline.sectionIds.reserve(outline.headings.size());
+  outline.referenceIds.reserve(outline.references.size());
+  IdMaker idMaker(outline.ids, outline.headings.size() + outline.references.size());
   for (std::string& page : outline.pageIds) {
     if (page.empty()) continue;
     const std::string id = "page-" + page;

@@ -252,9 +252,9 @@ LineLayout ReadLineLayout(std::string_view line) noexcept {
   return layout;
 }
 
-std::vector<Paragraph> SplitParagraphs(const std::vector<LineLayout>& lines) {
-  std::vector<Paragraph> paragraphs;
-  if (lines.empty()) return paragraphs;
+void SplitParagraphs(std::span<const LineLayout> lines, std::vector<Paragraph>& paragraphs) {
+  paragraphs.clear();
+  if (lines.empty()) return;
   bool laidOut = false;
   bool wrapped = false;
   uint64_t letters = 0, marks = 0;
@@ -272,21 +272,22 @@ std::vector<Paragraph> SplitParagraphs(const std::vector<LineLayout>& lines) {
     // A label set off by a run of spaces ("o    If a", "[49]       Duke")
     // keeps its line; the wrapped lines that hang under it are prose.
     const LineLayout& label = lines[0];
-    const std::vector<LineLayout> rest(lines.begin() + 1, lines.end());
+    const std::span<const LineLayout> rest = lines.subspan(1);
     const bool hanging = label.spaced && !label.drawn && rest[0].indent > label.indent &&
                          WrappedBefore(label, rest[0]) &&
                          std::all_of(rest.begin(), rest.end(), [&](const LineLayout& line) {
                            return !line.laidOut && line.indent == rest[0].indent;
                          });
     if (hanging) {
-      std::vector<Paragraph> under = SplitParagraphs(rest);
+      std::vector<Paragraph> under;
+      SplitParagraphs(rest, under);
       if (std::all_of(under.begin(), under.end(), [](const Paragraph& p) { return p.prose; })) {
         paragraphs.push_back({0, 1, false, label.indent, label.indent});
         for (Paragraph& p : under) {
           ++p.first;
           paragraphs.push_back(p);
         }
-        return paragraphs;
+        return;
       }
     }
   }
@@ -294,7 +295,7 @@ std::vector<Paragraph> SplitParagraphs(const std::vector<LineLayout>& lines) {
   const bool centred = lines.size() == 1 && lines[0].indent > MaxLoneLineIndent;
   if (laidOut || centred || marks > letters || (lines.size() > 1 && !wrapped && !term)) {
     paragraphs.push_back({0, lines.size(), false, lines[0].indent, lines[0].indent});
-    return paragraphs;
+    return;
   }
   Paragraph paragraph{0, 1, true, lines[0].indent, lines[0].indent};
   for (size_t i = 1; i < lines.size(); ++i) {
@@ -310,7 +311,6 @@ std::vector<Paragraph> SplitParagraphs(const std::vector<LineLayout>& lines) {
     paragraph = {i, 1, true, line.indent, line.indent};
   }
   paragraphs.push_back(paragraph);
-  return paragraphs;
 }
 
 std::string& BlockWrapper::NextLine(std::string_view line, LineRole role, std::string& out) {
@@ -357,7 +357,8 @@ void BlockWrapper::Flush(std::string& out) {
     return;
   }
   size_t begin = 0;
-  for (const Paragraph& paragraph : SplitParagraphs(layouts_)) {
+  SplitParagraphs(layouts_, paragraphs_);
+  for (const Paragraph& paragraph : paragraphs_) {
     const size_t end = ends_[paragraph.first + paragraph.count - 1];
     const bool continued = continued_ && paragraph.first == 0;
     if (!paragraph.prose) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,7 +54,8 @@ struct Paragraph {
 };
 
 // Splits a block (lines between blank lines, headings and page gaps) into
-// what a narrow screen may reflow and what it must keep. A spaced label line
+// `paragraphs`, in place of what it held: what a narrow screen may reflow
+// and what it must keep. A spaced label line
 // over wrapped lines that hang under it keeps its line alone; the rest is
 // split as a block of its own. Laid out as one paragraph: a block with any
 // laid-out line, one line alone indented more than MaxLoneLineIndent, more
@@ -63,7 +65,7 @@ struct Paragraph {
 // paragraph runs while each line looks wrapped before the next and the next
 // keeps the paragraph's indent; its first line may hang out ("o  ", "1.  ")
 // to the column where the rest begins, or be indented further.
-std::vector<Paragraph> SplitParagraphs(const std::vector<LineLayout>& lines);
+void SplitParagraphs(std::span<const LineLayout> lines, std::vector<Paragraph>& paragraphs);
 
 // Holds the lines of one block as they are written, then wraps them for the
 // page: a prose paragraph in <span class="p"> with its indents as the custom
@@ -97,6 +99,7 @@ class BlockWrapper {
   void AppendJoiningHyphens(const Paragraph& paragraph, std::string& out) const;
 
   std::vector<LineLayout> layouts_;
+  std::vector<Paragraph> paragraphs_;  // of the block being flushed, kept for its memory
   std::vector<size_t> ends_;  // where each line's HTML ends in html_
   std::string html_;
   LineLayout last_;          // the last line of the last block

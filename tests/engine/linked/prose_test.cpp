@@ -87,7 +87,9 @@ std::string Shown(const std::vector<std::string>& block) {
   std::vector<LineLayout> layouts;
   for (const std::string& line : block) layouts.push_back(ReadLineLayout(line));
   std::string shown;
-  for (const Paragraph& p : SplitParagraphs(layouts)) {
+  std::vector<Paragraph> paragraphs;
+  SplitParagraphs(layouts, paragraphs);
+  for (const Paragraph& p : paragraphs) {
     if (!shown.empty()) shown += ", ";
     shown += (p.prose ? "p " : "l ") + std::to_string(p.first) + "+" + std::to_string(p.count);
     if (p.prose) shown += " " + std::to_string(p.indent) + "/" + std::to_string(p.firstIndent);
