@@ -34,7 +34,7 @@ class LibraryTargets final : public linked::RfcTargets {
   std::string Section(std::string_view number, std::string_view key) const override;
 
   // True when RFC `number` has a page in the library.
-  bool IsLocal(std::string_view number) const;
+  bool IsLocal(std::string_view number) const override;
 
  private:
   const LocalPages& pages_;

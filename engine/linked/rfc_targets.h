@@ -14,6 +14,9 @@ class RfcTargets {
   virtual std::string Page(std::string_view number) const = 0;
   // The address of section or appendix `key` ("3.2", "B.1") of RFC `number`.
   virtual std::string Section(std::string_view number, std::string_view key) const = 0;
+  // True when RFC `number` has a page of its own beside this one, as in a
+  // library: a URL of that RFC's page on the web goes to it too.
+  virtual bool IsLocal(std::string_view /*number*/) const { return false; }
 };
 
 // Every RFC at the address a template gives, "{n}" standing for its number;

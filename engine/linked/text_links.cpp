@@ -365,15 +365,25 @@ size_t TextLinker::LinkUrl(Cursor& cursor, size_t colon, uint64_t line) {
   }
   // Not a link: the scan goes on inside it, for what it must escape.
   if (!IsLinkableUrl(href)) return colon + 1;
-  cursor.ExternalLink(begin, url.end, UrlHref(href));
+  cursor.ExternalLink(begin, url.end, UrlTarget(href));
   return url.end;
 }
 
 size_t TextLinker::LinkUrlRest(Cursor& cursor, uint64_t line) {
   const auto rest = UrlRest(cursor.text);
   if (!rest) return 0;
-  cursor.ExternalLink(rest->first, rest->second, UrlHref(WrappedUrlOf(line - 1)->url));
+  cursor.ExternalLink(rest->first, rest->second, UrlTarget(WrappedUrlOf(line - 1)->url));
   return rest->second;
+}
+
+// Where a URL in the text goes: the URL itself, but for the web page of an
+// RFC that has a page of its own beside this one, which serves without a
+// network.
+std::string TextLinker::UrlTarget(std::string_view url) const {
+  if (const auto rfc = RfcOfUrl(url); rfc && rfcTargets_.IsLocal(rfc->number)) {
+    return rfc->key.empty() ? rfcTargets_.Page(rfc->number) : rfcTargets_.Section(rfc->number, rfc->key);
+  }
+  return UrlHref(url);
 }
 
 // "Obsoletes: 2068", "Updates: RFCs 777, 760", "Obsoletes RFC-1119,

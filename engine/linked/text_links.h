@@ -56,6 +56,7 @@ class TextLinker {
   size_t LinkSeriesMention(Cursor& cursor, size_t begin);
   size_t LinkUrl(Cursor& cursor, size_t colon, uint64_t line);
   size_t LinkUrlRest(Cursor& cursor, uint64_t line);
+  std::string UrlTarget(std::string_view url) const;
   size_t LinkHeaderRelations(Cursor& cursor, uint64_t line);
   const WrappedUrl* WrappedUrlOf(uint64_t line);
   const CitationAhead* CitationAheadOf(uint64_t line);

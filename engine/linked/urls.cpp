@@ -176,4 +176,37 @@ std::string UrlHref(std::string_view url) {
   return href;
 }
 
+std::optional<RfcPageUrl> RfcOfUrl(std::string_view url) {
+  static constexpr std::string_view Hosts[] = {"www.rfc-editor.org", "rfc-editor.org", "tools.ietf.org",
+                                               "datatracker.ietf.org", "www.ietf.org", "ietf.org"};
+  static constexpr std::string_view Folders[] = {"/info/rfc", "/rfc/rfc", "/html/rfc", "/doc/html/rfc", "/doc/rfc"};
+  static constexpr std::string_view Endings[] = {".txt", ".html", ".pdf", "/"};
+  const auto skip = [&url](std::string_view prefix) {
+    if (!StartsWithNoCase(url, prefix)) return false;
+    url.remove_prefix(prefix.size());
+    return true;
+  };
+  if (!skip("https://") && !skip("http://")) return std::nullopt;
+  const auto any = [&skip](const auto& prefixes) { return std::any_of(std::begin(prefixes), std::end(prefixes), skip); };
+  // A host is followed by its path: "ietf.org" is no prefix of another.
+  if (!any(Hosts) || !any(Folders)) return std::nullopt;
+  size_t digits = 0;
+  while (digits < url.size() && IsDigit(url[digits])) ++digits;
+  if (digits == 0) return std::nullopt;
+  RfcPageUrl page;
+  page.number.assign(url.substr(0, digits));
+  page.number.erase(0, std::min(page.number.find_first_not_of('0'), page.number.size() - 1));
+  url.remove_prefix(digits);
+  any(Endings);
+  if (url.empty()) return page;
+  if (!skip("#")) return std::nullopt;
+  if (skip("section-") || skip("appendix-")) {
+    std::string_view key = url;
+    while (!key.empty() && key.back() == '.') key.remove_suffix(1);
+    const bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return IsAlnum(c) || c == '.'; });
+    if (plain) page.key.assign(key);
+  }
+  return page;
+}
+
 }  // namespace tocsmith::linked

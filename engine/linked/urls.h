@@ -56,4 +56,18 @@ bool IsLinkableUrl(std::string_view url) noexcept;
 // escaping.
 std::string UrlHref(std::string_view url);
 
+// What a URL of an RFC's page names: the RFC's number, without leading
+// zeros, and the section or appendix its fragment names ("3.2", "A.1";
+// empty for none).
+struct RfcPageUrl {
+  std::string number;
+  std::string key;
+};
+
+// The RFC whose page a URL is, on the sites that serve the series:
+// "https://www.rfc-editor.org/info/rfc2119", ".../rfc/rfc2119.txt",
+// "https://tools.ietf.org/html/rfc7230#section-3.2",
+// "https://datatracker.ietf.org/doc/html/rfc9000"; nothing for any other URL.
+std::optional<RfcPageUrl> RfcOfUrl(std::string_view url);
+
 }  // namespace tocsmith::linked

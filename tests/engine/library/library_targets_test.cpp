@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "linked/outline.h"
+#include "linked/text_links.h"
+
 namespace tocsmith::library {
 namespace {
 
@@ -31,6 +34,35 @@ TEST(LibraryTargets, LinksGoToLocalHeadingsLocalPagesOrTheTemplate) {
   }
   EXPECT_TRUE(targets.IsLocal("7230"));
   EXPECT_FALSE(targets.IsLocal("2616"));
+}
+
+// A URL of a library RFC's page on the web goes to its page in the library;
+// any other URL stays as it is written.
+TEST(LibraryTargets, UrlsOfLibraryRfcsGoToTheirPages) {
+  const LocalPages pages({{"7230", PackSectionIds({{"3.2", "section-3.2"}})}});
+  const LibraryTargets targets(pages, "https://example.org/rfc{n}.html");
+  const linked::Outline outline;
+  linked::TextLinker linker(outline, targets);
+  struct Case {
+    const char* name;
+    std::string line, expected;
+  };
+  const Case cases[] = {
+      {"page", "<https://www.rfc-editor.org/info/rfc7230>",
+       "&lt;<a href=\"rfc7230.html\">https://www.rfc-editor.org/info/rfc7230</a>&gt;"},
+      {"section", "https://tools.ietf.org/html/rfc7230#section-3.2.",
+       "<a href=\"rfc7230.html#section-3.2\">https://tools.ietf.org/html/rfc7230#section-3.2</a>."},
+      {"a section the page lacks", "https://tools.ietf.org/html/rfc7230#section-9",
+       "<a href=\"rfc7230.html\">https://tools.ietf.org/html/rfc7230#section-9</a>"},
+      {"not in the library", "https://www.rfc-editor.org/info/rfc2616",
+       "<a href=\"https://www.rfc-editor.org/info/rfc2616\">https://www.rfc-editor.org/info/rfc2616</a>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out;
+    linker.Append(out, c.line, 100);
+    EXPECT_EQ(out, c.expected);
+  }
 }
 
 TEST(LibraryTargets, PackedIdsKeepOnlyWhatDiffers) {

@@ -33,6 +33,39 @@ TEST(UrlsTest, WhichUrlsALinkMayTake) {
   for (const Case& c : cases) EXPECT_EQ(IsLinkableUrl(c.url), c.linkable) << c.url;
 }
 
+TEST(UrlsTest, UrlsOfAnRfcsPage) {
+  struct Case {
+    const char* url;
+    const char* number;  // nullptr: not an RFC's page
+    const char* key;
+  } cases[] = {
+      {"https://www.rfc-editor.org/info/rfc2119", "2119", ""},
+      {"http://www.rfc-editor.org/rfc/rfc791.txt", "791", ""},
+      {"https://www.rfc-editor.org/rfc/rfc0768.html", "768", ""},
+      {"HTTPS://WWW.RFC-EDITOR.ORG/info/rfc2119", "2119", ""},
+      {"https://tools.ietf.org/html/rfc7230#section-3.2", "7230", "3.2"},
+      {"https://tools.ietf.org/html/rfc7230#appendix-B.1", "7230", "B.1"},
+      {"https://tools.ietf.org/html/rfc7230#page-12", "7230", ""},
+      {"https://datatracker.ietf.org/doc/html/rfc9000", "9000", ""},
+      {"https://datatracker.ietf.org/doc/rfc9000/", "9000", ""},
+      {"http://www.ietf.org/rfc/rfc2616.txt", "2616", ""},
+      {"https://www.rfc-editor.org/info/rfc2119?x=1", nullptr, nullptr},
+      {"https://www.rfc-editor.org/info/bcp14", nullptr, nullptr},
+      {"https://www.rfc-editor.org/rfc/rfc2119.txt.gz", nullptr, nullptr},
+      {"https://ietf.org.example.com/rfc/rfc2119.txt", nullptr, nullptr},
+      {"https://example.com/rfc/rfc2119.txt", nullptr, nullptr},
+      {"ftp://ftp.rfc-editor.org/in-notes/rfc2119.txt", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    const auto page = RfcOfUrl(c.url);
+    ASSERT_EQ(page.has_value(), c.number != nullptr);
+    if (!page) continue;
+    EXPECT_EQ(page->number, c.number);
+    EXPECT_EQ(page->key, c.key);
+  }
+}
+
 TEST(UrlsTest, HrefEscapesWhatAUrlMayNotHold) {
   EXPECT_EQ(UrlHref("http://example.com/a b\"c<d>e\\f^g`h{i}j|k"),
             "http://example.com/a%20b%22c%3Cd%3Ee%5Cf%5Eg%60h%7Bi%7Dj%7Ck");
