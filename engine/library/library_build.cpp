@@ -75,6 +75,12 @@ class RecordingTargets final : public linked::RfcTargets {
     Record(number);
     return targets_.Section(number, key);
   }
+  // Whether a URL goes to the RFC's page here also changes when it comes or
+  // goes.
+  bool IsLocal(std::string_view number) const override {
+    Record(number);
+    return targets_.IsLocal(number);
+  }
   // Each number once, in order.
   std::vector<std::string> Asked() const {
     std::vector<std::string> numbers = asked_;

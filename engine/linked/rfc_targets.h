@@ -16,7 +16,7 @@ class RfcTargets {
   virtual std::string Section(std::string_view number, std::string_view key) const = 0;
   // True when RFC `number` has a page of its own beside this one, as in a
   // library: a URL of that RFC's page on the web goes to it too.
-  virtual bool IsLocal(std::string_view /*number*/) const { return false; }
+  virtual bool IsLocal(std::string_view number) const = 0;
 };
 
 // Every RFC at the address a template gives, "{n}" standing for its number;
@@ -27,6 +27,7 @@ class TemplateRfcTargets final : public RfcTargets {
   explicit TemplateRfcTargets(std::string_view urlTemplate) : urlTemplate_(urlTemplate) {}
   std::string Page(std::string_view number) const override;
   std::string Section(std::string_view number, std::string_view key) const override;
+  bool IsLocal(std::string_view /*number*/) const override { return false; }
 
  private:
   std::string urlTemplate_;

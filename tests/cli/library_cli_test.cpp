@@ -144,7 +144,7 @@ TEST_F(LibraryCli, RewritesOnlyThePagesAChangeReaches) {
   };
   const Step steps[] = {
       {"one input changed, nothing else depends on what changed",
-       [&] { WriteFile(In("rfc0002.txt"), RfcText(2, "The Second Protocol", {"Updates: 1"}, SecondBody + "\n   Even more.\n")); },
+       [&] { WriteFile(In("rfc0002.txt"), RfcText(2, "The Second Protocol", {"Updates: 1"}, SecondBody + "\n   Even more: <https://www.rfc-editor.org/info/rfc4>.\n")); },
        {"rfc2.html"}, "1 page written, 1 kept, 0 removed"},
       {"a new RFC that obsoletes an old one rewrites the old one's page",
        [&] { WriteFile(In("rfc3.txt"), RfcText(3, "The Third Protocol", {"Obsoletes: 1"}, FirstBody)); },
@@ -160,6 +160,9 @@ TEST_F(LibraryCli, RewritesOnlyThePagesAChangeReaches) {
       {"an input removed takes its page and its row",
        [&] { fs::remove(In("rfc3.txt")); },
        {"rfc1.html"}, "1 page written, 1 kept, 1 removed"},
+      {"an RFC that a page names only by the URL of its page on the web comes",
+       [&] { WriteFile(In("rfc4.txt"), RfcText(4, "The Fourth Protocol", {}, FirstBody)); },
+       {"rfc2.html"}, "2 pages written, 1 kept, 0 removed"},
   };
   for (const Step& step : steps) {
     const auto before = Inodes(Site());
@@ -174,6 +177,8 @@ TEST_F(LibraryCli, RewritesOnlyThePagesAChangeReaches) {
   EXPECT_EQ(ReadFile(Site("index.html")).find("RFC 3<"), std::string::npos);
   EXPECT_EQ(ReadFile(Site("rfc1.html")).find("rfc3.html"), std::string::npos);
   EXPECT_EQ(ReadFile(Site("rfc2.html")).find("rfc1.html#section-2"), std::string::npos) << "a link to a heading that is gone";
+  EXPECT_NE(ReadFile(Site("rfc2.html")).find("<a href=\"rfc4.html\">https://www.rfc-editor.org/info/rfc4</a>"),
+            std::string::npos);
 }
 
 // An index file of the two RFCs of the fixture and one the library lacks.
