@@ -188,7 +188,7 @@ std::optional<RfcPageUrl> RfcOfUrl(std::string_view url) {
   };
   if (!skip("https://") && !skip("http://")) return std::nullopt;
   const auto any = [&skip](const auto& prefixes) { return std::any_of(std::begin(prefixes), std::end(prefixes), skip); };
-  // A host is followed by its path: "ietf.org" is no prefix of another.
+  // The path must follow the host at once: "ietf.org" matches no longer host.
   if (!any(Hosts) || !any(Folders)) return std::nullopt;
   size_t digits = 0;
   while (digits < url.size() && IsDigit(url[digits])) ++digits;
