@@ -42,12 +42,15 @@ h2 { font-size: 1.2rem; margin: 2rem 0 .5rem; }
    filter that shows or hides thousands of rows then costs only the groups in
    sight, which matters over 9,000 rows. An off-screen group takes the height
    it had when last seen, or --row a row before it was. The script sets a
-   group aside with hidden=until-found and hides one without rows. */
+   group aside with hidden=until-found and hides one without rows. Within a
+   group drawn, the browser skips the rows out of sight too: a group brought
+   into sight costs the dozen rows on screen, not its hundred. */
 table, thead, tbody { display: block; width: 100%; }
 tr { display: flex; border-bottom: 1px solid var(--line); }
 th, td { display: block; text-align: left; padding: .3rem .5rem; min-width: 0; }
 th { font-weight: 600; }
 tbody { content-visibility: auto; contain-intrinsic-block-size: auto calc(var(--group) * var(--row)); }
+tbody tr { content-visibility: auto; contain-intrinsic-block-size: auto var(--row); }
 tbody[hidden=until-found] { content-visibility: hidden; }
 tr[hidden], tbody[hidden]:not([hidden=until-found]) { display: none; }
 .n { flex: 0 0 6rem; white-space: nowrap; }
@@ -62,6 +65,9 @@ tbody tr:nth-child(even) { background: var(--stripe); }
 .mark { display: block; width: max-content; font-size: .8rem; border: 1px solid var(--line); border-radius: .2rem;
   padding: 0 .25rem; margin-top: .15rem; }
 .obsoleted .s { color: var(--warn); }
+@media print {
+  tbody, tbody tr { content-visibility: visible; }
+}
 @media (max-width: 40rem) {
   :root { --row: 4.4rem; }
   body { padding: 0 .5rem 2rem; }
@@ -130,14 +136,13 @@ constexpr std::string_view Script = R"js(<script>
     }
     stale[g] = false;
   }
+  // Every attribute or style written to a group costs it a style update,
+  // so a group already set aside as it should be is left alone.
   function setAside(g) {
+    var group = groups[g], hidden = counts[g] === 0 ? "" : "until-found";
     stale[g] = true;
-    if (counts[g] === 0) {
-      groups[g].setAttribute("hidden", "");
-    } else {
-      groups[g].setAttribute("hidden", "until-found");
-      groups[g].style.removeProperty("content-visibility");
-    }
+    if (group.getAttribute("hidden") !== hidden) group.setAttribute("hidden", hidden);
+    if (hidden && group.style.contentVisibility) group.style.removeProperty("content-visibility");
   }
   function isInSight(group) {
     var place = group.getBoundingClientRect();
