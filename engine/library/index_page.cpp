@@ -104,6 +104,14 @@ tbody tr:nth-child(even) { background: var(--stripe); }
 // whole. While filtered, a group set aside is as high as its rows shown
 // times --row: the height it had when last seen would leave pages of blank
 // space after a narrowing.
+//
+// Any attribute or style written to a group costs a style update that grows
+// with its rows, whether the group is drawn or not: over 9,000 rows, writing
+// to every group took most of a keystroke. So a keystroke writes only to the
+// groups from the top of the page to a few screens below the window; those
+// further down, which nothing on screen depends on, wait (their rows and
+// height as the filter left them before) until the browser is idle, the
+// page scrolls near them, or it is printed.
 constexpr std::string_view Script = R"js(<script>
 (function () {
   var controls = document.getElementById("controls");
@@ -113,8 +121,11 @@ constexpr std::string_view Script = R"js(<script>
   var groups = Array.prototype.slice.call(document.querySelectorAll("tbody"));
   // Per row: its text, whether it is obsoleted, whether the filter shows it
   // (wanted) and whether the page does (drawn). Per group: the end of its
-  // rows, its rows shown, whether its rows wait to be brought up to date.
-  var rows = [], texts = [], obsoleted = [], wanted = [], drawn = [], ends = [], counts = [], stale = [];
+  // rows, its rows shown, whether its rows wait to be brought up to date
+  // (stale), whether it waits to be set aside (changed), the height written
+  // to it (sizes) and whether it waits for a keystroke's writes (waiting).
+  var rows = [], texts = [], obsoleted = [], wanted = [], drawn = [];
+  var ends = [], counts = [], stale = [], changed = [], sizes = [], waiting = [];
   groups.forEach(function (group, g) {
     Array.prototype.forEach.call(group.rows, function (row) {
       rows.push(row);
@@ -126,9 +137,12 @@ constexpr std::string_view Script = R"js(<script>
     ends.push(rows.length);
     counts.push(group.rows.length);
     stale.push(false);
+    changed.push(false);
+    sizes.push("");
+    waiting.push(false);
     group.addEventListener("beforematch", function () { update(g); });
   });
-  var applied = "0", filtered = false, settling = false;
+  var applied = "0", filtered = false, settling = false, waitingCount = 0;
   var whenIdle = window.requestIdleCallback || function (callback) { return window.setTimeout(callback, 50); };
   function update(g) {
     for (var i = g > 0 ? ends[g - 1] : 0; stale[g] && i < ends[g]; i++) {
@@ -136,13 +150,35 @@ constexpr std::string_view Script = R"js(<script>
     }
     stale[g] = false;
   }
-  // Every attribute or style written to a group costs it a style update,
-  // so a group already set aside as it should be is left alone.
   function setAside(g) {
     var group = groups[g], hidden = counts[g] === 0 ? "" : "until-found";
     stale[g] = true;
     if (group.getAttribute("hidden") !== hidden) group.setAttribute("hidden", hidden);
     if (hidden && group.style.contentVisibility) group.style.removeProperty("content-visibility");
+  }
+  // Writes a keystroke's outcome to a group: set aside if its rows changed,
+  // and its height while filtered.
+  function write(g) {
+    if (waiting[g]) { waiting[g] = false; waitingCount--; }
+    if (changed[g]) { changed[g] = false; setAside(g); }
+    var size = filtered ? "calc(" + counts[g] + " * var(--row))" : "";
+    if (size === sizes[g]) return;
+    sizes[g] = size;
+    if (size) groups[g].style.containIntrinsicBlockSize = size;
+    else groups[g].style.removeProperty("contain-intrinsic-block-size");
+  }
+  // Writes to the waiting groups near the window, again while writing to
+  // them brings others near.
+  function writeNear() {
+    for (var near = [true]; waitingCount > 0 && near.length > 0;) {
+      near = [];
+      for (var g = 0; g < groups.length; g++) {
+        if (!waiting[g]) continue;
+        var place = groups[g].getBoundingClientRect();
+        if (place.bottom >= -window.innerHeight && place.top <= 2 * window.innerHeight) near.push(g);
+      }
+      near.forEach(write);
+    }
   }
   function isInSight(group) {
     var place = group.getBoundingClientRect();
@@ -153,6 +189,7 @@ constexpr std::string_view Script = R"js(<script>
   // out again for nothing.
   function settle(g) {
     var group = groups[g];
+    if (waiting[g]) write(g);
     if (group.getAttribute("hidden") === "until-found") {
       update(g);
       group.removeAttribute("hidden");
@@ -165,10 +202,14 @@ constexpr std::string_view Script = R"js(<script>
     return false;
   }
   function settleSome() {
-    for (var g = 0, done = 0; g < groups.length && done < 4; g++) {
+    var done = 0;
+    for (var g = 0, written = 0; g < groups.length && waitingCount > 0 && written < 24; g++) {
+      if (waiting[g]) { write(g); written++; }
+    }
+    for (g = 0; waitingCount === 0 && g < groups.length && done < 4; g++) {
       if (settle(g)) done++;
     }
-    if (done > 0) whenIdle(settleSome);
+    if (done > 0 || waitingCount > 0) whenIdle(settleSome);
     else settling = false;
   }
   // Draws the groups in sight that are set aside, and with `all` those in
@@ -200,31 +241,43 @@ constexpr std::string_view Script = R"js(<script>
     var query = (hide ? "1" : "0") + words.join(" ");
     if (query === applied) return;
     applied = query;
+    // Where the groups start, read before anything is written, and a row's
+    // height in pixels: the page is written down to `reach`, a few screens
+    // below the window, as the groups' heights are expected to be.
+    var top = groups.length > 0 ? groups[0].getBoundingClientRect().top : 0;
+    var root = getComputedStyle(document.documentElement);
+    var rowHeight = parseFloat(root.getPropertyValue("--row")) * parseFloat(root.fontSize);
+    var reach = 3 * window.innerHeight;
     var count = 0;
     for (var g = 0, i = 0; g < groups.length; g++) {
-      var inGroup = 0, changed = false;
+      var inGroup = 0;
       for (; i < ends[g]; i++) {
         var show = !(hide && obsoleted[i]);
         for (var w = 0; show && w < words.length; w++) show = texts[i].indexOf(words[w]) >= 0;
-        if (show !== wanted[i]) { wanted[i] = show; changed = true; }
+        if (show !== wanted[i]) { wanted[i] = show; changed[g] = true; }
         if (show) inGroup++;
       }
       count += inGroup;
-      var resized = inGroup !== counts[g];
       counts[g] = inGroup;
-      if (changed) setAside(g);
-      if (resized) groups[g].style.containIntrinsicBlockSize = "calc(" + inGroup + " * var(--row))";
     }
-    var wasFiltered = filtered;
     filtered = count !== rows.length;
-    if (!filtered) groups.forEach(function (group) { group.style.removeProperty("contain-intrinsic-block-size"); });
-    else if (!wasFiltered) groups.forEach(function (group, g) { group.style.containIntrinsicBlockSize = "calc(" + counts[g] + " * var(--row))"; });
+    for (g = 0; g < groups.length; g++) {
+      if (top <= reach) {
+        write(g);
+      } else if (!waiting[g]) {
+        waiting[g] = true;
+        waitingCount++;
+      }
+      top += counts[g] * rowHeight;
+    }
     shown.textContent = filtered ? count + " of " + rows.length + " shown" : "";
     drawGroupsInSight(true);
     if (!settling) { settling = true; whenIdle(settleSome); }
   }
-  // Scrolling before the page is idle brings groups set aside into sight.
+  // Scrolling before the page is idle brings groups set aside or waiting
+  // into sight.
   window.addEventListener("scroll", function () {
+    if (waitingCount > 0) writeNear();
     if (settling) drawGroupsInSight(false);
   }, { passive: true });
   window.addEventListener("beforeprint", function () {
