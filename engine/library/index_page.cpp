@@ -34,8 +34,11 @@ a { color: var(--link); }
 h1 { font-size: 1.5rem; margin: 1rem 0 .25rem; }
 h2 { font-size: 1.2rem; margin: 2rem 0 .5rem; }
 .summary, .note { color: var(--muted); margin: .25rem 0; }
+/* The controls stay at the top of the window however far down one reads;
+   above the rows, which the browser paints as layers of their own. */
 .controls { display: flex; flex-wrap: wrap; gap: .5rem 1.5rem; align-items: center; margin: .75rem 0;
-  position: sticky; top: 0; background: var(--bg); padding: .5rem 0; border-bottom: 1px solid var(--line); }
+  position: sticky; top: 0; z-index: 1; background: var(--bg); padding: .5rem 0; border-bottom: 1px solid var(--line); }
+.controls[hidden] { display: none; }
 .controls input[type=search] { font: inherit; padding: .3rem .5rem; width: 18rem; max-width: 100%; box-sizing: border-box; }
 /* Rows are laid out as boxes, not as a table, and come in groups of --group
    rows that the browser skips while they are off screen: a keystroke of the
@@ -67,10 +70,12 @@ tbody tr:nth-child(even) { background: var(--stripe); }
 .obsoleted .s { color: var(--warn); }
 @media print {
   tbody, tbody tr { content-visibility: visible; }
+  .controls { position: static; }
 }
 @media (max-width: 40rem) {
   :root { --row: 4.4rem; }
   body { padding: 0 .5rem 2rem; }
+  .controls { gap: .25rem 1rem; padding: .35rem 0; }
   thead { display: none; }
   tr { flex-wrap: wrap; padding: .3rem 0; }
   td { padding: .1rem .25rem; }
@@ -376,11 +381,12 @@ std::string IndexPage(const IndexContents& contents) {
     out += "<p class=\"note\">Without an index file: the status and relations were read from the RFCs' "
            "headers.</p>\n";
   }
+  out += "</header>\n";
   out += "<div class=\"controls\" id=\"controls\" hidden>"
          "<label>Filter <input type=\"search\" id=\"filter\" placeholder=\"number, title, author, status\" "
          "autocomplete=\"off\"></label>"
          "<label><input type=\"checkbox\" id=\"hide-obsoleted\"> Hide obsoleted RFCs</label>"
-         "<span id=\"shown\" class=\"note\" aria-live=\"polite\"></span></div>\n</header>\n<main>\n";
+         "<span id=\"shown\" class=\"note\" aria-live=\"polite\"></span></div>\n<main>\n";
   AppendTable(out, "rfcs", "Number", contents.Rfcs);
   if (!contents.Others.empty()) {
     out += "<h2>Other documents</h2>\n";
