@@ -173,7 +173,8 @@ constexpr std::string_view Script = R"js(<script>
     else groups[g].style.removeProperty("contain-intrinsic-block-size");
   }
   // Writes to the waiting groups near the window, again while writing to
-  // them brings others near.
+  // them brings others near. A group hidden whole has no place on the page
+  // and counts as near.
   function writeNear() {
     for (var near = [true]; waitingCount > 0 && near.length > 0;) {
       near = [];
@@ -219,8 +220,11 @@ constexpr std::string_view Script = R"js(<script>
   }
   // Draws the groups in sight that are set aside, and with `all` those in
   // the browser's care too, which it would draw only in the next frame.
+  // Waiting groups near the window are written first: one may be in sight
+  // where the rows above are lower than --row.
   function drawGroupsInSight(all) {
     for (var more = true; more;) {
+      writeNear();
       var bottom = window.innerHeight, inSight = [];
       for (var g = 0; g < groups.length; g++) {
         var group = groups[g];
@@ -282,7 +286,6 @@ constexpr std::string_view Script = R"js(<script>
   // Scrolling before the page is idle brings groups set aside or waiting
   // into sight.
   window.addEventListener("scroll", function () {
-    if (waitingCount > 0) writeNear();
     if (settling) drawGroupsInSight(false);
   }, { passive: true });
   window.addEventListener("beforeprint", function () {
