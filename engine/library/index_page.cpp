@@ -176,13 +176,14 @@ constexpr std::string_view Script = R"js(<script>
   // them brings others near. A group hidden whole has no place on the page
   // and counts as near.
   function writeNear() {
-    for (var near = [true]; waitingCount > 0 && near.length > 0;) {
-      near = [];
+    while (waitingCount > 0) {
+      var near = [];
       for (var g = 0; g < groups.length; g++) {
         if (!waiting[g]) continue;
         var place = groups[g].getBoundingClientRect();
         if (place.bottom >= -window.innerHeight && place.top <= 2 * window.innerHeight) near.push(g);
       }
+      if (near.length === 0) return;
       near.forEach(write);
     }
   }
