@@ -5,9 +5,9 @@
 # process that reads each input three times and writes 1.1 times its size,
 # one file after another. Then runs the same command again with nothing
 # changed, measures the peak memory of a whole build, and times the index
-# page's filter in Chromium. Targets: the build at most 1.5x the floor, the
-# second run at most 0.1x the build, peak memory below 64 MB, a keystroke of
-# the filter within 50 ms.
+# page's filter in Chromium, by the clock and in the page's main-thread time.
+# Targets: the build at most 1.5x the floor, the second run at most 0.1x the
+# build, peak memory below 64 MB, a keystroke of the filter within 50 ms.
 #
 # usage: bench/library.sh [CORPUS_DIR]
 #   CORPUS_DIR  a folder of RFC text files (default: $TOCSMITH_CORPUS, else

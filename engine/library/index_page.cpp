@@ -34,20 +34,26 @@ a { color: var(--link); }
 h1 { font-size: 1.5rem; margin: 1rem 0 .25rem; }
 h2 { font-size: 1.2rem; margin: 2rem 0 .5rem; }
 .summary, .note { color: var(--muted); margin: .25rem 0; }
+/* The controls stay at the top of the window however far down one reads;
+   above the rows, which the browser paints as layers of their own. */
 .controls { display: flex; flex-wrap: wrap; gap: .5rem 1.5rem; align-items: center; margin: .75rem 0;
-  position: sticky; top: 0; background: var(--bg); padding: .5rem 0; border-bottom: 1px solid var(--line); }
+  position: sticky; top: 0; z-index: 1; background: var(--bg); padding: .5rem 0; border-bottom: 1px solid var(--line); }
+.controls[hidden] { display: none; }
 .controls input[type=search] { font: inherit; padding: .3rem .5rem; width: 18rem; max-width: 100%; box-sizing: border-box; }
 /* Rows are laid out as boxes, not as a table, and come in groups of --group
    rows that the browser skips while they are off screen: a keystroke of the
    filter that shows or hides thousands of rows then costs only the groups in
    sight, which matters over 9,000 rows. An off-screen group takes the height
    it had when last seen, or --row a row before it was. The script sets a
-   group aside with hidden=until-found and hides one without rows. */
+   group aside with hidden=until-found and hides one without rows. Within a
+   group drawn, the browser skips the rows out of sight too: a group brought
+   into sight costs the dozen rows on screen, not its hundred. */
 table, thead, tbody { display: block; width: 100%; }
 tr { display: flex; border-bottom: 1px solid var(--line); }
 th, td { display: block; text-align: left; padding: .3rem .5rem; min-width: 0; }
 th { font-weight: 600; }
 tbody { content-visibility: auto; contain-intrinsic-block-size: auto calc(var(--group) * var(--row)); }
+tbody tr { content-visibility: auto; contain-intrinsic-block-size: auto var(--row); }
 tbody[hidden=until-found] { content-visibility: hidden; }
 tr[hidden], tbody[hidden]:not([hidden=until-found]) { display: none; }
 .n { flex: 0 0 6rem; white-space: nowrap; }
@@ -62,9 +68,14 @@ tbody tr:nth-child(even) { background: var(--stripe); }
 .mark { display: block; width: max-content; font-size: .8rem; border: 1px solid var(--line); border-radius: .2rem;
   padding: 0 .25rem; margin-top: .15rem; }
 .obsoleted .s { color: var(--warn); }
+@media print {
+  tbody, tbody tr { content-visibility: visible; }
+  .controls { position: static; }
+}
 @media (max-width: 40rem) {
   :root { --row: 4.4rem; }
   body { padding: 0 .5rem 2rem; }
+  .controls { gap: .25rem 1rem; padding: .35rem 0; }
   thead { display: none; }
   tr { flex-wrap: wrap; padding: .3rem 0; }
   td { padding: .1rem .25rem; }
@@ -98,6 +109,14 @@ tbody tr:nth-child(even) { background: var(--stripe); }
 // whole. While filtered, a group set aside is as high as its rows shown
 // times --row: the height it had when last seen would leave pages of blank
 // space after a narrowing.
+//
+// Any attribute or style written to a group costs a style update that grows
+// with its rows, whether the group is drawn or not: over 9,000 rows, writing
+// to every group took most of a keystroke. So a keystroke writes only to the
+// groups from the top of the page to a few screens below the window; those
+// further down, which nothing on screen depends on, wait (their rows and
+// height as the filter left them before) until the browser is idle, the
+// page scrolls near them, or it is printed.
 constexpr std::string_view Script = R"js(<script>
 (function () {
   var controls = document.getElementById("controls");
@@ -107,8 +126,11 @@ constexpr std::string_view Script = R"js(<script>
   var groups = Array.prototype.slice.call(document.querySelectorAll("tbody"));
   // Per row: its text, whether it is obsoleted, whether the filter shows it
   // (wanted) and whether the page does (drawn). Per group: the end of its
-  // rows, its rows shown, whether its rows wait to be brought up to date.
-  var rows = [], texts = [], obsoleted = [], wanted = [], drawn = [], ends = [], counts = [], stale = [];
+  // rows, its rows shown, whether its rows wait to be brought up to date
+  // (stale), whether it waits to be set aside (changed), the height written
+  // to it (sizes) and whether it waits for a keystroke's writes (waiting).
+  var rows = [], texts = [], obsoleted = [], wanted = [], drawn = [];
+  var ends = [], counts = [], stale = [], changed = [], sizes = [], waiting = [];
   groups.forEach(function (group, g) {
     Array.prototype.forEach.call(group.rows, function (row) {
       rows.push(row);
@@ -120,9 +142,12 @@ constexpr std::string_view Script = R"js(<script>
     ends.push(rows.length);
     counts.push(group.rows.length);
     stale.push(false);
+    changed.push(false);
+    sizes.push("");
+    waiting.push(false);
     group.addEventListener("beforematch", function () { update(g); });
   });
-  var applied = "0", filtered = false, settling = false;
+  var applied = "0", filtered = false, settling = false, waitingCount = 0;
   var whenIdle = window.requestIdleCallback || function (callback) { return window.setTimeout(callback, 50); };
   function update(g) {
     for (var i = g > 0 ? ends[g - 1] : 0; stale[g] && i < ends[g]; i++) {
@@ -131,12 +156,35 @@ constexpr std::string_view Script = R"js(<script>
     stale[g] = false;
   }
   function setAside(g) {
+    var group = groups[g], hidden = counts[g] === 0 ? "" : "until-found";
     stale[g] = true;
-    if (counts[g] === 0) {
-      groups[g].setAttribute("hidden", "");
-    } else {
-      groups[g].setAttribute("hidden", "until-found");
-      groups[g].style.removeProperty("content-visibility");
+    if (group.getAttribute("hidden") !== hidden) group.setAttribute("hidden", hidden);
+    if (hidden && group.style.contentVisibility) group.style.removeProperty("content-visibility");
+  }
+  // Writes a keystroke's outcome to a group: set aside if its rows changed,
+  // and its height while filtered.
+  function write(g) {
+    if (waiting[g]) { waiting[g] = false; waitingCount--; }
+    if (changed[g]) { changed[g] = false; setAside(g); }
+    var size = filtered ? "calc(" + counts[g] + " * var(--row))" : "";
+    if (size === sizes[g]) return;
+    sizes[g] = size;
+    if (size) groups[g].style.containIntrinsicBlockSize = size;
+    else groups[g].style.removeProperty("contain-intrinsic-block-size");
+  }
+  // Writes to the waiting groups near the window, again while writing to
+  // them brings others near. A group hidden whole has no place on the page
+  // and counts as near.
+  function writeNear() {
+    while (waitingCount > 0) {
+      var near = [];
+      for (var g = 0; g < groups.length; g++) {
+        if (!waiting[g]) continue;
+        var place = groups[g].getBoundingClientRect();
+        if (place.bottom >= -window.innerHeight && place.top <= 2 * window.innerHeight) near.push(g);
+      }
+      if (near.length === 0) return;
+      near.forEach(write);
     }
   }
   function isInSight(group) {
@@ -148,6 +196,7 @@ constexpr std::string_view Script = R"js(<script>
   // out again for nothing.
   function settle(g) {
     var group = groups[g];
+    if (waiting[g]) write(g);
     if (group.getAttribute("hidden") === "until-found") {
       update(g);
       group.removeAttribute("hidden");
@@ -160,16 +209,23 @@ constexpr std::string_view Script = R"js(<script>
     return false;
   }
   function settleSome() {
-    for (var g = 0, done = 0; g < groups.length && done < 4; g++) {
+    var done = 0;
+    for (var g = 0, written = 0; g < groups.length && waitingCount > 0 && written < 24; g++) {
+      if (waiting[g]) { write(g); written++; }
+    }
+    for (g = 0; waitingCount === 0 && g < groups.length && done < 4; g++) {
       if (settle(g)) done++;
     }
-    if (done > 0) whenIdle(settleSome);
+    if (done > 0 || waitingCount > 0) whenIdle(settleSome);
     else settling = false;
   }
   // Draws the groups in sight that are set aside, and with `all` those in
   // the browser's care too, which it would draw only in the next frame.
+  // Waiting groups near the window are written first: one may be in sight
+  // where the rows above are lower than --row.
   function drawGroupsInSight(all) {
     for (var more = true; more;) {
+      writeNear();
       var bottom = window.innerHeight, inSight = [];
       for (var g = 0; g < groups.length; g++) {
         var group = groups[g];
@@ -195,30 +251,41 @@ constexpr std::string_view Script = R"js(<script>
     var query = (hide ? "1" : "0") + words.join(" ");
     if (query === applied) return;
     applied = query;
+    // Where the groups start, read before anything is written, and a row's
+    // height in pixels: the page is written down to `reach`, a few screens
+    // below the window, as the groups' heights are expected to be.
+    var top = groups.length > 0 ? groups[0].getBoundingClientRect().top : 0;
+    var root = getComputedStyle(document.documentElement);
+    var rowHeight = parseFloat(root.getPropertyValue("--row")) * parseFloat(root.fontSize);
+    var reach = 3 * window.innerHeight;
     var count = 0;
     for (var g = 0, i = 0; g < groups.length; g++) {
-      var inGroup = 0, changed = false;
+      var inGroup = 0;
       for (; i < ends[g]; i++) {
         var show = !(hide && obsoleted[i]);
         for (var w = 0; show && w < words.length; w++) show = texts[i].indexOf(words[w]) >= 0;
-        if (show !== wanted[i]) { wanted[i] = show; changed = true; }
+        if (show !== wanted[i]) { wanted[i] = show; changed[g] = true; }
         if (show) inGroup++;
       }
       count += inGroup;
-      var resized = inGroup !== counts[g];
       counts[g] = inGroup;
-      if (changed) setAside(g);
-      if (resized) groups[g].style.containIntrinsicBlockSize = "calc(" + inGroup + " * var(--row))";
     }
-    var wasFiltered = filtered;
     filtered = count !== rows.length;
-    if (!filtered) groups.forEach(function (group) { group.style.removeProperty("contain-intrinsic-block-size"); });
-    else if (!wasFiltered) groups.forEach(function (group, g) { group.style.containIntrinsicBlockSize = "calc(" + counts[g] + " * var(--row))"; });
+    for (g = 0; g < groups.length; g++) {
+      if (top <= reach) {
+        write(g);
+      } else if (!waiting[g]) {
+        waiting[g] = true;
+        waitingCount++;
+      }
+      top += counts[g] * rowHeight;
+    }
     shown.textContent = filtered ? count + " of " + rows.length + " shown" : "";
     drawGroupsInSight(true);
     if (!settling) { settling = true; whenIdle(settleSome); }
   }
-  // Scrolling before the page is idle brings groups set aside into sight.
+  // Scrolling before the page is idle brings groups set aside or waiting
+  // into sight.
   window.addEventListener("scroll", function () {
     if (settling) drawGroupsInSight(false);
   }, { passive: true });
@@ -318,11 +385,12 @@ std::string IndexPage(const IndexContents& contents) {
     out += "<p class=\"note\">Without an index file: the status and relations were read from the RFCs' "
            "headers.</p>\n";
   }
+  out += "</header>\n";
   out += "<div class=\"controls\" id=\"controls\" hidden>"
          "<label>Filter <input type=\"search\" id=\"filter\" placeholder=\"number, title, author, status\" "
          "autocomplete=\"off\"></label>"
          "<label><input type=\"checkbox\" id=\"hide-obsoleted\"> Hide obsoleted RFCs</label>"
-         "<span id=\"shown\" class=\"note\" aria-live=\"polite\"></span></div>\n</header>\n<main>\n";
+         "<span id=\"shown\" class=\"note\" aria-live=\"polite\"></span></div>\n<main>\n";
   AppendTable(out, "rfcs", "Number", contents.Rfcs);
   if (!contents.Others.empty()) {
     out += "<h2>Other documents</h2>\n";

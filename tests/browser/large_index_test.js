@@ -2,8 +2,9 @@
 // sight: whatever the filter and the switch leave, scrolling through the page
 // shows exactly those rows, drawn, in order, with no screens of blank space;
 // the switch flipped far down leaves the right rows in sight; once the page
-// is idle, no group of rows is left set aside. At a desktop's width, light, and
-// at a phone's, dark.
+// is idle, no group of rows is left set aside; printed at once after a
+// keystroke, the page holds every row the filter shows. At a desktop's width,
+// light, and at a phone's, dark.
 // usage: node large_index_test.js INDEX.html (written by large_index_page)
 'use strict';
 const assert = require('assert');
@@ -139,6 +140,29 @@ run(async (browser) => {
     }));
     assert.strictEqual(idle.setAside, 0, `${name}: groups still set aside when idle`);
     assert.deepStrictEqual(idle.shown, needles.filter((n) => !obsoleted(n)), `${name}: rows shown when idle`);
+
+    // Printed in the keystroke's task, before any group far down had its
+    // turn: their rows too are there to print, and only those ("writer" is
+    // in every even row). Looked at in that task too, as the browser would
+    // print it, before the page is idle: a row shown in a group shown.
+    await typeInBox(page, '');
+    const printed = await page.evaluate(() => {
+      window.scrollTo(0, 0);
+      const box = document.getElementById('filter');
+      box.value = 'writer';
+      box.dispatchEvent(new Event('input'));
+      window.dispatchEvent(new Event('beforeprint'));
+      return Array.from(document.querySelectorAll('#rfcs tbody'))
+        .filter((group) => !group.hasAttribute('hidden')).flatMap((group) => Array.from(group.rows))
+        .filter((row) => !row.hidden).map((row) => Number(row.dataset.n));
+    });
+    assert.deepStrictEqual(printed, current.filter((n) => n % 2 === 0), `${name}: rows printed`);
+    // On paper, no row is skipped as out of sight.
+    await page.emulateMediaType('print');
+    assert.deepStrictEqual(await page.$$eval('#rfcs tbody tr', (rows) =>
+      rows.filter((row) => row.checkVisibility({ contentVisibilityAuto: true })).map((row) => Number(row.dataset.n))),
+    printed, `${name}: rows drawn in print`);
+    await page.emulateMediaType(null);
 
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
     assert.ok(overflow <= 0, `${name}: the page scrolls sideways by ${overflow} px`);
