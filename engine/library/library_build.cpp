@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 
 // Raised whenever what a page is made of changes shape, so that an older
 // library is written again whole.
-constexpr std::string_view FormatVersion = "1";
+constexpr std::string_view FormatVersion = "2";
 
 std::string ReadWholeFile(const std::string& path) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
