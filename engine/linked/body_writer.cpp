@@ -65,8 +65,10 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
   // a block of its own.
   const bool inBlock = !running;
   if (!inBlock || cut == PageCutter::Cut::BeforeLine) blocks_.Flush(out);
-  FlushBlanks(out, running || afterRunning_ || cut == PageCutter::Cut::BeforeLine);
+  // The blank lines before the text's first line are a page gap too.
+  FlushBlanks(out, running || afterRunning_ || cut == PageCutter::Cut::BeforeLine || !started_);
   afterRunning_ = running;
+  started_ = true;
   if (cut == PageCutter::Cut::BeforeLine) NextPage(out);
   const auto role = kind == LineKind::Heading ? BlockWrapper::LineRole::Heading
                     : tocEntry                  ? BlockWrapper::LineRole::TocEntry

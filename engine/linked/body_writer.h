@@ -45,6 +45,7 @@ class BodyWriter {
   BlockWrapper blocks_;
   std::string blanks_;          // blank lines not yet written
   bool afterRunning_ = false;   // the last line that was not blank was a running head or footer
+  bool started_ = false;        // a line that is not blank was written
 };
 
 }  // namespace tocsmith::linked

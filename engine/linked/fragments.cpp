@@ -77,9 +77,9 @@ a.self:hover, a.self:focus-visible { text-decoration: underline; color: var(--li
 // The rules of a library page's status block, only on pages that have one:
 // a box above the text as wide as a line of prose, its fields in two
 // columns, and an obsoleted RFC's notice in the colour of a marked passage.
-constexpr std::string_view StatusBlockStyleSheet = R"css(.rfc-status { box-sizing: border-box; max-width: 44rem; margin: 1rem .5rem 0;
+constexpr std::string_view StatusBlockStyleSheet = R"css(.rfc-status { box-sizing: border-box; max-width: 44rem; margin: 1rem .5rem;
   padding: .75rem 1rem; border: 1px solid var(--rule); border-radius: 4px; overflow-wrap: anywhere; }
-@media (min-width: 46rem) { .rfc-status { margin: 1.5rem auto 0; } }
+@media (min-width: 46rem) { .rfc-status { margin: 1.5rem auto 1rem; } }
 .rfc-status p { margin: 0; }
 .rfc-status .rfc-home { float: right; margin: 0 0 .5rem 1rem; }
 .rfc-status .rfc-obsolete { clear: both; margin: 0 0 .75rem; padding: .5rem .75rem; background: var(--mark);
@@ -88,6 +88,9 @@ constexpr std::string_view StatusBlockStyleSheet = R"css(.rfc-status { box-sizin
 .rfc-status dt { color: var(--muted); }
 .rfc-status dd { margin: 0; min-width: 0; }
 .rfc-status .rfc-note { margin-top: .75rem; color: var(--muted); font-size: .9rem; }
+/* The text's own blank lines before its first line would only part it from
+   the block. */
+.rfc-status + main > .page:first-child > .gap:first-child { display: none; }
 @media print { .rfc-status { border: 0; padding: 0; margin: 0 0 1rem; } .rfc-status .rfc-home { display: none; } }
 )css";
 

@@ -113,6 +113,17 @@ TEST_F(LinkedJobTest, EveryCharacterComesOutAndThePageStaysValid) {
   }
 }
 
+// The blank lines before the text's first line fold away on a narrow screen
+// like any page gap; those between its lines stay.
+TEST_F(LinkedJobTest, TheBlankLinesBeforeTheTextAreAPageGap) {
+  const std::string page =
+      Convert("\n\n\nNetwork Working Group          A. Writer\n\n1.  Introduction\n\n   Text.\n");
+  const size_t main = page.find("<main>");
+  EXPECT_EQ(page.find("<span class=\"gap\">\n\n\n</span><span class=\"l\">Network", main),
+            main + std::string("<main><div class=\"page\">").size());
+  EXPECT_EQ(page.find("<span class=\"gap\">", main + 30), std::string::npos);
+}
+
 TEST_F(LinkedJobTest, TitleFromTheHeaderOrTheFileName) {
   EXPECT_NE(Convert("Network Working Group      A. Writer\nRequest for Comments: 0042     Labs\n\n"
                     "        A Title\n        Over Two Lines\n\nAbstract\n")
