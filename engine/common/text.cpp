@@ -56,6 +56,11 @@ size_t SkipSpacesAndTabs(std::string_view text, size_t pos) noexcept {
 #endif
 }
 
+std::string_view WithoutLeadingZeros(std::string_view digits) noexcept {
+  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+  return digits;
+}
+
 void AppendUpperCase(std::string& out, std::string_view utf8) {
   size_t pos = 0;
   while (pos < utf8.size()) {

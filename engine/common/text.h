@@ -17,6 +17,9 @@ std::string_view RightTrim(std::string_view text) noexcept;
 // guess where they end.
 size_t SkipSpacesAndTabs(std::string_view text, size_t pos = 0) noexcept;
 
+// `digits` without its leading zeros ("0014" -> "14", "0" stays "0").
+std::string_view WithoutLeadingZeros(std::string_view digits) noexcept;
+
 // Appends the UTF-8 text with every character replaced by its simple
 // (one-to-one) Unicode upper case; a character without one stays as it is.
 void AppendUpperCase(std::string& out, std::string_view utf8);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/text.h"
+
 namespace tocsmith::library {
 namespace {
 
@@ -68,7 +70,7 @@ void Catalogue::Settle() {
 }
 
 const RfcEntry* Catalogue::Find(std::string_view number) const {
-  const auto found = byNumber_.find(WithoutLeadingZeros(number));
+  const auto found = byNumber_.find(std::string(WithoutLeadingZeros(number)));
   return found == byNumber_.end() ? nullptr : &entries_[found->second];
 }
 

@@ -30,7 +30,7 @@ std::vector<std::string> DocumentList(std::string_view list) {
     if (end == std::string_view::npos) end = list.size();
     std::string_view item = Trim(list.substr(pos, end - pos));
     if (item.starts_with("RFC") && IsRfcNumber(Trim(item.substr(3)))) {
-      documents.push_back(WithoutLeadingZeros(Trim(item.substr(3))));
+      documents.emplace_back(WithoutLeadingZeros(Trim(item.substr(3))));
     } else if (!item.empty()) {
       std::string named;
       for (char c : item) {

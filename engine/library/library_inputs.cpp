@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/engine_error.h"
+#include "common/text.h"
 #include "library/rfc_entry.h"
 
 namespace tocsmith::library {
@@ -16,7 +17,7 @@ std::optional<std::string> RfcNumberOfFileName(std::string_view fileName) {
       !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
-  std::string number = WithoutLeadingZeros(digits);
+  std::string number(WithoutLeadingZeros(digits));
   if (number == "0") return std::nullopt;
   return number;
 }

@@ -2,11 +2,6 @@
 
 namespace tocsmith::library {
 
-std::string WithoutLeadingZeros(std::string_view digits) {
-  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-  return std::string(digits);
-}
-
 bool IsRfcNumber(std::string_view text) noexcept {
   if (text.empty()) return false;
   for (char c : text) {

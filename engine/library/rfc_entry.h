@@ -21,9 +21,6 @@ struct RfcEntry {
   bool NotIssued = false;         // the number was assigned but no RFC appeared
 };
 
-// `digits` without its leading zeros ("0014" -> "14", "0" stays "0").
-std::string WithoutLeadingZeros(std::string_view digits);
-
 // True for an RFC number: digits only, at least one.
 bool IsRfcNumber(std::string_view text) noexcept;
 

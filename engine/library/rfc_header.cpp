@@ -44,7 +44,7 @@ void AppendNumbers(std::string_view list, std::vector<std::string>& numbers) {
     while (pos < list.size() && IsDigit(list[pos])) ++pos;
     const bool standsAlone = (begin == 0 || !IsLower(list[begin - 1])) &&
                              (pos == list.size() || !IsLetter(list[pos]));
-    if (standsAlone && pos - begin <= 5) numbers.push_back(WithoutLeadingZeros(list.substr(begin, pos - begin)));
+    if (standsAlone && pos - begin <= 5) numbers.emplace_back(WithoutLeadingZeros(list.substr(begin, pos - begin)));
   }
 }
 

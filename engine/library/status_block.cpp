@@ -1,5 +1,6 @@
 #include "library/status_block.h"
 
+#include "common/text.h"
 #include "linked/fragments.h"
 
 namespace tocsmith::library {
@@ -55,7 +56,7 @@ std::string SeriesName(std::string_view also) {
   size_t digits = also.size();
   while (digits > 0 && also[digits - 1] >= '0' && also[digits - 1] <= '9') --digits;
   if (digits == 0 || digits == also.size()) return std::string(also);
-  return std::string(also.substr(0, digits)) + " " + WithoutLeadingZeros(also.substr(digits));
+  return std::string(also.substr(0, digits)) + " " + std::string(WithoutLeadingZeros(also.substr(digits)));
 }
 
 }  // namespace

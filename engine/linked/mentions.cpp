@@ -25,14 +25,13 @@ std::optional<SeriesMention> ReadSeriesMention(std::string_view text, size_t pos
   const size_t digits = p;
   while (p < text.size() && IsDigit(text[p])) ++p;
   if (p == digits || p - digits > 5) return std::nullopt;
-  std::string_view number = text.substr(digits, p - digits);
+  const std::string_view number = WithoutLeadingZeros(text.substr(digits, p - digits));
   if (bracketed) {
     if (p >= text.size() || text[p] != ']') return std::nullopt;
     ++p;
   } else if (p < text.size() && IsAlnum(text[p])) {
     return std::nullopt;
   }
-  while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
   return SeriesMention{static_cast<Series>(series), std::string(number), p};
 }
 

@@ -40,9 +40,7 @@ std::string HeaderRfcNumber(std::string_view line) {
   const size_t begin = pos;
   while (pos < text.size() && IsDigit(text[pos])) ++pos;
   if (pos == begin || pos - begin > 5 || (pos < text.size() && !IsSpaceOrTab(text[pos]))) return {};
-  std::string_view number = text.substr(begin, pos - begin);
-  while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
-  return std::string(number);
+  return std::string(WithoutLeadingZeros(text.substr(begin, pos - begin)));
 }
 
 // A line of the document's title: pushed in, one column only.

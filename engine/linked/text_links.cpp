@@ -423,8 +423,7 @@ size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
     size_t end = digits;
     while (end < text.size() && IsDigit(text[end])) ++end;
     if (end == digits || end - digits > 5 || (end < text.size() && IsAlnum(text[end]))) break;
-    std::string_view number = text.substr(digits, end - digits);
-    while (number.size() > 1 && number.front() == '0') number.remove_prefix(1);
+    const std::string_view number = WithoutLeadingZeros(text.substr(digits, end - digits));
     const size_t linkBegin = digits > p && text[p + 3] != 's' ? p : digits;
     if (series != Series::Rfc) {
       cursor.ExternalLink(linkBegin, end, SubseriesUrl(series, number));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/ascii.h"
+#include "common/text.h"
 
 namespace tocsmith::linked {
 namespace {
@@ -194,8 +195,7 @@ std::optional<RfcPageUrl> RfcOfUrl(std::string_view url) {
   while (digits < url.size() && IsDigit(url[digits])) ++digits;
   if (digits == 0) return std::nullopt;
   RfcPageUrl page;
-  page.number.assign(url.substr(0, digits));
-  page.number.erase(0, std::min(page.number.find_first_not_of('0'), page.number.size() - 1));
+  page.number.assign(WithoutLeadingZeros(url.substr(0, digits)));
   url.remove_prefix(digits);
   any(Endings);
   if (url.empty()) return page;
