@@ -132,7 +132,7 @@ void ByteScan::Add(std::string_view line, size_t at, unsigned shift) noexcept {
   const size_t end = std::min(line.size(), at + 16);
   for (size_t i = at; i < end; ++i, ++shift) {
     const auto c = static_cast<unsigned char>(line[i]);
-    const bool letter = ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c >= 0xC0;
+    const bool letter = IsLetter(static_cast<char>(c)) || c >= 0xC0;
     const bool continuation = c >= 0x80 && c < 0xC0;
     const bool pairing = std::string_view("#*+,-.:;<=>_~").find(static_cast<char>(c)) != std::string_view::npos;
     const bool always = c < 0x20 || c == 0x7F || c == '|' || c == '{' || c == '}';
