@@ -80,6 +80,9 @@ a.self:hover, a.self:focus-visible { text-decoration: underline; color: var(--li
 constexpr std::string_view StatusBlockStyleSheet = R"css(.rfc-status { box-sizing: border-box; max-width: 44rem; margin: 1rem .5rem;
   padding: .75rem 1rem; border: 1px solid var(--rule); border-radius: 4px; overflow-wrap: anywhere; }
 @media (min-width: 46rem) { .rfc-status { margin: 1.5rem auto 1rem; } }
+/* On a narrow screen the fields start below the link to the index, which
+   would otherwise squeeze them into a column beside it. */
+@media (max-width: 46rem) { .rfc-status dl { clear: both; } }
 .rfc-status p { margin: 0; }
 .rfc-status .rfc-home { float: right; margin: 0 0 .5rem 1rem; }
 .rfc-status .rfc-obsolete { clear: both; margin: 0 0 .75rem; padding: .5rem .75rem; background: var(--mark);
