@@ -68,15 +68,21 @@ async function rowsSeenScrolling(page) {
 }
 
 // Scrolls to that fraction of the page's height; to the end for 1, as a
-// reader presses End again when rows drawn on the way change the height.
+// reader presses End again while the rows drawn on the way change the
+// height, until the page stays at its end.
 async function scrollTo(page, fraction) {
-  for (let tries = 0; tries < 5; tries++) {
+  const atEnd = () => page.evaluate(() =>
+    window.scrollY + window.innerHeight >= document.documentElement.scrollHeight - 1);
+  for (let tries = 0; tries < 20; tries++) {
     await page.evaluate((fraction) => window.scrollTo(0, document.documentElement.scrollHeight * fraction), fraction);
     await frames(page);
-    const atEnd = await page.evaluate(() =>
-      window.scrollY + window.innerHeight >= document.documentElement.scrollHeight - 1);
-    if (fraction < 1 || atEnd) return;
+    if (fraction < 1) return;
+    if (await atEnd()) {
+      await frames(page);
+      if (await atEnd()) return;
+    }
   }
+  assert.fail('the page never stays at its end');
 }
 
 // True when the numbers run on one after another, newest first.
