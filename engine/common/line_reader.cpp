@@ -124,6 +124,7 @@ void LineReader::Open(const std::string& path) {
   }
   file_ = std::move(file);
   path_ = path;
+  openedSize_ = size;
   begin_ = end_ = 0;
   exhausted_ = false;
   atFirstByte_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +84,8 @@ class LineReader {
   void Close();
 
   bool IsOpen() const noexcept { return file_.IsOpen(); }
+  // The file's size when it was opened.
+  uint64_t OpenedSize() const noexcept { return openedSize_; }
   // The identity of the open file. Throws when the reader is not open.
   FileIdentity Identity() const;
 
@@ -104,6 +107,7 @@ class LineReader {
   size_t wholeFileSize_;
   size_t readBufferSize_;
   std::unique_ptr<char[]> buffer_;
+  uint64_t openedSize_ = 0;
   size_t capacity_ = 0;  // of buffer_
   size_t begin_ = 0;     // next unread byte in buffer_
   size_t end_ = 0;       // end of the buffered bytes

@@ -45,10 +45,10 @@ ConversionOutcome LinkedJob::Convert() {
   }
 
   showStatus_(status::ReadingOutline);
-  OutlineBuilder builder;
+  OutlineBuilder builder(reader.OpenedSize());
   do {
     const std::string_view line = reader.ReadLine();
-    builder.Add(line, reader.LastLineIsAscii());
+    builder.Add(line, reader.LastLineIsAscii(), reader.LastLineMayHoldBracket());
   } while (!reader.AtEnd());
   const Outline outline = builder.Finish();
   if (settings_.OutlineRead) settings_.OutlineRead(outline);

@@ -75,14 +75,17 @@ std::string IdSafe(std::string_view tag) {
 // same title cost no more than thousands with different ones.
 class IdMaker {
  public:
-  // `bases`: about how many ids will be asked for.
-  IdMaker(std::unordered_set<std::string>& ids, size_t bases) : ids_(ids) { next_.reserve(bases); }
+  explicit IdMaker(std::unordered_set<std::string>& ids) : ids_(ids) {}
   std::string Make(const std::string& base) {
+    // Most bases are asked for once: only one asked for again, or taken,
+    // needs its next number remembered.
+    if (ids_.insert(base).second) return base;
     int& next = next_[base];
-    std::string id = base;
     if (next == 0) next = 2;
-    else id = base + "-" + std::to_string(next++);
-    while (!ids_.insert(id).second) id = base + "-" + std::to_string(next++);
+    std::string id;
+    do {
+      id = base + "-" + std::to_string(next++);
+    } while (!ids_.insert(id).second);
     return id;
   }
 
@@ -94,6 +97,14 @@ class IdMaker {
 }  // namespace
 
 std::string HeaderLineRfcNumber(std::string_view line) { return HeaderRfcNumber(line); }
+
+OutlineBuilder::OutlineBuilder(uint64_t inputSize) {
+  // RFCs have about one heading in a kilobyte and fewer marks than one in
+  // two hundred bytes; a generous guess, capped for a huge input.
+  const auto expected = static_cast<size_t>(std::min<uint64_t>(inputSize, uint64_t{1} << 30));
+  outline_.headings.reserve(expected / 512);
+  outline_.marks.reserve(expected / 128);
+}
 
 PageCutter::Cut PageCutter::Next(std::string_view line) noexcept {
   const std::string_view rest = WithoutLeadingFormFeeds(line);
@@ -107,7 +118,7 @@ PageCutter::Cut PageCutter::Next(std::string_view line) noexcept {
   return cut;
 }
 
-void OutlineBuilder::Add(std::string_view raw, bool knownAscii) {
+void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBracket) {
   const uint64_t index = line_++;
   if (!knownAscii && outline_.validUtf8 && !IsValidUtf8(raw)) outline_.validUtf8 = false;
   if (index == 0 && raw.starts_with(ByteOrderMark)) raw.remove_prefix(ByteOrderMark.size());
@@ -152,7 +163,7 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii) {
     runningHeadLines_ = -1;
   }
 
-  if (!classified && !blank) {
+  if (!classified && !blank && mayHoldBracket) {
     if (auto page = FooterPage(line)) {
       pendingFooter_ = {index, true};
       pendingFooterPage_.assign(*page);
@@ -178,7 +189,7 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii) {
 
   if (!classified && !blank && previousBlank_) classified = ConsiderHeading(index, line);
 
-  if (!classified && inReferences_ && !blank) {
+  if (!classified && inReferences_ && !blank && mayHoldBracket) {
     if (auto tag = ReferenceTag(line)) {
       outline_.references.push_back({index, *tag, std::string(tag->Tag(line)), {}});
       outline_.marks.emplace_back(index, LineKind::Reference);
@@ -428,7 +439,7 @@ Outline OutlineBuilder::Finish() {
   outline.ids.reserve(outline.pageIds.size() + outline.headings.size() + outline.references.size() + 2);
   outline.sectionIds.reserve(outline.headings.size());
   outline.referenceIds.reserve(outline.references.size());
-  IdMaker idMaker(outline.ids, outline.headings.size() + outline.references.size());
+  IdMaker idMaker(outline.ids);
   for (std::string& page : outline.pageIds) {
     if (page.empty()) continue;
     const std::string id = "page-" + page;

@@ -104,9 +104,15 @@ std::string HeaderLineRfcNumber(std::string_view line);
 // bytes. Not thread-safe.
 class OutlineBuilder {
  public:
+  OutlineBuilder() = default;
+  // `inputSize`: the input's size in bytes, from which the lists of headings
+  // and marks are sized once rather than grown step by step (a long text has
+  // tens of thousands). Memory set aside but never written costs nothing.
+  explicit OutlineBuilder(uint64_t inputSize);
   // `knownAscii`: the reader saw no byte above 0x7F in the line, which
-  // spares looking at it again for the encoding.
-  void Add(std::string_view line, bool knownAscii = false);
+  // spares looking at it again for the encoding. `mayHoldBracket` false: the
+  // reader saw no '[' in it, so it is neither a footer nor a reference entry.
+  void Add(std::string_view line, bool knownAscii = false, bool mayHoldBracket = true);
   // True once the lines added so far settle the outline's header block, RFC
   // number and title (headerLines, headerEnd, rfcNumber, title): no later
   // line changes them, though Finish may still decode them from the code
