@@ -52,7 +52,9 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
   // a page break they belong to the page gap, which a narrow screen folds.
   if (kind == LineKind::Plain && IsBlank(text)) {
     blocks_.Flush(out);
-    linker_.Append(blanks_, text, index);
+    // Nothing in a blank line is a link, and none goes on across it.
+    linker_.Interrupt();
+    AppendHtmlText(blanks_, text);
     blanks_ += '\n';
     if (cut == PageCutter::Cut::AfterLine) {
       FlushBlanks(out, true);

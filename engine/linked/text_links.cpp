@@ -203,7 +203,16 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
     const Keyword keyword = pending_;
     pending_ = Keyword::None;
     const size_t start = SkipSpacesAndTabs(text, 0);
-    if (i == 0) i = LinkGroup(cursor, keyword, start, start);
+    if (i == 0) {
+      // "[RFC9001], Section" and the number opening this line: the citation
+      // stands just before it.
+      if (!pendingRfc_.empty()) {
+        citedRfc_.swap(pendingRfc_);
+        citationEnd_ = 0;
+      }
+      i = LinkGroup(cursor, keyword, start, start);
+    }
+    pendingRfc_.clear();
   }
   while (i < text.size()) {
     i = NextEvent(text, i);
@@ -244,7 +253,10 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
   size_t p = SkipSpacesAndTabs(text, keywordEnd);
   if (p == text.size()) {
     // The number is on the next line.
-    if (keywordEnd > keywordBegin) pending_ = keyword;
+    if (keywordEnd > keywordBegin) {
+      pending_ = keyword;
+      pendingRfc_ = CitedJustBefore(text, keywordBegin);
+    }
     return text.size();
   }
   if (p == keywordEnd && keywordEnd > keywordBegin) return keywordEnd;
@@ -281,11 +293,7 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
       foreign = rfc.empty();
     }
   }
-  if (rfc.empty() && !foreign && citationEnd_ != std::string_view::npos && citationEnd_ <= keywordBegin) {
-    size_t r = citationEnd_;
-    if (r < text.size() && text[r] == ',') ++r;
-    if (SkipSpacesAndTabs(text, r) == keywordBegin) rfc = citedRfc_;
-  }
+  if (rfc.empty() && !foreign) rfc = CitedJustBefore(text, keywordBegin);
   if (rfc == outline_.rfcNumber) rfc.clear();
   if (foreign) return groupEnd;
 
@@ -305,6 +313,15 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
     cursor.Link(linkBegin, end, InternalLinkOpening(target->second));
   }
   return groupEnd;
+}
+
+// The RFC whose citation ends just before `keywordBegin`, with nothing but a
+// comma and blanks between: "[RFC9001], Section 3". Empty when there is none.
+std::string TextLinker::CitedJustBefore(std::string_view text, size_t keywordBegin) const {
+  if (citationEnd_ == std::string_view::npos || citationEnd_ > keywordBegin) return {};
+  size_t r = citationEnd_;
+  if (r < text.size() && text[r] == ',') ++r;
+  return SkipSpacesAndTabs(text, r) == keywordBegin ? citedRfc_ : std::string();
 }
 
 size_t TextLinker::LinkCitation(Cursor& cursor, size_t open) {

@@ -14,7 +14,7 @@ namespace tocsmith::linked {
 // - "Section 3.2", "Sections 3.2 and 4.1", "Appendix B.2": this document's
 //   heading, also when the number starts the next line;
 // - "Section 3 of [RFC9001]", "Section 3 of RFC 9001", "[RFC9001], Section 3"
-//   (also with "Section 3" opening the next line):
+//   (also with "Section 3", or its number alone, opening the next line):
 //   that RFC's section where the RFC targets say, never a heading of this document;
 // - "[RFC2119]", "[TLS13]": the entry in the References section ("[RFC2119]"
 //   without an entry: that RFC);
@@ -44,6 +44,7 @@ class TextLinker {
   // is not running text.
   void Interrupt() {
     pending_ = Keyword::None;
+    pendingRfc_.clear();
     citedRfcAtLineEnd_.clear();
   }
 
@@ -53,6 +54,7 @@ class TextLinker {
   struct Cursor;
   size_t LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegin, size_t keywordEnd);
   size_t LinkCitation(Cursor& cursor, size_t open);
+  std::string CitedJustBefore(std::string_view text, size_t keywordBegin) const;
   size_t LinkSeriesMention(Cursor& cursor, size_t begin);
   size_t LinkUrl(Cursor& cursor, size_t colon, uint64_t line);
   size_t LinkUrlRest(Cursor& cursor, uint64_t line);
@@ -64,6 +66,9 @@ class TextLinker {
   const Outline& outline_;
   const RfcTargets& rfcTargets_;
   Keyword pending_ = Keyword::None;
+  // The RFC cited just before that keyword: "[RFC9001], Section" and the
+  // number opening the next line.
+  std::string pendingRfc_;
   // The last citation of an RFC on this line, for "[RFC9001], Section 3".
   std::string citedRfc_;
   size_t citationEnd_ = std::string_view::npos;

@@ -74,6 +74,10 @@ TEST(TextLinksTest, References) {
        {"   as in [RFC2119],", "   Section 4 says"},
        "   as in <a href=\"#ref-RFC2119\">[RFC2119]</a>,\n"
        "   <a href=\"https://www.rfc-editor.org/rfc/rfc2119#section-4\">Section 4</a> says\n"},
+      {"citation first, the number opening the next line",
+       {"   as in [RFC2119], Section", "   4 says"},
+       "   as in <a href=\"#ref-RFC2119\">[RFC2119]</a>, Section\n"
+       "   <a href=\"https://www.rfc-editor.org/rfc/rfc2119#section-4\">4</a> says\n"},
       {"a citation that does not end its line, or a paragraph between",
        {"   [RFC2119] and others,", "   Section 4; [RFC2119],", "", "   Section 4"},
        "   <a href=\"#ref-RFC2119\">[RFC2119]</a> and others,\n"
