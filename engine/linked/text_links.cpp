@@ -187,13 +187,13 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
   Cursor cursor{out, text};
   // A citation that ended the last line ("[RFC9001],") stands just before
   // this line's text, for a "Section 3" that opens it.
-  if (citedRfcAtLineEnd_.empty()) {
+  if (citedAtLineEnd_) {
+    citedRfc_ = std::move(*citedAtLineEnd_);
+    citedAtLineEnd_.reset();
+    citationEnd_ = 0;
+  } else {
     citedRfc_.clear();
     citationEnd_ = std::string_view::npos;
-  } else {
-    citedRfc_.swap(citedRfcAtLineEnd_);
-    citedRfcAtLineEnd_.clear();
-    citationEnd_ = 0;
   }
   line_ = line;
   size_t i = 0;
@@ -206,13 +206,13 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
     if (i == 0) {
       // "[RFC9001], Section" and the number opening this line: the citation
       // stands just before it.
-      if (!pendingRfc_.empty()) {
-        citedRfc_.swap(pendingRfc_);
+      if (pendingCitation_) {
+        citedRfc_ = std::move(*pendingCitation_);
         citationEnd_ = 0;
       }
       i = LinkGroup(cursor, keyword, start, start);
     }
-    pendingRfc_.clear();
+    pendingCitation_.reset();
   }
   while (i < text.size()) {
     i = NextEvent(text, i);
@@ -255,7 +255,7 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
     // The number is on the next line.
     if (keywordEnd > keywordBegin) {
       pending_ = keyword;
-      pendingRfc_ = CitedJustBefore(text, keywordBegin);
+      pendingCitation_ = CitedJustBefore(text, keywordBegin);
     }
     return text.size();
   }
@@ -282,18 +282,26 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
   // or a citation that opens the next line.
   std::string rfc;
   bool foreign = false;
+  bool own = false;  // "... of this document"
   size_t q = SkipSpacesAndTabs(text, groupEnd);
   if (q > groupEnd && HasAt(text, q, "of ")) {
     q = SkipSpacesAndTabs(text, q + 3);
     rfc = ReadRfcNumber(text, q);
     foreign = rfc.empty() && q < text.size() && text[q] == '[';
+    own = HasAt(text, q, "this ");
   } else if (q == text.size() || (HasAt(text, q, "of") && SkipSpacesAndTabs(text, q + 2) == text.size())) {
     if (const CitationAhead* ahead = CitationAheadOf(line_)) {
       rfc = ahead->rfc;
       foreign = rfc.empty();
     }
   }
-  if (rfc.empty() && !foreign) rfc = CitedJustBefore(text, keywordBegin);
+  if (rfc.empty() && !foreign && !own) {
+    // "[TLS13], Section 4" is as foreign as "Section 4 of [TLS13]".
+    if (auto cited = CitedJustBefore(text, keywordBegin)) {
+      rfc = std::move(*cited);
+      foreign = rfc.empty();
+    }
+  }
   if (rfc == outline_.rfcNumber) rfc.clear();
   if (foreign) return groupEnd;
 
@@ -315,13 +323,14 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
   return groupEnd;
 }
 
-// The RFC whose citation ends just before `keywordBegin`, with nothing but a
-// comma and blanks between: "[RFC9001], Section 3". Empty when there is none.
-std::string TextLinker::CitedJustBefore(std::string_view text, size_t keywordBegin) const {
-  if (citationEnd_ == std::string_view::npos || citationEnd_ > keywordBegin) return {};
+// The citation that ends just before `keywordBegin`, with nothing but a comma
+// and blanks between: "[RFC9001], Section 3", "[TLS13] section 4".
+TextLinker::Citation TextLinker::CitedJustBefore(std::string_view text, size_t keywordBegin) const {
+  if (citationEnd_ == std::string_view::npos || citationEnd_ > keywordBegin) return std::nullopt;
   size_t r = citationEnd_;
   if (r < text.size() && text[r] == ',') ++r;
-  return SkipSpacesAndTabs(text, r) == keywordBegin ? citedRfc_ : std::string();
+  if (SkipSpacesAndTabs(text, r) != keywordBegin) return std::nullopt;
+  return citedRfc_;
 }
 
 size_t TextLinker::LinkCitation(Cursor& cursor, size_t open) {
@@ -341,12 +350,19 @@ size_t TextLinker::LinkCitation(Cursor& cursor, size_t open) {
   } else if (mention && !rfc) {
     cursor.ExternalLink(open, end, SubseriesUrl(mention->series, mention->number));
   }
-  citedRfc_ = rfc ? mention->number : std::string();
+  NoteCitation(text, rfc ? mention->number : std::string(), end);
+  return end;
+}
+
+// A citation or a mention ending at `end`, for the section that may follow
+// it: "[RFC9001], Section 3", "RFC 1122, Section 4.2", "[TLS13] section 4".
+void TextLinker::NoteCitation(std::string_view text, std::string rfc, size_t end) {
+  citedRfc_ = std::move(rfc);
   citationEnd_ = end;
   // Nothing but a comma after it: the next line may open with its section.
   const size_t after = end < text.size() && text[end] == ',' ? end + 1 : end;
-  citedRfcAtLineEnd_ = SkipSpacesAndTabs(text, after) == text.size() ? citedRfc_ : std::string();
-  return end;
+  if (SkipSpacesAndTabs(text, after) == text.size()) citedAtLineEnd_ = citedRfc_;
+  else citedAtLineEnd_.reset();
 }
 
 size_t TextLinker::LinkSeriesMention(Cursor& cursor, size_t begin) {
@@ -357,6 +373,7 @@ size_t TextLinker::LinkSeriesMention(Cursor& cursor, size_t begin) {
   } else if (mention->number != outline_.rfcNumber) {
     cursor.ExternalLink(begin, mention->end, rfcTargets_.Page(mention->number));
   }
+  NoteCitation(cursor.text, mention->series == Series::Rfc ? mention->number : std::string(), mention->end);
   return mention->end;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,13 @@ namespace tocsmith::linked {
 // target exists:
 // - "Section 3.2", "Sections 3.2 and 4.1", "Appendix B.2": this document's
 //   heading, also when the number starts the next line;
-// - "Section 3 of [RFC9001]", "Section 3 of RFC 9001", "[RFC9001], Section 3"
-//   (also with "Section 3", or its number alone, opening the next line):
-//   that RFC's section where the RFC targets say, never a heading of this document;
+// - "Section 3 of [RFC9001]", "Section 3 of RFC 9001", "[RFC9001], Section 3",
+//   "RFC 9001, Section 3" (also with "Section 3", or its number alone,
+//   opening the next line):
+//   that RFC's section where the RFC targets say, never a heading of this
+//   document; the section of a document that is no RFC ("[TLS13], Section
+//   4", "Section 4 of [TLS13]") stays text, and "Section 3 of this
+//   document" is this document's;
 // - "[RFC2119]", "[TLS13]": the entry in the References section ("[RFC2119]"
 //   without an entry: that RFC);
 // - "RFC 2616", "RFC2616": that RFC at the RFC address, unless it is this
@@ -44,17 +49,20 @@ class TextLinker {
   // is not running text.
   void Interrupt() {
     pending_ = Keyword::None;
-    pendingRfc_.clear();
-    citedRfcAtLineEnd_.clear();
+    pendingCitation_.reset();
+    citedAtLineEnd_.reset();
   }
 
  private:
   enum class Keyword { None, Section, Appendix };
+  // A citation: the cited RFC's number, empty for a document that is no RFC.
+  using Citation = std::optional<std::string>;
 
   struct Cursor;
   size_t LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegin, size_t keywordEnd);
   size_t LinkCitation(Cursor& cursor, size_t open);
-  std::string CitedJustBefore(std::string_view text, size_t keywordBegin) const;
+  void NoteCitation(std::string_view text, std::string rfc, size_t end);
+  Citation CitedJustBefore(std::string_view text, size_t keywordBegin) const;
   size_t LinkSeriesMention(Cursor& cursor, size_t begin);
   size_t LinkUrl(Cursor& cursor, size_t colon, uint64_t line);
   size_t LinkUrlRest(Cursor& cursor, uint64_t line);
@@ -66,15 +74,17 @@ class TextLinker {
   const Outline& outline_;
   const RfcTargets& rfcTargets_;
   Keyword pending_ = Keyword::None;
-  // The RFC cited just before that keyword: "[RFC9001], Section" and the
+  // The citation just before that keyword: "[RFC9001], Section" and the
   // number opening the next line.
-  std::string pendingRfc_;
-  // The last citation of an RFC on this line, for "[RFC9001], Section 3".
+  Citation pendingCitation_;
+  // The last citation on this line, for "[RFC9001], Section 3": the cited
+  // RFC (empty for a document that is no RFC) and where the citation ends
+  // (npos when there is none).
   std::string citedRfc_;
   size_t citationEnd_ = std::string_view::npos;
-  // The RFC cited last on the last line, when nothing but a comma followed
+  // The citation that ended the last line, when nothing but a comma followed
   // it: "[RFC9001]," and then "Section 3" opening this line.
-  std::string citedRfcAtLineEnd_;
+  Citation citedAtLineEnd_;
   uint64_t line_ = 0;
   // Where the outline's lists were looked up last: lines come in order.
   size_t wrappedUrl_ = 0;

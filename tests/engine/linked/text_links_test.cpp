@@ -74,6 +74,11 @@ TEST(TextLinksTest, References) {
        {"   as in [RFC2119],", "   Section 4 says"},
        "   as in <a href=\"#ref-RFC2119\">[RFC2119]</a>,\n"
        "   <a href=\"https://www.rfc-editor.org/rfc/rfc2119#section-4\">Section 4</a> says\n"},
+      {"mention first",
+       {"RFC 2616, Section 4 and RFC1123 section 3.2 of this document"},
+       "<a href=\"https://www.rfc-editor.org/rfc/rfc2616\">RFC 2616</a>, "
+       "<a href=\"https://www.rfc-editor.org/rfc/rfc2616#section-4\">Section 4</a> and "
+       "<a href=\"https://www.rfc-editor.org/rfc/rfc1123\">RFC1123</a> <a href=\"#section-3.2\">section 3.2</a> of this document\n"},
       {"citation first, the number opening the next line",
        {"   as in [RFC2119], Section", "   4 says"},
        "   as in <a href=\"#ref-RFC2119\">[RFC2119]</a>, Section\n"
@@ -84,6 +89,10 @@ TEST(TextLinksTest, References) {
        "   <a href=\"#section-4\">Section 4</a>; <a href=\"#ref-RFC2119\">[RFC2119]</a>,\n\n"
        "   <a href=\"#section-4\">Section 4</a>\n"},
       {"section of a document that is no RFC", {"Section 4 of [TLS13]"}, "Section 4 of <a href=\"#ref-TLS13\">[TLS13]</a>\n"},
+      {"section of a document that is no RFC, cited first",
+       {"from [TLS13], Section 4 and [TLS13] section 4;", "[TLS13],", "Section 4; [TLS13], Section", "4."},
+       "from <a href=\"#ref-TLS13\">[TLS13]</a>, Section 4 and <a href=\"#ref-TLS13\">[TLS13]</a> section 4;\n"
+       "<a href=\"#ref-TLS13\">[TLS13]</a>,\nSection 4; <a href=\"#ref-TLS13\">[TLS13]</a>, Section\n4.\n"},
       {"citations", {"per [RFC2119] and [TLS13] but not [NOPE]"},
        "per <a href=\"#ref-RFC2119\">[RFC2119]</a> and <a href=\"#ref-TLS13\">[TLS13]</a> but not [NOPE]\n"},
       {"cited RFC without an entry", {"[RFC0791]"}, "<a href=\"https://www.rfc-editor.org/rfc/rfc791\">[RFC0791]</a>\n"},
