@@ -373,7 +373,10 @@ size_t TextLinker::LinkSeriesMention(Cursor& cursor, size_t begin) {
   } else if (mention->number != outline_.rfcNumber) {
     cursor.ExternalLink(begin, mention->end, rfcTargets_.Page(mention->number));
   }
-  NoteCitation(cursor.text, mention->series == Series::Rfc ? mention->number : std::string(), mention->end);
+  // "[RFC 2068]" is a citation too, though its space keeps it from being a tag.
+  const std::string_view text = cursor.text;
+  const bool bracketed = begin > 0 && text[begin - 1] == '[' && mention->end < text.size() && text[mention->end] == ']';
+  NoteCitation(text, mention->series == Series::Rfc ? mention->number : std::string(), mention->end + (bracketed ? 1 : 0));
   return mention->end;
 }
 

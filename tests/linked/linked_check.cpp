@@ -96,7 +96,14 @@ std::string PercentDecoded(std::string_view text) {
 
 class Checker {
  public:
-  Checker(std::string_view input, std::string_view html) : input_(ReadInputText(input)), doc_(ParseHtml(html)) {}
+  Checker(std::string_view input, std::string_view html) : input_(ReadInputText(input)), doc_(ParseHtml(html)) {
+    // The RFC's own number, from its header: "Request for Comments: 9001".
+    static const std::regex header(R"(^\s*(?:Request for Comments|RFC)\s*[:#]?\s*0*([0-9]+))", std::regex::icase);
+    for (size_t i = 0; i < std::min<size_t>(input_.Lines.size(), 40) && !ownNumber_; ++i) {
+      std::smatch match;
+      if (std::regex_search(input_.Lines[i], match, header)) ownNumber_ = match[1].str();
+    }
+  }
 
   LinkedReport Run() {
     CheckShape();
@@ -257,12 +264,68 @@ class Checker {
       }
       auto verdict = verdicts.find(*href);
       if (verdict == verdicts.end()) verdict = verdicts.emplace(*href, Judge(PercentDecoded(href->substr(1)))).first;
-      if (verdict->second.empty()) continue;
+      if (verdict->second.empty()) {
+        CheckOwnSection(link, *href);
+        continue;
+      }
       const bool dangling = verdict->second == NoTarget;
       ++(dangling ? report_.DanglingLinks : report_.WrongTargets);
       Fail(dangling ? "dangling link" : "wrong target",
            Where(link) + ": href=\"" + *href + "\" " + verdict->second);
     }
+  }
+
+  // A link to one of this document's sections must not name the section of
+  // another document cited just before it: "[TLS13], Section 4", "RFC 1122,
+  // Section 4.2", "[RFC5322], Section" and "3.3" on the next line. "...
+  // Section 4 of this document" and a citation of this RFC itself are fine.
+  void CheckOwnSection(const HtmlElement& link, const std::string& href) {
+    if (!href.starts_with("#section-") && !href.starts_with("#appendix-")) return;
+    const std::string_view text = doc_.TextOf(link);
+    if (Lower(TrimLeft(std::string_view(doc_.Text).substr(link.TextEnd)).substr(0, 8)) == "of this ") return;
+    std::string_view before = std::string_view(doc_.Text).substr(0, link.TextBegin);
+    const auto trimEnd = [&before] {
+      while (!before.empty() && std::isspace(static_cast<unsigned char>(before.back()))) before.remove_suffix(1);
+    };
+    trimEnd();
+    if (!Lower(text).starts_with("section") && !Lower(text).starts_with("appendix")) {
+      // The number alone: its keyword ends the text before it.
+      bool keyword = false;
+      for (std::string_view word : {"section", "sections", "appendix"}) {
+        if (before.size() >= word.size() && Lower(before.substr(before.size() - word.size())) == word) {
+          before.remove_suffix(word.size());
+          keyword = true;
+          break;
+        }
+      }
+      if (!keyword) return;
+      trimEnd();
+    }
+    if (!before.empty() && before.back() == ',') before.remove_suffix(1);
+    trimEnd();
+    std::string cited;
+    if (!before.empty() && before.back() == ']') {
+      const size_t open = before.rfind('[');
+      if (open == std::string_view::npos) return;
+      cited = std::string(before.substr(open + 1, before.size() - open - 2));
+    } else {
+      static const std::regex mention(R"((?:^|[^A-Za-z0-9])(RFC ?[0-9]+)$)");
+      std::cmatch match;
+      const std::string_view tail = before.substr(before.size() - std::min<size_t>(before.size(), 16));
+      if (!std::regex_search(tail.begin(), tail.end(), match, mention)) return;
+      cited = match[1].str();
+    }
+    if (RfcNumberOf(cited) && RfcNumberOf(cited) == ownNumber_) return;
+    ++report_.WrongTargets;
+    Fail("wrong target", Where(link) + ": href=\"" + href + "\" names a section of [" + cited + "], cited just before it");
+  }
+
+  // The number of "RFC 9001", "RFC09001" or "RFC9001"; nothing for any other tag.
+  static std::optional<std::string> RfcNumberOf(std::string_view tag) {
+    static const std::regex rfc(R"(RFC ?0*([0-9]+))", std::regex::icase);
+    std::cmatch match;
+    if (!std::regex_match(tag.begin(), tag.end(), match, rfc)) return std::nullopt;
+    return match[1].str();
   }
 
   // A link whose text is a URL goes to that URL: its address, with escapes
@@ -363,6 +426,7 @@ class Checker {
 
   InputText input_;
   ParsedHtml doc_;
+  std::optional<std::string> ownNumber_;
   LinkedReport report_;
   std::map<std::string, int> shown_;
   std::map<std::string, int> dropped_;

@@ -221,6 +221,30 @@ TEST(LinkedCheck, LandingRulesForHeadingsAndPages) {
   }
 }
 
+TEST(LinkedCheck, ASectionOfACitedDocumentIsNotThisOnes) {
+  struct Case {
+    const char* name;
+    std::string before, link, after;
+    bool right;
+  };
+  const Case cases[] = {
+      {"no citation", "see ", "Section 2", ".", true},
+      {"a citation of a document that is no RFC", "[TLS13], ", "Section 2", ".", false},
+      {"a citation without a comma", "[TLS13] ", "section 2", ".", false},
+      {"a mention of another RFC", "RFC 1122, ", "Section 2", ".", false},
+      {"the number on the next line", "[RFC2119], Section\n   ", "2", ".", false},
+      {"a citation of this RFC", "[RFC9999], ", "Section 2", ".", true},
+      {"of this document", "[RFC2119], ", "Section 2", " of this document", true},
+      {"the second number of a group", "[RFC2119], Sections 1 and ", "2", ".", true},
+  };
+  for (const Case& c : cases) {
+    const std::string html =
+        Replaced(Good, {{"<main>\n", "<main>\n" + c.before + "<a href=\"#section-2\">" + c.link + "</a>" + c.after}});
+    const LinkedReport report = CheckLinkedDocument(Input, html);
+    EXPECT_EQ(report.WrongTargets == 0, c.right) << c.name << ":\n" << AllFailures(report);
+  }
+}
+
 TEST(LinkedCheck, InputTextFollowsTheReader) {
   struct Case {
     const char* name;

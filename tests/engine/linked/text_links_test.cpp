@@ -79,6 +79,10 @@ TEST(TextLinksTest, References) {
        "<a href=\"https://www.rfc-editor.org/rfc/rfc2616\">RFC 2616</a>, "
        "<a href=\"https://www.rfc-editor.org/rfc/rfc2616#section-4\">Section 4</a> and "
        "<a href=\"https://www.rfc-editor.org/rfc/rfc1123\">RFC1123</a> <a href=\"#section-3.2\">section 3.2</a> of this document\n"},
+      {"mention in brackets first",
+       {"[RFC 2616], Section 4"},
+       "[<a href=\"https://www.rfc-editor.org/rfc/rfc2616\">RFC 2616</a>], "
+       "<a href=\"https://www.rfc-editor.org/rfc/rfc2616#section-4\">Section 4</a>\n"},
       {"citation first, the number opening the next line",
        {"   as in [RFC2119], Section", "   4 says"},
        "   as in <a href=\"#ref-RFC2119\">[RFC2119]</a>, Section\n"
