@@ -139,6 +139,8 @@ size_t ReadSectionNumber(std::string_view text, size_t pos, bool allowDigits) {
     while (p < text.size() && IsDigit(text[p])) ++p;
   }
   if (p < text.size() && IsAlnum(text[p])) return pos;
+  // "Section 4.e" (of another document's numbering) is no section here.
+  if (p + 1 < text.size() && text[p] == '.' && IsLetter(text[p + 1])) return pos;
   return p;
 }
 

@@ -282,6 +282,13 @@ class Checker {
   void CheckOwnSection(const HtmlElement& link, const std::string& href) {
     if (!href.starts_with("#section-") && !href.starts_with("#appendix-")) return;
     const std::string_view text = doc_.TextOf(link);
+    // Nor may it stop inside a longer number: "Section 4.e".
+    const std::string_view next = std::string_view(doc_.Text).substr(link.TextEnd, 2);
+    if (next.size() == 2 && next[0] == '.' && std::isalnum(static_cast<unsigned char>(next[1]))) {
+      ++report_.WrongTargets;
+      Fail("wrong target", Where(link) + ": href=\"" + href + "\" names part of a longer number");
+      return;
+    }
     if (Lower(TrimLeft(std::string_view(doc_.Text).substr(link.TextEnd)).substr(0, 8)) == "of this ") return;
     std::string_view before = std::string_view(doc_.Text).substr(0, link.TextBegin);
     const auto trimEnd = [&before] {

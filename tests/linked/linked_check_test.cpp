@@ -236,10 +236,11 @@ TEST(LinkedCheck, ASectionOfACitedDocumentIsNotThisOnes) {
       {"a citation of this RFC", "[RFC9999], ", "Section 2", ".", true},
       {"of this document", "[RFC2119], ", "Section 2", " of this document", true},
       {"the second number of a group", "[RFC2119], Sections 1 and ", "2", ".", true},
+      {"part of a longer number", "see ", "Section 2", ".e of the Provisions", false},
   };
   for (const Case& c : cases) {
     const std::string html =
-        Replaced(Good, {{"<main>\n", "<main>\n" + c.before + "<a href=\"#section-2\">" + c.link + "</a>" + c.after}});
+        Replaced(Good, {{"<main>\n", "<main>\n" + c.before + "<a href=\"#section-2\">" + c.link + "</a>" + c.after + "\n"}});
     const LinkedReport report = CheckLinkedDocument(Input, html);
     EXPECT_EQ(report.WrongTargets == 0, c.right) << c.name << ":\n" << AllFailures(report);
   }

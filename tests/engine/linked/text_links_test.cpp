@@ -58,6 +58,7 @@ TEST(TextLinksTest, References) {
        {"   as described in Section", "   3.2 below"},
        "   as described in Section\n   <a href=\"#section-3.2\">3.2</a> below\n"},
       {"missing target stays text", {"Section 3.2.1 and Appendix C"}, "Section 3.2.1 and Appendix C\n"},
+      {"a number this document's do not look like", {"Section 4.e of the Provisions"}, "Section 4.e of the Provisions\n"},
       {"no word inside a word", {"Subsection 3.2 and appendixes"}, "Subsection 3.2 and appendixes\n"},
       {"other RFC's section",
        {"Section 4 of [RFC9001]"},
