@@ -21,7 +21,9 @@ std::optional<SeriesMention> ReadSeriesMention(std::string_view text, size_t pos
   while (series < std::size(SeriesNames) && SeriesNames[series] != name) ++series;
   if (series == std::size(SeriesNames)) return std::nullopt;
   p += 3;
-  if (!bracketed && p < text.size() && text[p] == ' ') ++p;
+  // "RFC 791", "RFC791" and, in older RFCs, "RFC-791" (but "MIL-STD-1777"
+  // is no Internet Standard).
+  if (!bracketed && p < text.size() && (text[p] == ' ' || (text[p] == '-' && series == 0))) ++p;
   const size_t digits = p;
   while (p < text.size() && IsDigit(text[p])) ++p;
   if (p == digits || p - digits > 5) return std::nullopt;
@@ -42,6 +44,19 @@ std::string SubseriesUrl(Series series, std::string_view number) {
   return url;
 }
 
+std::optional<std::string> DocumentAfterOf(std::string_view text, size_t pos) {
+  if (const auto mention = ReadSeriesMention(text, pos); mention && mention->series == Series::Rfc) {
+    return mention->number;
+  }
+  if (pos >= text.size()) return std::nullopt;
+  // A citation, another series, or a name: "[TLS13]", "BCP 14", "TLS 1.3".
+  if (text[pos] == '[' || IsUpper(text[pos])) return std::string();
+  for (std::string_view article : {"the ", "a ", "an "}) {
+    if (text.substr(pos, article.size()) == article) return std::string();
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> LeadingCitation(std::string_view line, LineTail tail) {
   size_t p = SkipSpacesAndTabs(line, 0);
   if (tail == LineTail::None) return std::nullopt;
@@ -49,14 +64,7 @@ std::optional<std::string> LeadingCitation(std::string_view line, LineTail tail)
     if (line.compare(p, 3, "of ") != 0) return std::nullopt;
     p = SkipSpacesAndTabs(line, p + 3);
   }
-  if (const auto mention = ReadSeriesMention(line, p); mention && mention->series == Series::Rfc) {
-    return mention->number;
-  }
-  if (p >= line.size() || line[p] != '[') return std::nullopt;
-  size_t q = p + 1;
-  while (q < line.size() && IsTagCharacter(line[q])) ++q;
-  if (q == p + 1 || q >= line.size() || line[q] != ']') return std::nullopt;
-  return std::string();
+  return DocumentAfterOf(line, p);
 }
 
 }  // namespace tocsmith::linked

@@ -34,27 +34,36 @@ std::optional<SeriesMention> ReadSeriesMention(std::string_view text, size_t pos
 // through RfcTargets.
 std::string SubseriesUrl(Series series, std::string_view number);
 
+// Whose document the words after "of" name, read from `pos`, where they
+// begin: "RFC 9001", "[RFC9001]" or "RFC-791" give the RFC's number; "[TLS13]",
+// "BCP 14", another name that begins with a capital, or "the", "a" or "an"
+// ("the base specification") give an empty text, a document that is no RFC;
+// anything else ("this document") gives nothing.
+std::optional<std::string> DocumentAfterOf(std::string_view text, size_t pos);
+
 // What a line's last words leave open for the next line to finish: "...
-// Section 4.1 of" wants a citation, "... Section 4.1" may be followed by
-// "of [RFC8460]".
+// Section 4.1 of" wants the document whose section it is, "... Section 4.1"
+// may be followed by "of [RFC8460]".
 enum class LineTail { None, Of, Number };
 inline LineTail TailOf(std::string_view line) noexcept {
   size_t end = line.size();
   while (end > 0 && static_cast<unsigned char>(line[end - 1]) <= ' ') --end;
   if (end == 0) return LineTail::None;
   const char last = line[end - 1];
-  if (last == 'f' && end >= 2 && line[end - 2] == 'o' && (end == 2 || line[end - 3] == ' ' || line[end - 3] == '\t')) {
-    return LineTail::Of;
+  const auto isNumberEnd = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); };
+  // "of" after a section number ("4.1 of", "B of"), not after any word.
+  if (last == 'f' && end >= 4 && line[end - 2] == 'o' && (line[end - 3] == ' ' || line[end - 3] == '\t')) {
+    size_t word = end - 3;
+    while (word > 0 && (line[word - 1] == ' ' || line[word - 1] == '\t')) --word;
+    return word > 0 && isNumberEnd(line[word - 1]) ? LineTail::Of : LineTail::None;
   }
-  if ((last >= '0' && last <= '9') || (last >= 'A' && last <= 'Z')) return LineTail::Number;
+  if (isNumberEnd(last)) return LineTail::Number;
   return LineTail::None;
 }
 
-// Whose sections the next line names, after a line with the tail `tail`: it
-// opens with a citation ("[RFC8460]", "RFC 8460", "[TLS13]"), after "of "
-// when the line before ended with a number. Gives the RFC's number, an empty
-// text for a citation of a document that is no RFC, or nothing when the
-// line opens otherwise.
+// Whose sections the next line names, after a line with the tail `tail`: the
+// document it opens with (see DocumentAfterOf), after "of " when the line
+// before ended with a number.
 std::optional<std::string> LeadingCitation(std::string_view line, LineTail tail);
 
 }  // namespace tocsmith::linked

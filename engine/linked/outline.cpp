@@ -323,13 +323,7 @@ void OutlineBuilder::NoteLineEnd(uint64_t index, std::string_view line, bool bla
     }
   }
   if (!blank && tail_ != LineTail::None) {
-    // A citation opens with '[' or "RFC", or "of " before it: most lines
-    // open otherwise, which their first letter tells.
-    size_t first = 0;
-    while (IsSpaceOrTab(line[first])) ++first;
-    if (line[first] == '[' || line[first] == 'R' || line[first] == 'o') {
-      if (auto rfc = LeadingCitation(line, tail_)) outline_.citationsAhead.push_back({index - 1, std::move(*rfc)});
-    }
+    if (auto rfc = LeadingCitation(line, tail_)) outline_.citationsAhead.push_back({index - 1, std::move(*rfc)});
   }
   urlOpen_ = false;
   tail_ = LineTail::None;

@@ -144,13 +144,6 @@ size_t ReadSectionNumber(std::string_view text, size_t pos, bool allowDigits) {
   return p;
 }
 
-// "RFC 9001", "RFC9001" or "[RFC9001]" at `pos`: gives the number without
-// leading zeros, or an empty text.
-std::string ReadRfcNumber(std::string_view text, size_t pos) {
-  const auto mention = ReadSeriesMention(text, pos);
-  return mention && mention->series == Series::Rfc ? mention->number : std::string();
-}
-
 }  // namespace
 
 // The line being written: what has been copied to `out` so far, and how far
@@ -288,8 +281,10 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
   size_t q = SkipSpacesAndTabs(text, groupEnd);
   if (q > groupEnd && HasAt(text, q, "of ")) {
     q = SkipSpacesAndTabs(text, q + 3);
-    rfc = ReadRfcNumber(text, q);
-    foreign = rfc.empty() && q < text.size() && text[q] == '[';
+    if (auto whose = DocumentAfterOf(text, q)) {
+      rfc = std::move(*whose);
+      foreign = rfc.empty();
+    }
     own = HasAt(text, q, "this ");
   } else if (q == text.size() || (HasAt(text, q, "of") && SkipSpacesAndTabs(text, q + 2) == text.size())) {
     if (const CitationAhead* ahead = CitationAheadOf(line_)) {
@@ -368,6 +363,8 @@ void TextLinker::NoteCitation(std::string_view text, std::string rfc, size_t end
 }
 
 size_t TextLinker::LinkSeriesMention(Cursor& cursor, size_t begin) {
+  // "MIL-STD 1777" names a standard of another series.
+  if (begin > 0 && cursor.text[begin - 1] == '-') return begin + 1;
   const auto mention = ReadSeriesMention(cursor.text, begin);
   if (!mention) return begin + 1;
   if (mention->series != Series::Rfc) {

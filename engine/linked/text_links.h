@@ -19,12 +19,12 @@ namespace tocsmith::linked {
 //   opening the next line):
 //   that RFC's section where the RFC targets say, never a heading of this
 //   document; the section of a document that is no RFC ("[TLS13], Section
-//   4", "Section 4 of [TLS13]") stays text, and "Section 3 of this
-//   document" is this document's;
+//   4", "Section 4 of [TLS13]", "Section 2 of the base specification") stays
+//   text, and "Section 3 of this document" is this document's;
 // - "[RFC2119]", "[TLS13]": the entry in the References section ("[RFC2119]"
 //   without an entry: that RFC);
-// - "RFC 2616", "RFC2616": that RFC at the RFC address, unless it is this
-//   document itself;
+// - "RFC 2616", "RFC2616", "RFC-2616": that RFC at the RFC address, unless it
+//   is this document itself;
 // - "BCP 14", "STD 7", "FYI 1": the RFC Editor's page of that document
 //   ("[BCP14]": the entry in the References section, where there is one);
 // - "http://...", "https://...", "ftp://...": that URL, also when it stands

@@ -131,6 +131,15 @@ TEST(TextLinksTest, References) {
       {"section of a document that is no RFC, cited on the next line",
        {"   Section 4 of", "   [TLS13]"},
        "   Section 4 of\n   <a href=\"#ref-TLS13\">[TLS13]</a>\n"},
+      {"section of a document named in words",
+       {"Section 2.3 of the base document, Section 4 of NAOL, Section 3.2 of", "   the companion document"},
+       "Section 2.3 of the base document, Section 4 of NAOL, Section 3.2 of\n   the companion document\n"},
+      {"older RFCs' mentions",
+       {"Section 3.2 of RFC-791 and RFC-822"},
+       "<a href=\"https://www.rfc-editor.org/rfc/rfc791#section-3.2\">Section 3.2</a> of "
+       "<a href=\"https://www.rfc-editor.org/rfc/rfc791\">RFC-791</a> and "
+       "<a href=\"https://www.rfc-editor.org/rfc/rfc822\">RFC-822</a>\n"},
+      {"other series' standards", {"MIL-STD-1777 and MIL-STD 1778"}, "MIL-STD-1777 and MIL-STD 1778\n"},
       {"own section when the next line cites nothing",
        {"   Section 4", "   of this memo"},
        "   <a href=\"#section-4\">Section 4</a>\n   of this memo\n"},
