@@ -276,17 +276,28 @@ class Checker {
   }
 
   // A link to one of this document's sections must not name the section of
-  // another document cited just before it: "[TLS13], Section 4", "RFC 1122,
-  // Section 4.2", "[RFC5322], Section" and "3.3" on the next line. "...
+  // another document: one named after it ("Section 4 of [TLS13]", "of RFC
+  // 1122", "of the base specification") or cited just before it ("[TLS13],
+  // Section 4", "RFC 1122, Section 4.2", "[RFC5322], Section" and "3.3" on
+  // the next line), nor stop inside a longer number ("Section 4.e"). "...
   // Section 4 of this document" and a citation of this RFC itself are fine.
   void CheckOwnSection(const HtmlElement& link, const std::string& href) {
     if (!href.starts_with("#section-") && !href.starts_with("#appendix-")) return;
     const std::string_view text = doc_.TextOf(link);
-    // Nor may it stop inside a longer number: "Section 4.e".
     const std::string_view next = std::string_view(doc_.Text).substr(link.TextEnd, 2);
     if (next.size() == 2 && next[0] == '.' && std::isalnum(static_cast<unsigned char>(next[1]))) {
       ++report_.WrongTargets;
       Fail("wrong target", Where(link) + ": href=\"" + href + "\" names part of a longer number");
+      return;
+    }
+    // "... of RFC 9001", "of [TLS13]", "of the base specification".
+    static const std::regex another(R"(^[ \t\n]+of[ \t\n]+(?:\[?RFC[ -]?0*([0-9]+)|\[|[A-Z]|(?:the|a|an) ))");
+    const std::string_view after = std::string_view(doc_.Text).substr(link.TextEnd, 40);
+    std::cmatch named;
+    if (std::regex_search(after.begin(), after.end(), named, another) &&
+        !(named[1].matched && named[1].str() == ownNumber_)) {
+      ++report_.WrongTargets;
+      Fail("wrong target", Where(link) + ": href=\"" + href + "\" names a section of the document named after it");
       return;
     }
     if (Lower(TrimLeft(std::string_view(doc_.Text).substr(link.TextEnd)).substr(0, 8)) == "of this ") return;

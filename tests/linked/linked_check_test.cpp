@@ -237,6 +237,10 @@ TEST(LinkedCheck, ASectionOfACitedDocumentIsNotThisOnes) {
       {"of this document", "[RFC2119], ", "Section 2", " of this document", true},
       {"the second number of a group", "[RFC2119], Sections 1 and ", "2", ".", true},
       {"part of a longer number", "see ", "Section 2", ".e of the Provisions", false},
+      {"a document named after it", "see ", "Section 2", " of [TLS13]", false},
+      {"another RFC named after it", "see ", "Section 2", " of\n   RFC 1122", false},
+      {"a document named in words", "see ", "Section 2", " of the base specification", false},
+      {"this RFC named after it", "see ", "Section 2", " of RFC 9999", true},
   };
   for (const Case& c : cases) {
     const std::string html =
