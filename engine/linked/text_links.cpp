@@ -321,11 +321,13 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
 }
 
 // The citation that ends just before `keywordBegin`, with nothing but a comma
-// and blanks between: "[RFC9001], Section 3", "[TLS13] section 4".
+// or "'s" and blanks between: "[RFC9001], Section 3", "[TLS13] section 4",
+// "RFC 793's Section 3".
 TextLinker::Citation TextLinker::CitedJustBefore(std::string_view text, size_t keywordBegin) const {
   if (citationEnd_ == std::string_view::npos || citationEnd_ > keywordBegin) return std::nullopt;
   size_t r = citationEnd_;
   if (r < text.size() && text[r] == ',') ++r;
+  else if (HasAt(text, r, "'s")) r += 2;
   if (SkipSpacesAndTabs(text, r) != keywordBegin) return std::nullopt;
   return citedRfc_;
 }

@@ -278,9 +278,10 @@ class Checker {
   // A link to one of this document's sections must not name the section of
   // another document: one named after it ("Section 4 of [TLS13]", "of RFC
   // 1122", "of the base specification") or cited just before it ("[TLS13],
-  // Section 4", "RFC 1122, Section 4.2", "[RFC5322], Section" and "3.3" on
-  // the next line), nor stop inside a longer number ("Section 4.e"). "...
-  // Section 4 of this document" and a citation of this RFC itself are fine.
+  // Section 4", "RFC 1122, Section 4.2", "RFC 793's Section 3", "[RFC5322],
+  // Section" and "3.3" on the next line), nor stop inside a longer number
+  // ("Section 4.e"). "... Section 4 of this document" and a citation of this
+  // RFC itself are fine.
   void CheckOwnSection(const HtmlElement& link, const std::string& href) {
     if (!href.starts_with("#section-") && !href.starts_with("#appendix-")) return;
     const std::string_view text = doc_.TextOf(link);
@@ -320,6 +321,7 @@ class Checker {
       trimEnd();
     }
     if (!before.empty() && before.back() == ',') before.remove_suffix(1);
+    else if (before.ends_with("'s")) before.remove_suffix(2);
     trimEnd();
     std::string cited;
     if (!before.empty() && before.back() == ']') {

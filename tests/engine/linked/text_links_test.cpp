@@ -80,6 +80,9 @@ TEST(TextLinksTest, References) {
        "<a href=\"https://www.rfc-editor.org/rfc/rfc2616\">RFC 2616</a>, "
        "<a href=\"https://www.rfc-editor.org/rfc/rfc2616#section-4\">Section 4</a> and "
        "<a href=\"https://www.rfc-editor.org/rfc/rfc1123\">RFC1123</a> <a href=\"#section-3.2\">section 3.2</a> of this document\n"},
+      {"possessive mention", {"RFC 793's Section 4"},
+       "<a href=\"https://www.rfc-editor.org/rfc/rfc793\">RFC 793</a>'s "
+       "<a href=\"https://www.rfc-editor.org/rfc/rfc793#section-4\">Section 4</a>\n"},
       {"mention in brackets first",
        {"[RFC 2616], Section 4"},
        "[<a href=\"https://www.rfc-editor.org/rfc/rfc2616\">RFC 2616</a>], "
