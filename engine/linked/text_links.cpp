@@ -334,6 +334,12 @@ TextLinker::Citation TextLinker::CitedJustBefore(std::string_view text, size_t k
 
 size_t TextLinker::LinkCitation(Cursor& cursor, size_t open) {
   const std::string_view text = cursor.text;
+  // "argv[1]", "f(x)[2]": an index in code, not a citation; but "RFC 2068[33]"
+  // and "[RFC2119][RFC8174]" follow a mention or a citation.
+  if (open > 0 && citationEnd_ != open) {
+    const char before = text[open - 1];
+    if (IsAlnum(before) || before == '_' || before == ')' || before == ']') return open + 1;
+  }
   size_t p = open + 1;
   while (p < text.size() && IsTagCharacter(text[p])) ++p;
   if (p == open + 1 || p >= text.size() || text[p] != ']') return open + 1;

@@ -266,6 +266,7 @@ class Checker {
       if (verdict == verdicts.end()) verdict = verdicts.emplace(*href, Judge(PercentDecoded(href->substr(1)))).first;
       if (verdict->second.empty()) {
         CheckOwnSection(link, *href);
+        CheckCitation(link, *href);
         continue;
       }
       const bool dangling = verdict->second == NoTarget;
@@ -338,6 +339,21 @@ class Checker {
     if (RfcNumberOf(cited) && RfcNumberOf(cited) == ownNumber_) return;
     ++report_.WrongTargets;
     Fail("wrong target", Where(link) + ": href=\"" + href + "\" names a section of [" + cited + "], cited just before it");
+  }
+
+  // A citation stands apart, or right after a mention: "argv[1]" is an
+  // index in code, whatever reference [1] is; "RFC 2068[33]" is a citation.
+  void CheckCitation(const HtmlElement& link, const std::string& href) {
+    if (!href.starts_with("#ref-") || link.TextBegin == 0) return;
+    static const std::regex mention(R"((RFC|BCP|STD|FYI)[ -]?[0-9]+$)");
+    const std::string_view before = std::string_view(doc_.Text).substr(0, link.TextBegin);
+    const std::string_view tail = before.substr(before.size() - std::min<size_t>(before.size(), 12));
+    const char last = before.back();
+    if ((std::isalnum(static_cast<unsigned char>(last)) || last == '_' || last == ')') &&
+        !std::regex_search(tail.begin(), tail.end(), mention)) {
+      ++report_.WrongTargets;
+      Fail("wrong target", Where(link) + ": href=\"" + href + "\" stands for an index, not a citation");
+    }
   }
 
   // The number of "RFC 9001", "RFC09001" or "RFC9001"; nothing for any other tag.

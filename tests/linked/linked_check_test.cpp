@@ -251,6 +251,15 @@ TEST(LinkedCheck, ASectionOfACitedDocumentIsNotThisOnes) {
   }
 }
 
+TEST(LinkedCheck, AnIndexIsNoCitation) {
+  for (const auto& [before, right] :
+       {std::pair{"see ", true}, {"(", true}, {"RFC 2068", true}, {"argv", false}, {"f(x)", false}}) {
+    const std::string html =
+        Replaced(Good, {{"<main>\n", std::string("<main>\n") + before + "<a href=\"#ref-RFC2119\">[RFC2119]</a>\n"}});
+    EXPECT_EQ(CheckLinkedDocument(Input, html).WrongTargets == 0, right) << before;
+  }
+}
+
 TEST(LinkedCheck, InputTextFollowsTheReader) {
   struct Case {
     const char* name;

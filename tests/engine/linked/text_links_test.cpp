@@ -103,6 +103,10 @@ TEST(TextLinksTest, References) {
        "<a href=\"#ref-TLS13\">[TLS13]</a>,\nSection 4; <a href=\"#ref-TLS13\">[TLS13]</a>, Section\n4.\n"},
       {"citations", {"per [RFC2119] and [TLS13] but not [NOPE]"},
        "per <a href=\"#ref-RFC2119\">[RFC2119]</a> and <a href=\"#ref-TLS13\">[TLS13]</a> but not [NOPE]\n"},
+      {"indexes in code are no citations",
+       {"argv[TLS13], f(x)[TLS13], a[1][TLS13] but [RFC2119][TLS13] and RFC 8446[TLS13]"},
+       "argv[TLS13], f(x)[TLS13], a[1][TLS13] but <a href=\"#ref-RFC2119\">[RFC2119]</a><a href=\"#ref-TLS13\">[TLS13]</a> "
+       "and <a href=\"https://www.rfc-editor.org/rfc/rfc8446\">RFC 8446</a><a href=\"#ref-TLS13\">[TLS13]</a>\n"},
       {"cited RFC without an entry", {"[RFC0791]"}, "<a href=\"https://www.rfc-editor.org/rfc/rfc791\">[RFC0791]</a>\n"},
       {"mentions", {"RFC 2616 and RFC2616, not RFCs 1 or XRFC 7"},
        "<a href=\"https://www.rfc-editor.org/rfc/rfc2616\">RFC 2616</a> and "
