@@ -371,19 +371,20 @@ void TextLinker::NoteCitation(std::string_view text, std::string rfc, size_t end
 }
 
 size_t TextLinker::LinkSeriesMention(Cursor& cursor, size_t begin) {
+  const std::string_view text = cursor.text;
   // "MIL-STD 1777" names a standard of another series.
-  if (begin > 0 && cursor.text[begin - 1] == '-') return begin + 1;
-  const auto mention = ReadSeriesMention(cursor.text, begin);
+  if (begin > 0 && text[begin - 1] == '-') return begin + 1;
+  const auto mention = ReadSeriesMention(text, begin);
   if (!mention) return begin + 1;
-  if (mention->series != Series::Rfc) {
+  const bool rfc = mention->series == Series::Rfc;
+  if (!rfc) {
     cursor.ExternalLink(begin, mention->end, SubseriesUrl(mention->series, mention->number));
   } else if (mention->number != outline_.rfcNumber) {
     cursor.ExternalLink(begin, mention->end, rfcTargets_.Page(mention->number));
   }
   // "[RFC 2068]" is a citation too, though its space keeps it from being a tag.
-  const std::string_view text = cursor.text;
   const bool bracketed = begin > 0 && text[begin - 1] == '[' && mention->end < text.size() && text[mention->end] == ']';
-  NoteCitation(text, mention->series == Series::Rfc ? mention->number : std::string(), mention->end + (bracketed ? 1 : 0));
+  NoteCitation(text, rfc ? mention->number : std::string(), mention->end + (bracketed ? 1 : 0));
   return mention->end;
 }
 

@@ -285,7 +285,6 @@ class Checker {
   // RFC itself are fine.
   void CheckOwnSection(const HtmlElement& link, const std::string& href) {
     if (!href.starts_with("#section-") && !href.starts_with("#appendix-")) return;
-    const std::string_view text = doc_.TextOf(link);
     const std::string_view next = std::string_view(doc_.Text).substr(link.TextEnd, 2);
     if (next.size() == 2 && next[0] == '.' && std::isalnum(static_cast<unsigned char>(next[1]))) {
       ++report_.WrongTargets;
@@ -303,6 +302,18 @@ class Checker {
       return;
     }
     if (Lower(TrimLeft(std::string_view(doc_.Text).substr(link.TextEnd)).substr(0, 8)) == "of this ") return;
+    const std::optional<std::string> cited = CitedJustBefore(link);
+    if (!cited || (RfcNumberOf(*cited) && RfcNumberOf(*cited) == ownNumber_)) return;
+    ++report_.WrongTargets;
+    Fail("wrong target", Where(link) + ": href=\"" + href + "\" names a section of [" + *cited + "], cited just before it");
+  }
+
+  // The citation or RFC mention that stands just before a section link, with
+  // a comma or "'s" between ("[TLS13], Section 4", "RFC 793's Section 3"), or
+  // before its keyword when the link is the number alone ("[RFC5322], Section"
+  // and "3.3" on the next line): the tag or "RFC 793"; nothing when there is none.
+  std::optional<std::string> CitedJustBefore(const HtmlElement& link) const {
+    const std::string_view text = doc_.TextOf(link);
     std::string_view before = std::string_view(doc_.Text).substr(0, link.TextBegin);
     const auto trimEnd = [&before] {
       while (!before.empty() && std::isspace(static_cast<unsigned char>(before.back()))) before.remove_suffix(1);
@@ -318,27 +329,22 @@ class Checker {
           break;
         }
       }
-      if (!keyword) return;
+      if (!keyword) return std::nullopt;
       trimEnd();
     }
     if (!before.empty() && before.back() == ',') before.remove_suffix(1);
     else if (before.ends_with("'s")) before.remove_suffix(2);
     trimEnd();
-    std::string cited;
     if (!before.empty() && before.back() == ']') {
       const size_t open = before.rfind('[');
-      if (open == std::string_view::npos) return;
-      cited = std::string(before.substr(open + 1, before.size() - open - 2));
-    } else {
-      static const std::regex mention(R"((?:^|[^A-Za-z0-9])(RFC ?[0-9]+)$)");
-      std::cmatch match;
-      const std::string_view tail = before.substr(before.size() - std::min<size_t>(before.size(), 16));
-      if (!std::regex_search(tail.begin(), tail.end(), match, mention)) return;
-      cited = match[1].str();
+      if (open == std::string_view::npos) return std::nullopt;
+      return std::string(before.substr(open + 1, before.size() - open - 2));
     }
-    if (RfcNumberOf(cited) && RfcNumberOf(cited) == ownNumber_) return;
-    ++report_.WrongTargets;
-    Fail("wrong target", Where(link) + ": href=\"" + href + "\" names a section of [" + cited + "], cited just before it");
+    static const std::regex mention(R"((?:^|[^A-Za-z0-9])(RFC[ -]?[0-9]+)$)");
+    std::cmatch match;
+    const std::string_view tail = before.substr(before.size() - std::min<size_t>(before.size(), 16));
+    if (!std::regex_search(tail.begin(), tail.end(), match, mention)) return std::nullopt;
+    return match[1].str();
   }
 
   // A citation stands apart, or right after a mention: "argv[1]" is an
@@ -356,9 +362,9 @@ class Checker {
     }
   }
 
-  // The number of "RFC 9001", "RFC09001" or "RFC9001"; nothing for any other tag.
+  // The number of "RFC 9001", "RFC09001", "RFC9001" or "RFC-9001"; nothing for any other tag.
   static std::optional<std::string> RfcNumberOf(std::string_view tag) {
-    static const std::regex rfc(R"(RFC ?0*([0-9]+))", std::regex::icase);
+    static const std::regex rfc(R"(RFC[ -]?0*([0-9]+))", std::regex::icase);
     std::cmatch match;
     if (!std::regex_match(tag.begin(), tag.end(), match, rfc)) return std::nullopt;
     return match[1].str();
