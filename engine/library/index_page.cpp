@@ -292,6 +292,15 @@ constexpr std::string_view Script = R"js(<script>
   window.addEventListener("beforeprint", function () {
     groups.forEach(function (group, g) { settle(g); });
   });
+  // The browser's search looks at every row: the groups still waiting for
+  // a keystroke get it first (those whose rows change are set aside, and
+  // brought up to date when the search reaches them).
+  window.addEventListener("keydown", function (event) {
+    var find = event.key === "F3" || ((event.ctrlKey || event.metaKey) && (event.key === "f" || event.key === "g"));
+    for (var g = 0; find && waitingCount > 0 && g < groups.length; g++) {
+      if (waiting[g]) write(g);
+    }
+  });
   box.addEventListener("input", apply);
   hideObsoleted.addEventListener("change", apply);
   controls.hidden = false;

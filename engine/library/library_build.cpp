@@ -35,9 +35,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Raised whenever what a page is made of changes shape, so that an older
-// library is written again whole.
-constexpr std::string_view FormatVersion = "2";
+// Raised whenever what a page is made of changes shape or its links are made
+// otherwise, so that an older library is written again whole.
+constexpr std::string_view FormatVersion = "3";
 
 std::string ReadWholeFile(const std::string& path) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

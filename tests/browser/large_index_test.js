@@ -3,7 +3,8 @@
 // shows exactly those rows, drawn, in order, with no screens of blank space;
 // the switch flipped far down leaves the right rows in sight; once the page
 // is idle, no group of rows is left set aside; printed at once after a
-// keystroke, the page holds every row the filter shows. At a desktop's width,
+// keystroke, the page holds every row the filter shows, and the browser's
+// search opened at once finds none it leaves out. At a desktop's width,
 // light, and at a phone's, dark.
 // usage: node large_index_test.js INDEX.html (written by large_index_page)
 'use strict';
@@ -169,6 +170,23 @@ run(async (browser) => {
       rows.filter((row) => row.checkVisibility({ contentVisibilityAuto: true })).map((row) => Number(row.dataset.n))),
     printed, `${name}: rows drawn in print`);
     await page.emulateMediaType(null);
+
+    // The browser's search, opened in the keystroke's task too, finds no row
+    // the filter leaves out: a group still waiting for the keystroke is
+    // brought up to date or set aside (and brought up to date when searched).
+    await typeInBox(page, '');
+    const findable = await page.evaluate(() => {
+      window.scrollTo(0, 0);
+      const box = document.getElementById('filter');
+      box.value = 'writer';
+      box.dispatchEvent(new Event('input'));
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: 'f', ctrlKey: true }));
+      return Array.from(document.querySelectorAll('#rfcs tbody'))
+        .filter((group) => !group.hasAttribute('hidden')).flatMap((group) => Array.from(group.rows))
+        .filter((row) => !row.hidden).map((row) => Number(row.dataset.n));
+    });
+    const strays = findable.filter((n) => obsoleted(n) || n % 2 !== 0);
+    assert.deepStrictEqual(strays, [], `${name}: rows the search finds though the filter leaves them out`);
 
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
     assert.ok(overflow <= 0, `${name}: the page scrolls sideways by ${overflow} px`);
