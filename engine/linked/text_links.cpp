@@ -273,7 +273,7 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
   if (numbers.empty()) return keywordEnd;
   const size_t groupEnd = numbers.back().second;
 
-  // Whose sections: "... of [RFC9001]", "... of RFC 9001", "[RFC9001], Section 3",
+  // Whose sections: "... of [RFC9001]", "... in RFC 9001", "[RFC9001], Section 3",
   // or a citation that opens the next line.
   std::string rfc;
   bool foreign = false;
@@ -286,6 +286,14 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
       foreign = rfc.empty();
     }
     own = HasAt(text, q, "this ");
+  } else if (q > groupEnd && HasAt(text, q, "in ")) {
+    // "Section 5 in [RFC2308]", but "Section 5 in the order given".
+    q = SkipSpacesAndTabs(text, q + 3);
+    if (const auto mention = ReadSeriesMention(text, q); mention && mention->series == Series::Rfc) {
+      rfc = mention->number;
+    } else {
+      foreign = q < text.size() && text[q] == '[';
+    }
   } else if (q == text.size() || (HasAt(text, q, "of") && SkipSpacesAndTabs(text, q + 2) == text.size())) {
     if (const CitationAhead* ahead = CitationAheadOf(line_)) {
       rfc = ahead->rfc;

@@ -14,8 +14,9 @@ namespace tocsmith::linked {
 // target exists:
 // - "Section 3.2", "Sections 3.2 and 4.1", "Appendix B.2": this document's
 //   heading, also when the number starts the next line;
-// - "Section 3 of [RFC9001]", "Section 3 of RFC 9001", "[RFC9001], Section 3",
-//   "RFC 9001, Section 3" (also with "Section 3", or its number alone,
+// - "Section 3 of [RFC9001]", "Section 3 of RFC 9001", "Section 3 in
+//   [RFC9001]", "[RFC9001], Section 3", "RFC 9001, Section 3", "RFC 9001's
+//   Section 3" (also with "Section 3", or its number alone,
 //   opening the next line):
 //   that RFC's section where the RFC targets say, never a heading of this
 //   document; the section of a document that is no RFC ("[TLS13], Section

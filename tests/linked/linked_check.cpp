@@ -278,7 +278,7 @@ class Checker {
 
   // A link to one of this document's sections must not name the section of
   // another document: one named after it ("Section 4 of [TLS13]", "of RFC
-  // 1122", "of the base specification") or cited just before it ("[TLS13],
+  // 1122", "of the base specification", "in [RFC2308]") or cited just before it ("[TLS13],
   // Section 4", "RFC 1122, Section 4.2", "RFC 793's Section 3", "[RFC5322],
   // Section" and "3.3" on the next line), nor stop inside a longer number
   // ("Section 4.e"). "... Section 4 of this document" and a citation of this
@@ -291,12 +291,13 @@ class Checker {
       Fail("wrong target", Where(link) + ": href=\"" + href + "\" names part of a longer number");
       return;
     }
-    // "... of RFC 9001", "of [TLS13]", "of the base specification".
-    static const std::regex another(R"(^[ \t\n]+of[ \t\n]+(?:\[?RFC[ -]?0*([0-9]+)|\[|[A-Z]|(?:the|a|an) ))");
+    // "... of RFC 9001", "of [TLS13]", "of the base specification", "in [RFC2308]".
+    static const std::regex another(
+        R"(^[ \t\n]+(?:of[ \t\n]+(?:\[?RFC[ -]?0*([0-9]+)|\[|[A-Z]|(?:the|a|an) )|in[ \t\n]+(?:\[?RFC[ -]?0*([0-9]+)|\[)))");
     const std::string_view after = std::string_view(doc_.Text).substr(link.TextEnd, 40);
     std::cmatch named;
     if (std::regex_search(after.begin(), after.end(), named, another) &&
-        !(named[1].matched && named[1].str() == ownNumber_)) {
+        !(named[1].matched && named[1].str() == ownNumber_) && !(named[2].matched && named[2].str() == ownNumber_)) {
       ++report_.WrongTargets;
       Fail("wrong target", Where(link) + ": href=\"" + href + "\" names a section of the document named after it");
       return;

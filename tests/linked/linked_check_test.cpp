@@ -242,6 +242,8 @@ TEST(LinkedCheck, ASectionOfACitedDocumentIsNotThisOnes) {
       {"another RFC named after it", "see ", "Section 2", " of\n   RFC 1122", false},
       {"a document named in words", "see ", "Section 2", " of the base specification", false},
       {"this RFC named after it", "see ", "Section 2", " of RFC 9999", true},
+      {"a citation after \"in\"", "see ", "Section 2", " in [RFC2308]", false},
+      {"words after \"in\"", "see ", "Section 2", " in the order given", true},
   };
   for (const Case& c : cases) {
     const std::string html =

@@ -80,6 +80,10 @@ TEST(TextLinksTest, References) {
        "<a href=\"https://www.rfc-editor.org/rfc/rfc2616\">RFC 2616</a>, "
        "<a href=\"https://www.rfc-editor.org/rfc/rfc2616#section-4\">Section 4</a> and "
        "<a href=\"https://www.rfc-editor.org/rfc/rfc1123\">RFC1123</a> <a href=\"#section-3.2\">section 3.2</a> of this document\n"},
+      {"\"in\" a citation",
+       {"Section 4 in [RFC2119]; Section 3.2 in [TLS13]; Section 5.1 in the order given"},
+       "<a href=\"https://www.rfc-editor.org/rfc/rfc2119#section-4\">Section 4</a> in <a href=\"#ref-RFC2119\">[RFC2119]</a>; "
+       "Section 3.2 in <a href=\"#ref-TLS13\">[TLS13]</a>; <a href=\"#section-5.1\">Section 5.1</a> in the order given\n"},
       {"possessive mention", {"RFC 793's Section 4"},
        "<a href=\"https://www.rfc-editor.org/rfc/rfc793\">RFC 793</a>'s "
        "<a href=\"https://www.rfc-editor.org/rfc/rfc793#section-4\">Section 4</a>\n"},
