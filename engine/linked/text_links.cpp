@@ -328,14 +328,19 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
   return groupEnd;
 }
 
-// The citation that ends just before `keywordBegin`, with nothing but a comma
-// or "'s" and blanks between: "[RFC9001], Section 3", "[TLS13] section 4",
-// "RFC 793's Section 3".
+// The citation that ends just before `keywordBegin`, with nothing but a comma,
+// "'s" or an opening parenthesis and blanks between: "[RFC9001], Section 3",
+// "[TLS13] section 4", "RFC 793's Section 3", "RFC 7657 (Sections 5.1".
 TextLinker::Citation TextLinker::CitedJustBefore(std::string_view text, size_t keywordBegin) const {
   if (citationEnd_ == std::string_view::npos || citationEnd_ > keywordBegin) return std::nullopt;
   size_t r = citationEnd_;
-  if (r < text.size() && text[r] == ',') ++r;
-  else if (HasAt(text, r, "'s")) r += 2;
+  if (r < text.size() && text[r] == ',') {
+    ++r;
+  } else if (HasAt(text, r, "'s")) {
+    r += 2;
+  } else if (const size_t open = SkipSpacesAndTabs(text, r); open < text.size() && text[open] == '(') {
+    r = open + 1;
+  }
   if (SkipSpacesAndTabs(text, r) != keywordBegin) return std::nullopt;
   return citedRfc_;
 }

@@ -310,7 +310,8 @@ class Checker {
   }
 
   // The citation or RFC mention that stands just before a section link, with
-  // a comma or "'s" between ("[TLS13], Section 4", "RFC 793's Section 3"), or
+  // a comma, "'s" or "(" between ("[TLS13], Section 4", "RFC 793's Section
+  // 3", "RFC 7657 (Section 5.1"), or
   // before its keyword when the link is the number alone ("[RFC5322], Section"
   // and "3.3" on the next line): the tag or "RFC 793"; nothing when there is none.
   std::optional<std::string> CitedJustBefore(const HtmlElement& link) const {
@@ -333,7 +334,7 @@ class Checker {
       if (!keyword) return std::nullopt;
       trimEnd();
     }
-    if (!before.empty() && before.back() == ',') before.remove_suffix(1);
+    if (!before.empty() && (before.back() == ',' || before.back() == '(')) before.remove_suffix(1);
     else if (before.ends_with("'s")) before.remove_suffix(2);
     trimEnd();
     if (!before.empty() && before.back() == ']') {

@@ -233,6 +233,7 @@ TEST(LinkedCheck, ASectionOfACitedDocumentIsNotThisOnes) {
       {"a citation without a comma", "[TLS13] ", "section 2", ".", false},
       {"a mention of another RFC", "RFC 1122, ", "Section 2", ".", false},
       {"a possessive mention", "RFC 793's ", "Section 2", ".", false},
+      {"a mention and a parenthesis", "RFC 7657 (", "Section 2", ")", false},
       {"the number on the next line", "[RFC2119], Section\n   ", "2", ".", false},
       {"a citation of this RFC", "[RFC9999], ", "Section 2", ".", true},
       {"of this document", "[RFC2119], ", "Section 2", " of this document", true},

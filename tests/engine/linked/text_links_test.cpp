@@ -84,6 +84,11 @@ TEST(TextLinksTest, References) {
        {"Section 4 in [RFC2119]; Section 3.2 in [TLS13]; Section 5.1 in the order given"},
        "<a href=\"https://www.rfc-editor.org/rfc/rfc2119#section-4\">Section 4</a> in <a href=\"#ref-RFC2119\">[RFC2119]</a>; "
        "Section 3.2 in <a href=\"#ref-TLS13\">[TLS13]</a>; <a href=\"#section-5.1\">Section 5.1</a> in the order given\n"},
+      {"section in parentheses after a mention",
+       {"RFC 7657 (Sections 3.2 and 4) and ([TLS13] Section 4)"},
+       "<a href=\"https://www.rfc-editor.org/rfc/rfc7657\">RFC 7657</a> "
+       "(<a href=\"https://www.rfc-editor.org/rfc/rfc7657#section-3.2\">Sections 3.2</a> and "
+       "<a href=\"https://www.rfc-editor.org/rfc/rfc7657#section-4\">4</a>) and (<a href=\"#ref-TLS13\">[TLS13]</a> Section 4)\n"},
       {"possessive mention", {"RFC 793's Section 4"},
        "<a href=\"https://www.rfc-editor.org/rfc/rfc793\">RFC 793</a>'s "
        "<a href=\"https://www.rfc-editor.org/rfc/rfc793#section-4\">Section 4</a>\n"},
