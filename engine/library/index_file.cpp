@@ -21,7 +21,8 @@ size_t EntryNumberLength(std::string_view line) {
   return digits;
 }
 
-// "RFC2068, RFC2069" -> "2068", "2069"; other documents stay as named.
+// "RFC2068, RFC2069" -> "2068", "2069"; a number alone ("0014") is an RFC's
+// too; other documents stay as named.
 std::vector<std::string> DocumentList(std::string_view list) {
   std::vector<std::string> documents;
   size_t pos = 0;
@@ -29,8 +30,9 @@ std::vector<std::string> DocumentList(std::string_view list) {
     size_t end = list.find(',', pos);
     if (end == std::string_view::npos) end = list.size();
     std::string_view item = Trim(list.substr(pos, end - pos));
-    if (item.starts_with("RFC") && IsRfcNumber(Trim(item.substr(3)))) {
-      documents.emplace_back(WithoutLeadingZeros(Trim(item.substr(3))));
+    if (item.starts_with("RFC") && IsRfcNumber(Trim(item.substr(3)))) item = Trim(item.substr(3));
+    if (IsRfcNumber(item)) {
+      documents.emplace_back(WithoutLeadingZeros(item));
     } else if (!item.empty()) {
       std::string named;
       for (char c : item) {

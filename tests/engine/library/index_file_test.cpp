@@ -42,6 +42,9 @@ TEST(IndexFile, ReadsEntries) {
        {"2616", "Hypertext Transfer Protocol -- HTTP/1.1", "R. Fielding, J. Gettys, J. Mogul, T. Berners-Lee",
         "June 1999", "DRAFT STANDARD", {"2068"}, {"7230", "7231", "7235"}, {}, {"2817"}, {}}},
       {"not issued", "0014 Not Issued.\n", {"14", "", "", "", "", {}, {}, {}, {}, {}, true}},
+      {"a relation without its series' name",
+       "0793 Transmission Control Protocol. J. Postel. September 1981. (Updates 0761, RFC0760) (Status: STANDARD)\n",
+       {"793", "Transmission Control Protocol", "J. Postel", "September 1981", "STANDARD", {}, {}, {"761", "760"}, {}, {}}},
       {"stops inside the title, initials in the authors",
        "1790 An Agreement between the Internet Society and Sun Microsystems, Inc. in\n"
        "     the Matter of ONC RPC and XDR Protocols. V. Cerf. April 1995. (Format:\n"
