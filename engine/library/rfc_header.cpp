@@ -200,12 +200,15 @@ RfcEntry ReadHeader(const std::vector<std::string>& headerLines, std::string_vie
         if (!category->empty()) entry.Status = StatusOfCategory(*category);
       } else {
         for (std::string_view series : {"std", "bcp", "fyi"}) {
-          auto seriesNumber = FieldValue(left, series);
-          if (!seriesNumber || !IsNumber(*seriesNumber, 1, 4)) continue;
-          std::string also(4 - seriesNumber->size(), '0');
+          const auto value = FieldValue(left, series);
+          if (!value) continue;
+          // "BCP: 14," as a list of one.
+          const std::string_view digits = value->ends_with(',') ? value->substr(0, value->size() - 1) : *value;
+          if (!IsNumber(digits, 1, 4)) continue;
+          std::string also(4 - digits.size(), '0');
           also.insert(also.begin(), series.begin(), series.end());
           for (char& c : also) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-          entry.Also.push_back(also + std::string(*seriesNumber));
+          entry.Also.push_back(also + std::string(digits));
         }
       }
     }

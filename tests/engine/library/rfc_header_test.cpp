@@ -65,6 +65,10 @@ TEST(RfcHeader, ReadsTheFirstPage) {
        "Updates RFCs 0882, 883 and RFC-973\n"
        "BCP: 14                                                    Informational\n",
        {"959", "", "J. Postel, J. Reynolds, Ed.", "October 1985", "", {"765"}, {}, {"882", "883", "973"}, {}, {"BCP0014"}}},
+      {"a series number followed by a comma",
+       "Request for Comments: 2119                                    S. Bradner\n"
+       "BCP: 1234,                                                    March 1997\n",
+       {"2119", "", "S. Bradner", "March 1997", "", {}, {}, {}, {}, {"BCP1234"}}},
       {"the first of April keeps its day",
        "Network Working Group                                        D. Waitzman\n"
        "Request for Comments: 1149                                       BBN STC\n"
