@@ -86,6 +86,25 @@ async function scrollTo(page, fraction) {
   assert.fail('the page never stays at its end');
 }
 
+// From an empty box at the top of the page, types "writer" and then, in the
+// keystroke's own task, before any group far down has had its turn, prints
+// or opens the browser's search. Gives the rows shown right then: a row
+// shown in a group shown, as the browser prints or searches them.
+async function writerThen(page, action) {
+  await typeInBox(page, '');
+  return page.evaluate((action) => {
+    window.scrollTo(0, 0);
+    const box = document.getElementById('filter');
+    box.value = 'writer';
+    box.dispatchEvent(new Event('input'));
+    window.dispatchEvent(action === 'print' ? new Event('beforeprint')
+      : new KeyboardEvent('keydown', { key: 'f', ctrlKey: true }));
+    return Array.from(document.querySelectorAll('#rfcs tbody'))
+      .filter((group) => !group.hasAttribute('hidden')).flatMap((group) => Array.from(group.rows))
+      .filter((row) => !row.hidden).map((row) => Number(row.dataset.n));
+  }, action);
+}
+
 // True when the numbers run on one after another, newest first.
 const consecutive = (numbers, keep = () => true) => {
   const expected = all.filter(keep);
@@ -152,17 +171,7 @@ run(async (browser) => {
     // turn: their rows too are there to print, and only those ("writer" is
     // in every even row). Looked at in that task too, as the browser would
     // print it, before the page is idle: a row shown in a group shown.
-    await typeInBox(page, '');
-    const printed = await page.evaluate(() => {
-      window.scrollTo(0, 0);
-      const box = document.getElementById('filter');
-      box.value = 'writer';
-      box.dispatchEvent(new Event('input'));
-      window.dispatchEvent(new Event('beforeprint'));
-      return Array.from(document.querySelectorAll('#rfcs tbody'))
-        .filter((group) => !group.hasAttribute('hidden')).flatMap((group) => Array.from(group.rows))
-        .filter((row) => !row.hidden).map((row) => Number(row.dataset.n));
-    });
+    const printed = await writerThen(page, 'print');
     assert.deepStrictEqual(printed, current.filter((n) => n % 2 === 0), `${name}: rows printed`);
     // On paper, no row is skipped as out of sight.
     await page.emulateMediaType('print');
@@ -174,17 +183,7 @@ run(async (browser) => {
     // The browser's search, opened in the keystroke's task too, finds no row
     // the filter leaves out: a group still waiting for the keystroke is
     // brought up to date or set aside (and brought up to date when searched).
-    await typeInBox(page, '');
-    const findable = await page.evaluate(() => {
-      window.scrollTo(0, 0);
-      const box = document.getElementById('filter');
-      box.value = 'writer';
-      box.dispatchEvent(new Event('input'));
-      window.dispatchEvent(new KeyboardEvent('keydown', { key: 'f', ctrlKey: true }));
-      return Array.from(document.querySelectorAll('#rfcs tbody'))
-        .filter((group) => !group.hasAttribute('hidden')).flatMap((group) => Array.from(group.rows))
-        .filter((row) => !row.hidden).map((row) => Number(row.dataset.n));
-    });
+    const findable = await writerThen(page, 'search');
     const strays = findable.filter((n) => obsoleted(n) || n % 2 !== 0);
     assert.deepStrictEqual(strays, [], `${name}: rows the search finds though the filter leaves them out`);
 
