@@ -20,7 +20,7 @@ linked::Outline ReadOutline(const std::string& path, OutlinePart part) {
     const std::string_view line = reader.ReadLine();
     const bool knownAscii = reader.LastLineIsAscii();
     ascii = ascii && (knownAscii || IsAscii(line));
-    builder.Add(line, knownAscii);
+    builder.Add(line, knownAscii, reader.LastLineMayHoldBracket());
   } while (!reader.AtEnd() && !(part == OutlinePart::Header && ascii && builder.HeaderKnown()));
   reader.Close();
   return builder.Finish();

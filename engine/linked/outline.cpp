@@ -100,8 +100,9 @@ std::string HeaderLineRfcNumber(std::string_view line) { return HeaderRfcNumber(
 
 OutlineBuilder::OutlineBuilder(uint64_t inputSize) {
   // RFCs have about one heading in a kilobyte and fewer marks than one in
-  // two hundred bytes; a generous guess, capped for a huge input.
-  const auto expected = static_cast<size_t>(std::min<uint64_t>(inputSize, uint64_t{1} << 30));
+  // two hundred bytes: a generous guess, capped so that what is set aside
+  // stays near 30 MB even where memory set aside counts as used.
+  const auto expected = static_cast<size_t>(std::min<uint64_t>(inputSize, uint64_t{64} << 20));
   outline_.headings.reserve(expected / 512);
   outline_.marks.reserve(expected / 128);
 }

@@ -180,8 +180,9 @@ struct TextLinker::Cursor {
 // stand, and a reference is looked for only where one can begin.
 void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) {
   Cursor cursor{out, text};
-  // A citation that ended the last line ("[RFC9001],") stands just before
-  // this line's text, for a "Section 3" that opens it.
+  // A citation that ended the last line ("[RFC9001]," or "[RFC9001],
+  // Section") stands just before this line's text, for a "Section 3" or a
+  // "3" that opens it.
   if (citedAtLineEnd_) {
     citedRfc_ = std::move(*citedAtLineEnd_);
     citedAtLineEnd_.reset();
@@ -198,16 +199,7 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
     const Keyword keyword = pending_;
     pending_ = Keyword::None;
     const size_t start = SkipSpacesAndTabs(text, 0);
-    if (i == 0) {
-      // "[RFC9001], Section" and the number opening this line: the citation
-      // stands just before it.
-      if (pendingCitation_) {
-        citedRfc_ = std::move(*pendingCitation_);
-        citationEnd_ = 0;
-      }
-      i = LinkGroup(cursor, keyword, start, start);
-    }
-    pendingCitation_.reset();
+    if (i == 0) i = LinkGroup(cursor, keyword, start, start);
   }
   while (i < text.size()) {
     i = NextEvent(text, i);
@@ -250,7 +242,7 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
     // The number is on the next line.
     if (keywordEnd > keywordBegin) {
       pending_ = keyword;
-      pendingCitation_ = CitedJustBefore(text, keywordBegin);
+      citedAtLineEnd_ = CitedJustBefore(text, keywordBegin);
     }
     return text.size();
   }

@@ -50,7 +50,6 @@ class TextLinker {
   // is not running text.
   void Interrupt() {
     pending_ = Keyword::None;
-    pendingCitation_.reset();
     citedAtLineEnd_.reset();
   }
 
@@ -75,16 +74,15 @@ class TextLinker {
   const Outline& outline_;
   const RfcTargets& rfcTargets_;
   Keyword pending_ = Keyword::None;
-  // The citation just before that keyword: "[RFC9001], Section" and the
-  // number opening the next line.
-  Citation pendingCitation_;
   // The last citation on this line, for "[RFC9001], Section 3": the cited
   // RFC (empty for a document that is no RFC) and where the citation ends
   // (npos when there is none).
   std::string citedRfc_;
   size_t citationEnd_ = std::string_view::npos;
-  // The citation that ended the last line, when nothing but a comma followed
-  // it: "[RFC9001]," and then "Section 3" opening this line.
+  // The citation that stands just before the next line's text: one that
+  // ended the line, nothing but a comma after it ("[RFC9001]," and then
+  // "Section 3"), or one just before the keyword that ended it ("[RFC9001],
+  // Section" and then "3").
   Citation citedAtLineEnd_;
   uint64_t line_ = 0;
   // Where the outline's lists were looked up last: lines come in order.
