@@ -1,15 +1,26 @@
 #include "library/index_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
 #include <optional>
-#include <unordered_set>
 
 #include "common/ascii.h"
+#include "common/engine_error.h"
+#include "common/file_descriptor.h"
 #include "common/text.h"
 
 namespace tocsmith::library {
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// What Trim takes off a line's ends.
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // The number that opens an entry's first line: four digits or more, then a
 // space or nothing. Shorter numbers at a line's start are prose.
@@ -141,58 +152,216 @@ std::string ReadCitation(std::string_view text, RfcEntry& entry) {
   return {};
 }
 
+// Reads "Number rest" (the entry's lines joined) into `entry`; an error text
+// when it cannot.
+std::string ReadEntry(std::string_view joined, RfcEntry& entry) {
+  const size_t digits = EntryNumberLength(joined);
+  entry.Number = WithoutLeadingZeros(joined.substr(0, digits));
+  std::string_view rest = Trim(joined.substr(digits));
+  if (rest.starts_with("Not Issued")) {
+    entry.NotIssued = true;
+    return {};
+  }
+  while (TakeTrailingField(rest, entry)) {
+  }
+  return ReadCitation(rest, entry);
+}
+
 }  // namespace
 
-IndexFile ParseIndexFile(std::string_view text) {
-  IndexFile index;
-  std::unordered_set<std::string> numbers;
-  std::string citation;  // the entry being read, its lines joined by spaces
-  size_t citationLine = 0;
-  const auto finish = [&] {
-    if (citation.empty()) return;
-    const std::string where = "line " + std::to_string(citationLine) + ": ";
-    RfcEntry entry;
-    const size_t digits = EntryNumberLength(citation);
-    entry.Number = WithoutLeadingZeros(std::string_view(citation).substr(0, digits));
-    std::string_view rest = Trim(std::string_view(citation).substr(digits));
-    std::string problem;
-    if (rest.starts_with("Not Issued")) {
-      entry.NotIssued = true;
-    } else {
-      while (TakeTrailingField(rest, entry)) {
-      }
-      problem = ReadCitation(rest, entry);
-    }
-    if (problem.empty() && !numbers.insert(entry.Number).second) problem = "RFC " + entry.Number + " listed again";
-    if (problem.empty()) index.Entries.push_back(std::move(entry));
-    else index.Problems.push_back(where + problem);
-    citation.clear();
-  };
+void IndexFileReader::Add(std::string_view bytes) {
+  for (;;) {
+    const size_t newline = bytes.find('\n');
+    ReadPiece(bytes.substr(0, newline));
+    if (newline == std::string_view::npos) return;
+    EndLine();
+    bytes.remove_prefix(newline + 1);
+  }
+}
 
-  size_t lineNumber = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNumber;
-    const std::string_view trimmed = Trim(line);
-    if (trimmed.empty()) {
-      finish();
-    } else if (EntryNumberLength(line) != 0) {
-      finish();
-      citation.assign(trimmed);
-      citationLine = lineNumber;
-    } else if (!citation.empty() && IsSpace(line.front())) {
-      citation.push_back(' ');
-      citation.append(trimmed);
-    } else {
-      finish();
+IndexFile IndexFileReader::Finish() {
+  // A file that ends in a line break has no last line of its own: ending
+  // the empty one only ends the entry, as the end does anyway.
+  EndLine();
+  FinishEntry();
+  IndexFile index = std::move(index_);
+  if (problemsLeftOut_ != 0) {
+    index.Problems.push_back("and " + std::to_string(problemsLeftOut_) + " more entries skipped");
+  }
+  *this = IndexFileReader();
+  return index;
+}
+
+// A line is told apart by its first bytes: an entry's number, blanks, or
+// anything else; after that only an entry's lines need their bytes kept.
+void IndexFileReader::ReadPiece(std::string_view piece) {
+  while (!piece.empty()) {
+    switch (state_) {
+      case LineState::Start:
+        front_ = piece.front();
+        if (IsDigit(front_)) {
+          state_ = LineState::Digits;
+        } else if (IsBlank(front_)) {
+          state_ = LineState::Leading;
+        } else {
+          FinishEntry();
+          state_ = LineState::Ignored;
+        }
+        break;
+      case LineState::Digits: {
+        // Ten digits are enough to know that they are no entry's number.
+        size_t count = 0;
+        while (count < piece.size() && IsDigit(piece[count]) && digits_.size() < 10) digits_.push_back(piece[count++]);
+        piece.remove_prefix(count);
+        if (piece.empty()) return;
+        if (digits_.size() >= 4 && digits_.size() <= 9 && IsSpace(piece.front())) {
+          StartEntry();
+          state_ = LineState::Content;
+        } else {
+          FinishEntry();
+          state_ = LineState::Ignored;
+        }
+        break;
+      }
+      case LineState::Leading: {
+        size_t count = 0;
+        while (count < piece.size() && IsBlank(piece[count])) ++count;
+        piece.remove_prefix(count);
+        if (piece.empty()) return;
+        if (inEntry_ && IsSpace(front_)) {
+          // The line goes on the entry, after one space.
+          state_ = overLong_ ? LineState::Ignored : LineState::Content;
+          if (!overLong_) AppendBlanks(" ");
+        } else {
+          FinishEntry();
+          state_ = LineState::Ignored;
+        }
+        break;
+      }
+      case LineState::Content:
+        AppendContent(piece);
+        return;
+      case LineState::Ignored:
+        return;
     }
   }
-  finish();
-  return index;
+}
+
+void IndexFileReader::EndLine() {
+  switch (state_) {
+    case LineState::Start:
+    case LineState::Leading:
+      FinishEntry();
+      break;
+    case LineState::Digits:
+      // An entry's number alone on its line: "0001".
+      if (digits_.size() >= 4 && digits_.size() <= 9) StartEntry();
+      else FinishEntry();
+      break;
+    case LineState::Content:
+      entry_.resize(entryEnd_);
+      blanks_ = 0;
+      break;
+    case LineState::Ignored:
+      break;
+  }
+  state_ = LineState::Start;
+  digits_.clear();
+  ++lineNumber_;
+}
+
+void IndexFileReader::AppendContent(std::string_view piece) {
+  size_t end = piece.size();
+  while (end > 0 && IsBlank(piece[end - 1])) --end;
+  if (end != 0) {
+    // The blanks before it count too: "A" + a gigabyte of spaces + "B" is no
+    // short entry.
+    if (entryEnd_ + blanks_ + end > MaxEntryBytes) {
+      overLong_ = true;
+      entry_.clear();
+      entryEnd_ = 0;
+      blanks_ = 0;
+      state_ = LineState::Ignored;
+      return;
+    }
+    entry_.append(piece.substr(0, end));
+    entryEnd_ = entry_.size();
+    blanks_ = 0;
+  }
+  AppendBlanks(piece.substr(end));
+}
+
+// Blanks at the end of a line go, blanks inside it stay; which they are is
+// known only at the next byte. More of them than the entry has room for are
+// only counted: whatever follows them makes the entry too long.
+void IndexFileReader::AppendBlanks(std::string_view blanks) {
+  blanks_ += blanks.size();
+  const size_t room = MaxEntryBytes - std::min(entry_.size(), MaxEntryBytes);
+  entry_.append(blanks.substr(0, room));
+}
+
+void IndexFileReader::StartEntry() {
+  FinishEntry();
+  inEntry_ = true;
+  overLong_ = false;
+  entryLine_ = lineNumber_;
+  entry_.assign(digits_);
+  entryEnd_ = entry_.size();
+  blanks_ = 0;
+}
+
+void IndexFileReader::FinishEntry() {
+  if (!inEntry_) return;
+  inEntry_ = false;
+  const std::string where = "line " + std::to_string(entryLine_) + ": ";
+  if (overLong_) {
+    overLong_ = false;
+    Report(where + "an entry of more than " + std::to_string(MaxEntryBytes) + " bytes");
+    return;
+  }
+  entry_.resize(entryEnd_);
+  RfcEntry entry;
+  std::string problem = ReadEntry(entry_, entry);
+  if (problem.empty() && !numbers_.insert(entry.Number).second) problem = "RFC " + entry.Number + " listed again";
+  if (problem.empty()) index_.Entries.push_back(std::move(entry));
+  else Report(where + problem);
+  entry_.clear();
+  entryEnd_ = 0;
+  blanks_ = 0;
+}
+
+void IndexFileReader::Report(std::string problem) {
+  if (index_.Problems.size() < MaxProblemsKept) index_.Problems.push_back(std::move(problem));
+  else ++problemsLeftOut_;
+}
+
+IndexFile ParseIndexFile(std::string_view text) {
+  IndexFileReader reader;
+  reader.Add(text);
+  return reader.Finish();
+}
+
+IndexFile ReadIndexFile(const std::string& path) {
+  // Without O_NONBLOCK a FIFO at `path` would hold the open until a writer
+  // came, before it could be refused; a regular file reads the same with it.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!file.IsOpen()) throw EngineError::FromErrno("cannot read", path, errno);
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) throw EngineError::FromErrno("cannot read", path, errno);
+  if (!S_ISREG(status.st_mode)) throw EngineError("cannot read '" + path + "': not a regular file");
+  constexpr size_t BlockBytes = size_t{1} << 20;
+  const auto block = std::make_unique_for_overwrite<char[]>(BlockBytes);
+  IndexFileReader reader;
+  for (;;) {
+    const ssize_t count = ::read(file.Get(), block.get(), BlockBytes);
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw EngineError::FromErrno("cannot read", path, errno);
+    }
+    if (count == 0) break;
+    reader.Add(std::string_view(block.get(), static_cast<size_t>(count)));
+  }
+  return reader.Finish();
 }
 
 }  // namespace tocsmith::library

@@ -1,11 +1,15 @@
 #include "library/index_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
+#include "common/engine_error.h"
 #include "expect_entry.h"
+#include "test_support.h"
 
 namespace tocsmith::library {
 namespace {
@@ -20,6 +24,45 @@ const RfcEntry& EntryOf(const IndexFile& index, const std::string& number) {
   ADD_FAILURE() << "no entry for RFC " << number;
   static const RfcEntry none;
   return none;
+}
+
+Numbers NumbersOf(const IndexFile& index) {
+  Numbers numbers;
+  for (const RfcEntry& entry : index.Entries) numbers.push_back(entry.Number);
+  return numbers;
+}
+
+void ExpectSameIndex(const IndexFile& actual, const IndexFile& expected) {
+  EXPECT_EQ(actual.Problems, expected.Problems);
+  ASSERT_EQ(actual.Entries.size(), expected.Entries.size());
+  for (size_t i = 0; i < actual.Entries.size(); ++i) ExpectSameEntry(actual.Entries[i], expected.Entries[i]);
+}
+
+// `text` given to `reader` in pieces of `pieceBytes`.
+IndexFile ReadInPieces(IndexFileReader& reader, std::string_view text, size_t pieceBytes) {
+  for (size_t at = 0; at < text.size(); at += pieceBytes) reader.Add(text.substr(at, pieceBytes));
+  return reader.Finish();
+}
+
+// RFC `number`'s entry, its lines joined `bytes` long: a title of nine-letter
+// words, wrapped onto an indented line after every `wordsPerLine` words (0:
+// all on one line), then ". J. Postel. April 1969.".
+std::string EntryOfSize(const std::string& number, size_t bytes, size_t wordsPerLine) {
+  const std::string head = number + " ";
+  const std::string tail = ". J. Postel. April 1969.";
+  const size_t titleBytes = bytes - head.size() - tail.size();
+  std::string text = head;
+  size_t words = 0;
+  for (size_t i = 0; i < titleBytes; ++i) {
+    if (i % 10 != 9 || i + 1 == titleBytes) {
+      text.push_back('x');
+    } else if (wordsPerLine != 0 && ++words % wordsPerLine == 0) {
+      text += "\n     ";
+    } else {
+      text.push_back(' ');
+    }
+  }
+  return text + tail + "\n";
 }
 
 TEST(IndexFile, ReadsEntries) {
@@ -131,6 +174,214 @@ TEST(IndexFile, TheRfcEditorsIndex) {
   }
   EXPECT_EQ(EntryOf(index, "2119").Also, Numbers{"BCP0014"});
   EXPECT_EQ(EntryOf(index, "8496").Date, "October 2018");
+}
+
+// Every cut of a small index in two, and byte by byte, reads as the whole:
+// cuts fall inside numbers, between CR and LF, inside the blanks that end a
+// line or stand inside it, and between an entry's lines. One reader reads
+// them all, one after another.
+TEST(IndexFileReader, ReadsTheSameWhereverTheBytesAreCut) {
+  struct Case {
+    const char* name;
+    std::string text;
+    Numbers numbers;
+    Numbers problems;
+  };
+  const Case cases[] = {
+      {"CR LF lines",
+       "RFC INDEX\r\n\r\n"
+       "0001 Host  Software. S. Crocker. April 1969.  \r\n"
+       "     (Format: TXT=1 bytes)   (Status: UNKNOWN)\r\n"
+       "0014\r\n"
+       "     Not Issued.\r\n"
+       "1234567890 Not an entry.\r\n"
+       "0003 Documentation conventions. S.D. Crocker. April 1969.\r\n\r\n"
+       "0001 Again. S. Crocker. May 1969.\r\n",
+       {"1", "14", "3"},
+       {"line 10: RFC 1 listed again"}},
+      {"LF lines, the last without a line break",
+       "0002 Host software.  B. Duvall. April 1969.\t \n"
+       "\t(Obsoletes RFC0001)\n"
+       "not indented: ends the entry\n"
+       "     indented, after no entry\n"
+       "\x01    a control byte first: no entry's line\n"
+       "12345\n"
+       "     Network timetable. E. Shapiro. March 1969.\n"
+       "0005 Decode. J. Rulifson.   June 1969.   ",
+       {"2", "12345", "5"},
+       {}},
+      {"the last line a number alone",
+       "0007 Title. J. Postel. April 1969.\n"
+       "0007",
+       {"7"},
+       {"line 2: no title, authors and date"}},
+  };
+  IndexFileReader reader;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reader.Add(c.text);
+    const IndexFile whole = reader.Finish();
+    EXPECT_EQ(NumbersOf(whole), c.numbers);
+    EXPECT_EQ(whole.Problems, c.problems);
+    for (size_t cut = 0; cut <= c.text.size(); ++cut) {
+      SCOPED_TRACE("cut at " + std::to_string(cut));
+      reader.Add(std::string_view(c.text).substr(0, cut));
+      reader.Add(std::string_view(c.text).substr(cut));
+      ExpectSameIndex(reader.Finish(), whole);
+    }
+    SCOPED_TRACE("byte by byte");
+    ExpectSameIndex(ReadInPieces(reader, c.text, 1), whole);
+  }
+}
+
+// An entry too long, between two good ones, is reported at its first line
+// and left out; the next entry is read as ever. Blanks count where they stand
+// inside a line, not where they end one.
+TEST(IndexFileReader, SkipsAnEntryTooLong) {
+  struct Case {
+    const char* name;
+    std::string entry;
+    bool kept;
+  };
+  const std::string blanks(100 * 1024, ' ');
+  const Case cases[] = {
+      {"one line of 100 KB", EntryOfSize("0002", 100 * 1024, 0), false},
+      {"100 KB over many lines", EntryOfSize("0002", 100 * 1024, 8), false},
+      {"one byte too many", EntryOfSize("0002", MaxEntryBytes + 1, 8), false},
+      {"as long as may be", EntryOfSize("0002", MaxEntryBytes, 8), true},
+      {"blanks past the limit inside a line", "0002 Title." + blanks + "J. Postel. April 1969.\n", false},
+      {"blanks past the limit that end lines",
+       "0002 Title. J. Postel. April 1969." + blanks + "\r\n     (Status: UNKNOWN)" + blanks + "\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = "0001 Host Software. S. Crocker. April 1969.\n\n" + c.entry +
+                             "0003 Documentation conventions. S.D. Crocker. April 1969.\n";
+    for (size_t pieceBytes : {text.size(), size_t{4096}, size_t{1}}) {
+      SCOPED_TRACE("pieces of " + std::to_string(pieceBytes));
+      IndexFileReader reader;
+      const IndexFile index = ReadInPieces(reader, text, pieceBytes);
+      if (c.kept) {
+        EXPECT_EQ(NumbersOf(index), (Numbers{"1", "2", "3"}));
+        EXPECT_EQ(index.Problems, Numbers{});
+      } else {
+        EXPECT_EQ(NumbersOf(index), (Numbers{"1", "3"}));
+        EXPECT_EQ(index.Problems, Numbers{"line 3: an entry of more than 16384 bytes"});
+      }
+    }
+  }
+}
+
+// A line of 64 MB, given in blocks of 1 MiB as ReadIndexFile gives it and
+// never held whole by the test either.
+TEST(IndexFileReader, ReadsPastAGiantLine) {
+  struct Case {
+    const char* name;
+    char fill;
+    const char* after;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"one word", 'x', "", false},
+      {"blanks, then a word", ' ', "x", false},
+      {"blanks that end the line", ' ', "", true},
+  };
+  const size_t blockBytes = size_t{1} << 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IndexFileReader reader;
+    reader.Add("0001 Host Software. S. Crocker. April 1969.\n0002 Title. J. Postel. April 1969.");
+    const std::string block(blockBytes, c.fill);
+    for (int i = 0; i < 64; ++i) reader.Add(block);
+    reader.Add(c.after);
+    reader.Add("\n0003 Documentation conventions. S.D. Crocker. April 1969.\n");
+    const IndexFile index = reader.Finish();
+    if (c.kept) {
+      EXPECT_EQ(NumbersOf(index), (Numbers{"1", "2", "3"}));
+      EXPECT_EQ(index.Problems, Numbers{});
+    } else {
+      EXPECT_EQ(NumbersOf(index), (Numbers{"1", "3"}));
+      EXPECT_EQ(index.Problems, Numbers{"line 2: an entry of more than 16384 bytes"});
+    }
+  }
+}
+
+// Past the first problems only a count is kept; the entries after them are
+// still read.
+TEST(IndexFileReader, KeepsTheFirstProblemsAndCountsTheRest) {
+  struct Case {
+    const char* name;
+    size_t repeats;
+    size_t problems;
+    std::string last;
+  };
+  const Case cases[] = {
+      {"as many as are kept", MaxProblemsKept, MaxProblemsKept, "line 101: RFC 1 listed again"},
+      {"one more", MaxProblemsKept + 1, MaxProblemsKept + 1, "and 1 more entries skipped"},
+      {"thousands more", MaxProblemsKept + 5000, MaxProblemsKept + 1, "and 5000 more entries skipped"},
+  };
+  const std::string entry = "0001 Host Software. S. Crocker. April 1969.\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = entry;
+    for (size_t i = 0; i < c.repeats; ++i) text += entry;
+    text += "0002 Host software. B. Duvall. April 1969.\n";
+    const IndexFile index = ParseIndexFile(text);
+    EXPECT_EQ(NumbersOf(index), (Numbers{"1", "2"}));
+    ASSERT_EQ(index.Problems.size(), c.problems);
+    EXPECT_EQ(index.Problems.front(), "line 2: RFC 1 listed again");
+    EXPECT_EQ(index.Problems[MaxProblemsKept - 1], "line 101: RFC 1 listed again");
+    EXPECT_EQ(index.Problems.back(), c.last);
+  }
+}
+
+TEST(ReadIndexFile, ReadsWhatParseIndexFileReads) {
+  testing::TempDir dir;
+  // Entries of two lines each, some across the reads' 1 MiB blocks.
+  std::string large;
+  for (int n = 10001; n <= 40000; ++n) {
+    large += std::to_string(n) + " Protocol number " + std::to_string(n) + ". J. Postel.\r\n     April 1969.\r\n";
+  }
+  testing::WriteFile(dir.File("large.txt"), large);
+  struct Case {
+    const char* name;
+    std::string path;
+    size_t entries;
+  };
+  const Case cases[] = {
+      {"the small index", testing::Fixture("library/rfc-index.txt"), 5},
+      {"an index of a few blocks", dir.File("large.txt"), 30000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const IndexFile index = ReadIndexFile(c.path);
+    EXPECT_EQ(index.Entries.size(), c.entries);
+    ExpectSameIndex(index, ParseIndexFile(testing::ReadFile(c.path)));
+  }
+}
+
+TEST(ReadIndexFile, ThrowsNamingThePath) {
+  testing::TempDir dir;
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a missing file", dir.File("missing.txt"), "No such file or directory"},
+      {"a folder", dir.File(""), "not a regular file"},
+      {"a pipe without a writer", dir.File("pipe"), "not a regular file"},
+  };
+  ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ReadIndexFile(c.path);
+      ADD_FAILURE() << "no error";
+    } catch (const EngineError& error) {
+      EXPECT_EQ(std::string(error.what()), "cannot read '" + c.path + "': " + c.reason);
+    }
+  }
 }
 
 }  // namespace
