@@ -172,10 +172,17 @@ void AppendHtmlText(std::string& out, std::string_view utf8) { AppendEscaped(out
 
 void AppendAttribute(std::string& out, std::string_view utf8) { AppendEscaped(out, utf8, AttributeCare); }
 
-std::string LinkedDocumentHead(std::string_view title, const Outline& outline, std::string_view statusBlock) {
+std::string LinkedDocumentHead(std::string_view title, const Outline& outline, std::string_view statusBlock,
+                               std::string_view generator) {
   std::string head =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  if (!generator.empty()) {
+    head += "<meta name=\"generator\" content=\"";
+    AppendAttribute(head, generator);
+    head += "\">\n";
+  }
+  head += "<title>";
   AppendHtmlText(head, title);
   head += "</title>\n<style>\n";
   head += StyleSheet;

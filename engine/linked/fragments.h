@@ -34,11 +34,13 @@ size_t AppendEscapedCharacter(std::string& out, std::string_view utf8, size_t po
 // escaped too.
 void AppendAttribute(std::string& out, std::string_view utf8);
 
-// From the doctype to the jump bar, `statusBlock` (HTML written as it
+// From the doctype (with a <meta name="generator"> saying `generator`, none
+// when it is empty) to the jump bar, `statusBlock` (HTML written as it
 // stands, with the style rules of its classes; nothing when empty) and, when
 // the RFC has no table of contents of its own, the generated one; ends with
 // the opening of <main>.
-std::string LinkedDocumentHead(std::string_view title, const Outline& outline, std::string_view statusBlock = {});
+std::string LinkedDocumentHead(std::string_view title, const Outline& outline, std::string_view statusBlock = {},
+                               std::string_view generator = {});
 
 // The opening tag of a page; `id` may be empty.
 std::string PageOpening(std::string_view id);

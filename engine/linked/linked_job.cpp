@@ -25,13 +25,17 @@ void LinkedJob::Execute() noexcept {
   auto outcome = ConversionOutcome::Failed;
   try {
     outcome = Convert();
-  } catch (...) {
+  } catch (const std::exception& e) {
     // Convert has unwound: its files are closed.
+    failure_ = e.what();
+  } catch (...) {
+    failure_ = "an unknown error";
   }
   ReportOutcome(outcome, showStatus_, enableGenerate_);
 }
 
 ConversionOutcome LinkedJob::Convert() {
+  failure_.clear();
   LineReader reader;
   FragmentWriter writer;
   try {
@@ -39,7 +43,8 @@ ConversionOutcome LinkedJob::Convert() {
     reader.Open(settings_.InputPath);
     reader.SetRaw(true);
     writer.Create(settings_.OutputPath, reader.Identity());
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    failure_ = e.what();
     showStatus_(tocsmith::status::OpeningFailed);
     return ConversionOutcome::Failed;
   }
@@ -55,7 +60,7 @@ ConversionOutcome LinkedJob::Convert() {
 
   showStatus_(status::WritingPage);
   writer.WriteBytes(LinkedDocumentHead(DocumentTitle(outline, settings_.InputPath, settings_.InputName), outline,
-                                        settings_.StatusBlock));
+                                        settings_.StatusBlock, settings_.Generator));
   const TemplateRfcTargets templateTargets(settings_.RfcUrlTemplate);
   BodyWriter body(outline, settings_.Targets ? *settings_.Targets : templateTargets);
   writer.WriteInPlace([&body](std::string& out) { body.Begin(out); });
@@ -71,7 +76,8 @@ ConversionOutcome LinkedJob::Convert() {
   try {
     reader.Close();
     writer.Close();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    failure_ = e.what();
     showStatus_(tocsmith::status::ClosingFailed);
     return ConversionOutcome::Failed;
   }

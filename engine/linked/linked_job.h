@@ -25,6 +25,8 @@ struct LinkedSettings {
   // HTML written above the text, outside <main> (a library page's status
   // block); nothing when empty.
   std::string StatusBlock = {};
+  // What the page's <meta name="generator"> says; none when empty.
+  std::string Generator = {};
   // Called with the outline once the first reading has built it, before the
   // page is written, on the job's thread; nothing when empty.
   std::function<void(const Outline&)> OutlineRead = {};
@@ -54,8 +56,13 @@ class LinkedJob {
   // escape to the caller.
   ConversionOutcome Convert();
 
+  // Why the last Execute or Convert failed: the error's text, which names
+  // the file and the system's reason; empty when it did not fail.
+  const std::string& Failure() const noexcept { return failure_; }
+
  private:
   LinkedSettings settings_;
+  std::string failure_;
   ShowStatusFunction showStatus_;
   EnableGenerateFunction enableGenerate_;
 };
