@@ -20,7 +20,7 @@ namespace {
 
 void WriteError(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
-void PrintLine(const std::string& line) { WriteError(line + "\n"); }
+void PrintLine(const std::string& line) { WriteError(tocsmith::cli::PrintableText(line) + "\n"); }
 
 }  // namespace
 
