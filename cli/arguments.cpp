@@ -48,6 +48,8 @@ std::optional<std::string> CheckCombination(const Arguments& parsed, bool styleN
     }
   } else if (parsed.IndexFile) {
     return "--index belongs to --library";
+  } else if (parsed.Wait) {
+    return "--wait belongs to --library";
   }
   if (std::count(parsed.Inputs.begin(), parsed.Inputs.end(), StandardStreamName) > 1) {
     return "standard input (-) can be read only once";
@@ -117,6 +119,8 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
       parsed.FindTopics = true;
     } else if (isFlag({"--quiet", "-q"})) {
       parsed.Quiet = true;
+    } else if (isFlag({"--wait"})) {
+      parsed.Wait = true;
     } else if (arg == "--style") {
       ok = takeValue(style);
     } else if (arg == "--toc") {

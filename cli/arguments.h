@@ -23,6 +23,7 @@ struct Arguments {
   std::vector<std::string> Inputs;        // "-" at most once, for standard input
   std::optional<std::string> Library;     // the library's folder: build a site of the inputs
   std::optional<std::string> IndexFile;   // library: the RFC Editor's index file
+  bool Wait = false;                      // library: wait for another run that holds it
   unsigned Jobs = 1;                      // conversions run at a time
   bool Quiet = false;
   bool Help = false;
@@ -42,7 +43,7 @@ inline constexpr const char* Usage =
     "usage: tocsmith-cli [--style classic|linked] [--find-topics] [--toc TOCFILE]\n"
     "                    [--rfc-url TEMPLATE] [-o OUTPUT] [-q] [-j N] INPUT...\n"
     "       tocsmith-cli --library DIR [--index FILE] [--rfc-url TEMPLATE] [-q]\n"
-    "                    [-j N] INPUT...\n"
+    "                    [-j N] [--wait] INPUT...\n"
     "\n"
     "Converts paginated RFC text files into HTML pages. INPUT - reads standard\n"
     "input; its document goes to standard output unless -o says otherwise.\n"
@@ -70,6 +71,8 @@ inline constexpr const char* Usage =
     "  --index FILE      library: the RFC Editor's index file (rfc-index.txt;\n"
     "                    default: the one in an INPUT folder, else the RFCs'\n"
     "                    headers)\n"
+    "  --wait            library: when another run is updating DIR, wait for it\n"
+    "                    to end instead of stopping\n"
     "  -h, --help        show this help\n"
     "  --version         show the version\n"
     "\n"

@@ -1,5 +1,7 @@
 #include "library_command.h"
 
+#include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -56,6 +58,39 @@ std::string Plural(size_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
+// The library's notes as printed: quiet, of each kind but the library's own
+// only the first is printed and the others are counted, so that an index
+// file of a million faulty entries costs one line.
+class NotePrinter {
+ public:
+  NotePrinter(bool quiet, std::function<void(std::string_view)> print) : quiet_(quiet), print_(std::move(print)) {}
+
+  void Print(library::NoteKind kind, std::string_view note) {
+    if (quiet_ && kind != library::NoteKind::Library) {
+      std::lock_guard lock(mutex_);
+      if (counts_[kind]++ > 0) return;
+    }
+    print_("tocsmith-cli: " + PrintableText(note) + "\n");
+  }
+
+  // The count of the notes left out, a line for each kind.
+  void PrintLeftOut() {
+    std::lock_guard lock(mutex_);
+    for (const auto& [kind, count] : counts_) {
+      if (count < 2) continue;
+      const std::string_view about = kind == library::NoteKind::IndexEntry ? "entries of the index file" : "inputs skipped";
+      print_("tocsmith-cli: " + Plural(count - 1, "more note", "more notes") + " on " + std::string(about) +
+             " left out by -q\n");
+    }
+  }
+
+ private:
+  bool quiet_;
+  std::function<void(std::string_view)> print_;
+  std::mutex mutex_;
+  std::map<library::NoteKind, size_t> counts_;
+};
+
 }  // namespace
 
 int RunLibrary(const Arguments& arguments, bool terminal, const StatusReport::WriteFunction& write) {
@@ -65,7 +100,7 @@ int RunLibrary(const Arguments& arguments, bool terminal, const StatusReport::Wr
   try {
     inputs = library::GatherInputs(arguments.Inputs);
   } catch (const EngineError& e) {
-    print(std::string("tocsmith-cli: ") + e.what() + "\n");
+    print("tocsmith-cli: " + PrintableText(e.what()) + "\n");
     return 1;
   }
   std::vector<std::string> names;
@@ -78,25 +113,29 @@ int RunLibrary(const Arguments& arguments, bool terminal, const StatusReport::Wr
   settings.IndexFile = arguments.IndexFile.value_or(std::string());
   if (arguments.RfcUrl) settings.RfcUrlTemplate = *arguments.RfcUrl;
   settings.Jobs = arguments.Jobs;
+  settings.Wait = arguments.Wait;
+  NotePrinter notes(arguments.Quiet, print);
   const library::LibraryReporting reporting{
       .ShowStatus = [&report](size_t input, std::string_view text) { report.Show(input, text); },
       .Finish = [&report](size_t input, bool done) { report.Finish(input, done); },
       .Progress = [&progress](std::string_view phase, size_t done,
                               size_t all) { progress.Update(phase, done, all); },
-      .Note = [&print](std::string_view note) { print("tocsmith-cli: " + std::string(note) + "\n"); },
+      .Note = [&notes](library::NoteKind kind, std::string_view note) { notes.Print(kind, note); },
   };
   library::LibraryOutcome outcome;
   try {
     outcome = library::BuildLibrary(settings, inputs, reporting);
   } catch (const EngineError& e) {
     progress.Finish();
-    print(std::string("tocsmith-cli: ") + e.what() + "\n");
+    notes.PrintLeftOut();
+    print("tocsmith-cli: " + PrintableText(e.what()) + "\n");
     return 1;
   }
   progress.Finish();
+  notes.PrintLeftOut();
   if (!arguments.Quiet) {
     print(Plural(outcome.Written, "page", "pages") + " written, " + std::to_string(outcome.Kept) + " kept, " +
-          std::to_string(outcome.Removed) + " removed: " + outcome.IndexPath + "\n");
+          std::to_string(outcome.Removed) + " removed: " + PrintableText(outcome.IndexPath) + "\n");
   }
   return outcome.AllDone ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "library/index_page.h"
 
+#include "library/library_files.h"
 #include "linked/fragments.h"
 
 namespace tocsmith::library {
@@ -16,10 +17,12 @@ constexpr std::string_view Head = R"(<!DOCTYPE html>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <meta name="color-scheme" content="light dark">
-<meta name="generator" content="tocsmith">
+<meta name="generator" content="tocsmith library">
 <title>RFC library</title>
 <style>
 )";
+
+static_assert(Head.find(GeneratorMeta) != std::string_view::npos, "the index page carries the library's mark");
 
 // The style sheet after the line that sets --group, and the page up to its
 // heading.
@@ -331,7 +334,7 @@ void AppendRow(std::string& out, const IndexRow& row) {
     AppendText(out, row.Title);
   } else {
     out += "RFC ";
-    out += row.Number;
+    AppendText(out, row.Number);
   }
   out += "</a>";
   if (row.Absent) out += "<span class=\"mark\">absent</span>";
@@ -348,11 +351,16 @@ void AppendRow(std::string& out, const IndexRow& row) {
   AppendText(out, row.Status);
   out += "</td><td class=\"o\">";
   for (size_t i = 0; i < row.ObsoletedBy.size(); ++i) {
+    const auto& [name, href] = row.ObsoletedBy[i];
     if (i > 0) out += ", ";
+    if (href.empty()) {
+      AppendText(out, name);
+      continue;
+    }
     out += "<a href=\"";
-    linked::AppendAttribute(out, row.ObsoletedBy[i].second);
+    linked::AppendAttribute(out, href);
     out += "\">";
-    out += row.ObsoletedBy[i].first;
+    AppendText(out, name);
     out += "</a>";
   }
   out += "</td></tr>\n";

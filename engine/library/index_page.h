@@ -11,7 +11,9 @@ struct IndexRow {
   std::string Number;  // "2616"; empty for a document that is not an RFC
   std::string Href;    // its page in the library, or its address elsewhere when absent
   std::string Title, Authors, Date, Status;
-  std::vector<std::pair<std::string, std::string>> ObsoletedBy;  // number, address of its page
+  // Number and address of its page; an empty address for a document that
+  // is no RFC, which is shown as text.
+  std::vector<std::pair<std::string, std::string>> ObsoletedBy;
   bool Absent = false;  // named by the index file, not in the library
 };
 

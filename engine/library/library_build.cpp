@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/ascii.h"
 #include "common/engine_error.h"
 #include "common/file_descriptor.h"
 #include "common/read_remaining.h"
@@ -22,6 +23,7 @@
 #include "library/index_file.h"
 #include "library/index_page.h"
 #include "library/input_outline.h"
+#include "library/library_files.h"
 #include "library/library_state.h"
 #include "library/library_targets.h"
 #include "library/local_pages.h"
@@ -37,15 +39,39 @@ namespace fs = std::filesystem;
 
 // Raised whenever what a page is made of changes shape or its links are made
 // otherwise, so that an older library is written again whole.
-constexpr std::string_view FormatVersion = "3";
+constexpr std::string_view FormatVersion = "4";
 
-std::string ReadWholeFile(const std::string& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+// A state file larger than this is not one the library wrote: thousands of
+// RFCs take a few megabytes.
+constexpr size_t MaxStateBytes = size_t{256} << 20;
+
+// One of the library's own files in its folder, never followed through a
+// link. Throws EngineError, also for a file of more than `limit` bytes.
+std::string ReadOwnFile(const std::string& path, size_t limit) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (!file.IsOpen()) throw EngineError::FromErrno("cannot read", path, errno);
   struct stat status {};
   if (::fstat(file.Get(), &status) != 0) throw EngineError::FromErrno("cannot read", path, errno);
   if (!S_ISREG(status.st_mode)) throw EngineError("cannot read '" + path + "': not a regular file");
+  if (static_cast<uint64_t>(status.st_size) > limit) throw EngineError("cannot read '" + path + "': too large");
   return ReadRemaining(file.Get(), "cannot read", path);
+}
+
+// The RFC number of a page name that PageName gives ("rfc2616.html");
+// nothing for any other name.
+std::optional<std::string> RfcNumberOfPageName(std::string_view page) {
+  if (!page.starts_with("rfc") || !page.ends_with(".html")) return std::nullopt;
+  const std::string_view number = page.substr(3, page.size() - 8);
+  if (!IsRfcNumber(number) || number.front() == '0') return std::nullopt;
+  return std::string(number);
+}
+
+// `text` with every `from` replaced by `to`.
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
 }
 
 // Runs work(i) for every i below `count`, `jobs` at a time (the calling
@@ -113,12 +139,13 @@ uint64_t HashLinks(const std::vector<std::string>& links, const LocalPages& page
   return hash;
 }
 
-// The page's address in an href: the characters a file name may hold that
-// an address reads otherwise are escaped.
+// The page's address in an href: a relative reference that no file name can
+// turn into another scheme ("javascript:x.html"), another folder or a query:
+// "./" and every byte but letters, digits and "-._~" percent-encoded.
 std::string PageHref(std::string_view page) {
-  std::string href;
+  std::string href = "./";
   for (const char c : page) {
-    if (c == '%' || c == '#' || c == '?' || c == ' ' || c == '"' || static_cast<unsigned char>(c) < 0x20) {
+    if (!IsAlnum(c) && c != '-' && c != '.' && c != '_' && c != '~') {
       static constexpr char Hex[] = "0123456789ABCDEF";
       href += '%';
       href += Hex[static_cast<unsigned char>(c) >> 4];
@@ -166,7 +193,13 @@ class LibraryRun {
   // change.
   bool PageIsThere(const std::string& page) const { return inFolder_.contains(page); }
   IndexFile ReadIndex();
-  bool LoadState();
+  std::optional<IndexFile> ReadIndexUnlessAsLastRead();
+  void MakeFolder() const;
+  enum class StateFound { Good, Missing, Damaged };
+  StateFound LoadState();
+  void ListFolder();
+  void AdoptMarkedPages();
+  void RefuseToEmpty() const;
   void LoadPageDetails();
   void AssignPages();
   bool NothingChanged() const;
@@ -196,27 +229,105 @@ class LibraryRun {
 };
 
 IndexFile LibraryRun::ReadIndex() {
-  IndexFile index = ParseIndexFile(ReadWholeFile(index_.Path));
+  IndexFile index = ReadIndexFile(index_.Path);
   if (index.Entries.empty()) throw EngineError("the index file '" + index_.Path + "' holds no RFC entry");
   index_.Problems = std::move(index.Problems);
   return index;
 }
 
-// False when there is a state file that cannot be read.
-bool LibraryRun::LoadState() {
+// Stamped before it is read, like the inputs. An index file that the last
+// run read as it stands now is read only when a page may change.
+std::optional<IndexFile> LibraryRun::ReadIndexUnlessAsLastRead() {
+  if (index_.Path.empty()) return std::nullopt;
+  const auto stamp = StampOf(index_.Path);
+  if (stamp) index_.Stamp = *stamp;
+  if (stamp && old_.Index.Path == index_.Path && old_.Index.Stamp == *stamp) {
+    index_.Problems = old_.Index.Problems;
+    return std::nullopt;
+  }
+  return ReadIndex();
+}
+
+void LibraryRun::MakeFolder() const {
+  std::error_code error;
+  fs::create_directories(directory_, error);
+  if (error || !fs::is_directory(directory_)) {
+    throw EngineError::FromErrno("cannot make the library's folder", directory_.string(),
+                                 error ? error.value() : ENOTDIR);
+  }
+}
+
+LibraryRun::StateFound LibraryRun::LoadState() {
   const std::string path = InDirectory(StateFileName);
   struct stat status {};
-  if (::lstat(path.c_str(), &status) != 0) return true;
+  if (::lstat(path.c_str(), &status) != 0 && errno == ENOENT) return StateFound::Missing;
   std::optional<LibraryState> state;
   try {
-    oldStateText_ = ReadWholeFile(path);
+    oldStateText_ = ReadOwnFile(path, MaxStateBytes);
     state = ParseState(oldStateText_, PageFields::Identity);
   } catch (const EngineError&) {
   }
-  if (!state) return false;
+  if (!state) {
+    oldStateText_.clear();
+    return StateFound::Damaged;
+  }
   old_ = std::move(*state);
   for (size_t i = 0; i < old_.Pages.size(); ++i) oldByPage_.emplace(old_.Pages[i].Page, i);
-  return true;
+  return StateFound::Good;
+}
+
+// Notes the names in the folder. Temporary files of an interrupted run go:
+// only a run that holds the lock comes here, and it has made none yet.
+void LibraryRun::ListFolder() {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory_, error)) {
+    std::string name = entry.path().filename().string();
+    if (IsTemporaryName(name)) {
+      ::unlink(entry.path().c_str());
+    } else {
+      inFolder_.insert(std::move(name));
+    }
+  }
+  if (error) throw EngineError::FromErrno("cannot list folder", directory_.string(), error.value());
+}
+
+// Without a state to say which pages are the library's, those that carry its
+// mark are: listed as if the last run had written them from no input, they
+// are written again or, with no input left, removed.
+void LibraryRun::AdoptMarkedPages() {
+  std::vector<std::string> names;
+  for (const std::string& name : inFolder_) {
+    if (IsPageFileName(name) && CarriesMark(InDirectory(name))) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  for (std::string& name : names) {
+    PageRecord record;
+    record.Header.Number = RfcNumberOfPageName(name).value_or(std::string());
+    record.DocumentTitle = name;
+    record.Page = std::move(name);
+    oldByPage_.emplace(record.Page, old_.Pages.size());
+    old_.Pages.push_back(std::move(record));
+  }
+}
+
+// An empty folder of inputs is more often a mirror gone missing (unmounted,
+// renamed) than a wish to empty the library.
+void LibraryRun::RefuseToEmpty() const {
+  const auto& inputs = inputs_.Inputs;
+  const bool anyRfc =
+      std::any_of(inputs.begin(), inputs.end(), [](const LibraryInput& input) { return !input.Number.empty(); });
+  const size_t rfcPages = std::count_if(old_.Pages.begin(), old_.Pages.end(), [](const PageRecord& record) {
+    return RfcNumberOfPageName(record.Page).has_value();
+  });
+  std::string refusal;
+  if (inputs.empty() && !old_.Pages.empty()) {
+    refusal = "the inputs hold no document, and the library in '" + directory_.string() + "' has " +
+              std::to_string(old_.Pages.size()) + (old_.Pages.size() == 1 ? " page" : " pages");
+  } else if (!anyRfc && rfcPages > 0) {
+    refusal = "the inputs hold no RFC, and the library in '" + directory_.string() + "' has " +
+              std::to_string(rfcPages) + (rfcPages == 1 ? " page of an RFC" : " pages of RFCs");
+  }
+  if (!refusal.empty()) throw EngineError(refusal + ": nothing was changed (remove the folder to start again)");
 }
 
 // What LoadState left out of the pages' records, once a run needs it.
@@ -274,16 +385,15 @@ void LibraryRun::AssignPages() {
       problem = input.Number.empty() || first.Number != input.Number
                     ? "its page " + page + " is already " + first.Path + "'s"
                     : "RFC " + input.Number + " is already given by " + first.Path;
-    } else if (page == IndexPageName || page == StateFileName || IsTemporaryName(page)) {
+    } else if (IsReservedName(page)) {
       problem = "its page would be named " + page + ", which the library keeps for itself";
-    } else if (!oldByPage_.contains(page)) {
-      struct stat status {};
-      if (::lstat(InDirectory(page).c_str(), &status) == 0) {
-        problem = InDirectory(page) + " was not written by the library and is left alone";
-      }
+    } else if (!IsPageFileName(page)) {
+      problem = "its page would be named " + page + ", which is no name for a page";
+    } else if (!oldByPage_.contains(page) && PageIsThere(page) && !CarriesMark(InDirectory(page))) {
+      problem = InDirectory(page) + " was not written by the library and is left alone";
     }
     if (!problem.empty()) {
-      reporting_.Note(input.Path + " skipped: " + problem);
+      reporting_.Note(NoteKind::InputSkipped, input.Path + " skipped: " + problem);
       continue;
     }
     owners.emplace(page, i);
@@ -316,9 +426,10 @@ void LibraryRun::ReadInputs() {
         records_[i] = ReadInput(input, page);
         records_[i]->Stamp = *stamp;
         fresh_[i] = 1;
-      } catch (const std::exception&) {
+      } catch (const std::exception& e) {
         reporting_.ShowStatus(i, tocsmith::status::OpeningFailed);
         reporting_.ShowStatus(i, tocsmith::status::Failed);
+        reporting_.ShowStatus(i, e.what());
         failed_[i] = 1;
         if (previous) {
           reporting_.ShowStatus(i, status::PreviousPageKept);
@@ -361,6 +472,9 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
   for (size_t i = 0; i < count; ++i) {
     if (rewrite_[i]) order.push_back(i);
   }
+  // Pages new to the folder first: a page written again that links to a new
+  // one then finds it there already.
+  std::stable_partition(order.begin(), order.end(), [&](size_t i) { return !PageIsThere(records_[i]->Page); });
   ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
     const size_t i = order[k];
     PageRecord& record = *records_[i];
@@ -373,30 +487,28 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     job.RfcUrlTemplate = settings_.RfcUrlTemplate;
     job.Targets = &recording;
     job.StatusBlock = blocks[i];
+    job.Generator = GeneratorMark;
     if (!record.Header.Number.empty()) {
       job.OutlineRead = [this, &record](const linked::Outline& outline) {
         localPages_.Settle(record.Header.Number, PackSectionIds(outline.sectionIds));
       };
     }
-    std::string last;
-    linked::LinkedJob conversion(
-        std::move(job),
-        [&](std::string_view text) {
-          last.assign(text);
-          reporting_.ShowStatus(i, text);
-        },
-        nullptr);
+    linked::LinkedJob conversion(std::move(job), [&](std::string_view text) { reporting_.ShowStatus(i, text); },
+                                 nullptr);
     conversion.Execute();
     bool placed = false;
-    if (last == tocsmith::status::Done) {
+    if (conversion.Failure().empty()) {
       try {
         RenameIntoPlace(temporary, path);
         placed = true;
-      } catch (const EngineError&) {
+      } catch (const EngineError& e) {
         reporting_.ShowStatus(i, tocsmith::status::ClosingFailed);
+        reporting_.ShowStatus(i, e.what());
       }
     } else {
       ::unlink(temporary.c_str());
+      // The page is what failed to be written, not its temporary name.
+      reporting_.ShowStatus(i, ReplaceAll(conversion.Failure(), temporary, path));
     }
     if (placed) {
       record.StatusHash = StableHash(blocks[i]);
@@ -466,7 +578,10 @@ std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryT
     row.Date = entry.Date;
     row.Status = entry.Status;
     row.Absent = absent;
-    for (const std::string& successor : entry.ObsoletedBy) row.ObsoletedBy.emplace_back(successor, targets.Page(successor));
+    for (const std::string& successor : entry.ObsoletedBy) {
+      // The index names documents that are no RFC too ("NIC7724"): text.
+      row.ObsoletedBy.emplace_back(successor, IsRfcNumber(successor) ? targets.Page(successor) : std::string());
+    }
     contents.Rfcs.push_back(std::move(row));
   };
   for (const auto& record : records_) {
@@ -500,46 +615,34 @@ std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryT
 }
 
 LibraryOutcome LibraryRun::Run() {
-  const bool stateReadable = LoadState();
   index_.Path = settings_.IndexFile.empty() ? inputs_.FolderIndex : settings_.IndexFile;
-  // Stamped before it is read, like the inputs. An index file that the last
-  // run read as it stands now is read only when a page may change.
   std::optional<IndexFile> index;
-  const auto indexStamp = index_.Path.empty() ? std::optional<InputStamp>() : StampOf(index_.Path);
-  if (indexStamp) index_.Stamp = *indexStamp;
-  const bool indexAsLastRead = index_.Path.empty() || (indexStamp && old_.Index.Path == index_.Path &&
-                                                        old_.Index.Stamp == index_.Stamp);
-  if (indexAsLastRead) {
-    index_.Problems = old_.Index.Problems;
-  } else {
-    index = ReadIndex();
-  }
-  for (const std::string& problem : index_.Problems) reporting_.Note(index_.Path + ": " + problem + " (skipped)");
-
+  // A folder not there yet has no state to compare with: the index file is
+  // read, and found wanting, before the folder is made.
   std::error_code error;
-  fs::create_directories(directory_, error);
-  if (error || !fs::is_directory(directory_)) {
-    throw EngineError::FromErrno("cannot make the library's folder", directory_.string(),
-                                 error ? error.value() : ENOTDIR);
+  const bool folderThere = fs::is_directory(directory_, error);
+  if (!folderThere) index = ReadIndexUnlessAsLastRead();
+  MakeFolder();
+  const LibraryLock lock(settings_.Directory, settings_.Wait, [&] {
+    reporting_.Note(NoteKind::Library, "waiting for the other run that is updating " + directory_.string());
+  });
+  const StateFound state = LoadState();
+  if (folderThere) index = ReadIndexUnlessAsLastRead();
+  for (const std::string& problem : index_.Problems) {
+    reporting_.Note(NoteKind::IndexEntry, index_.Path + ": " + problem + " (skipped)");
   }
-  if (!stateReadable) {
-    reporting_.Note(InDirectory(StateFileName) +
-                    " cannot be read: the library is made again, and files it does not list are left alone");
-  }
+  ListFolder();
   const std::string indexPath = InDirectory(IndexPageName);
-  struct stat status {};
-  if (old_.Pages.empty() && old_.Settings.empty() && ::lstat(indexPath.c_str(), &status) == 0) {
+  if (state != StateFound::Good && PageIsThere(std::string(IndexPageName)) && !CarriesMark(indexPath)) {
     throw EngineError(indexPath + " was not written by the library: it is left alone, choose another folder");
   }
-  // Temporary files of an interrupted run go; the other names are noted.
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory_, error)) {
-    std::string name = entry.path().filename().string();
-    if (IsTemporaryName(name)) {
-      ::unlink(entry.path().c_str());
-    } else {
-      inFolder_.insert(std::move(name));
-    }
+  if (state == StateFound::Damaged) {
+    AdoptMarkedPages();
+    reporting_.Note(NoteKind::Library, InDirectory(StateFileName) +
+                                           " is damaged: the library is made again whole, and of the files there "
+                                           "only those that carry its mark are replaced or removed");
   }
+  RefuseToEmpty();
   settingsKey_ = std::string(FormatVersion) + " " + settings_.RfcUrlTemplate;
 
   AssignPages();
@@ -577,9 +680,10 @@ LibraryOutcome LibraryRun::Run() {
   const std::string indexText = IndexPageText(catalogue, targets);
   std::string current;
   try {
+    struct stat status {};
     if (::lstat(indexPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
         static_cast<size_t>(status.st_size) == indexText.size()) {
-      current = ReadWholeFile(indexPath);
+      current = ReadOwnFile(indexPath, indexText.size());
     }
   } catch (const EngineError&) {
   }

@@ -16,6 +16,7 @@ struct LibrarySettings {
   std::string IndexFile;   // the RFC Editor's index file; empty: the inputs' folder's, else none
   std::string RfcUrlTemplate = std::string(linked::DefaultRfcUrl);  // for RFCs the library lacks
   unsigned Jobs = 1;       // inputs read and pages written at a time
+  bool Wait = false;       // another run holds the library: wait for it instead of failing
 };
 
 // The status texts of the library's own steps; each input also shows the
@@ -26,6 +27,13 @@ inline constexpr std::string_view PreviousPageKept = "The previous page is kept"
 inline constexpr std::string_view ReadingInputs = "Reading the inputs";
 inline constexpr std::string_view WritingPages = "Writing the pages";
 }  // namespace status
+
+// What a note is about.
+enum class NoteKind {
+  IndexEntry,    // an entry of the index file skipped
+  InputSkipped,  // an input skipped: its page clashes or is not the library's
+  Library,       // the library as a whole: its state, its lock
+};
 
 // How a run reports. Every function may be called from any thread and must
 // not be empty.
@@ -38,8 +46,9 @@ struct LibraryReporting {
   // Progress of a phase (status::ReadingInputs, status::WritingPages).
   std::function<void(std::string_view phase, size_t done, size_t all)> Progress;
   // A note on the library as a whole: a duplicate number, a page name that
-  // clashes, an entry of the index file that could not be read.
-  std::function<void(std::string_view note)> Note;
+  // clashes, an entry of the index file that could not be read; `kind` says
+  // which notes are alike, so that a front end may count them.
+  std::function<void(NoteKind kind, std::string_view note)> Note;
 };
 
 // What a run did.
@@ -56,11 +65,15 @@ struct LibraryOutcome {
 // style with its status block, links to the library's own pages and
 // headings, and the index page. Only what changed is written again; every
 // file appears whole (temporary name, then renamed); files the library did
-// not write are never changed or removed. An input that fails keeps its
-// previous page. Throws EngineError, before anything is written, when the
-// index file cannot be read or holds no entry, the folder cannot be made, or
-// an index.html there is not the library's; a failure while writing the index
-// page or the state also throws, leaving the previous library usable.
+// not write are never changed or removed: those it writes carry its mark
+// (GeneratorMark), which also tells them when its state is damaged. One run
+// at a time holds the library (LibraryLock). An input that fails keeps its
+// previous page, and its status texts say why. Throws EngineError, before
+// anything is written, when the index file cannot be read or holds no entry,
+// the folder cannot be made, another run holds the library, an index.html
+// there is not the library's, or the inputs hold no RFC while the library
+// has pages; a failure while writing the index page or the state also
+// throws, leaving the previous library usable.
 LibraryOutcome BuildLibrary(const LibrarySettings& settings, const GatheredInputs& inputs,
                             const LibraryReporting& reporting);
 

@@ -1,10 +1,14 @@
 #include "library/library_inputs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "common/engine_error.h"
+#include "common/file_descriptor.h"
 #include "common/text.h"
 #include "library/rfc_entry.h"
 
@@ -22,12 +26,28 @@ std::optional<std::string> RfcNumberOfFileName(std::string_view fileName) {
   return number;
 }
 
+namespace {
+
+// A file named on the command line that is not there, or cannot be read,
+// is most likely a mistake (a mirror renamed, a typo): better stopped before
+// the library changes than taken for an input that failed.
+void CheckReadable(const std::string& name) {
+  FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!file.IsOpen()) throw EngineError::FromErrno("cannot read input", name, errno);
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) throw EngineError::FromErrno("cannot read input", name, errno);
+  if (!S_ISREG(status.st_mode)) throw EngineError("cannot read input '" + name + "': not a regular file");
+}
+
+}  // namespace
+
 GatheredInputs GatherInputs(const std::vector<std::string>& names) {
   namespace fs = std::filesystem;
   GatheredInputs gathered;
   for (const std::string& name : names) {
     std::error_code error;
     if (!fs::is_directory(name, error)) {
+      CheckReadable(name);
       const auto number = RfcNumberOfFileName(fs::path(name).filename().string());
       gathered.Inputs.push_back({name, number.value_or(std::string())});
       continue;

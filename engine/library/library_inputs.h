@@ -25,8 +25,9 @@ struct GatheredInputs {
 
 // Expands the inputs: a folder gives its files named rfcN.txt (any number of
 // leading zeros) and its rfc-index.txt; any other name is one document, an
-// RFC when its name is rfcN.txt. A name that is not there stays, so that
-// reading it fails. Throws EngineError for a folder that cannot be listed.
+// RFC when its name is rfcN.txt. Throws EngineError for a folder that cannot
+// be listed and for a name that is neither a folder nor a regular file that
+// can be read (a file of a folder that cannot be read fails as an input).
 GatheredInputs GatherInputs(const std::vector<std::string>& names);
 
 }  // namespace tocsmith::library

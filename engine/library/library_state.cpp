@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "library/library_files.h"
+
 namespace tocsmith::library {
 namespace {
 
@@ -133,7 +135,7 @@ std::optional<PageRecord> ParseRecord(std::string_view line, PageFields wanted) 
   record.Input = Unescape(fields[InputField]);
   static_assert(ChangedField - DeviceField + 1 == StampFieldCount);
   if (!ParseStamp(&fields[DeviceField], record.Stamp) || !ParseNumber(fields[StatusHashField], record.StatusHash) ||
-      !ParseNumber(fields[LinksHashField], record.LinksHash) || record.Page.empty()) {
+      !ParseNumber(fields[LinksHashField], record.LinksHash) || !IsPageFileName(record.Page)) {
     return std::nullopt;
   }
   if (wanted == PageFields::Identity) return record;

@@ -12,9 +12,6 @@
 
 namespace tocsmith::library {
 
-// The name of the library's one hidden file in its folder.
-inline constexpr std::string_view StateFileName = ".tocsmith-library";
-
 // What tells whether an input file changed since its page was written.
 struct InputStamp {
   dev_t Device = 0;
@@ -75,7 +72,9 @@ enum class PageFields {
 
 // Reads what FormatState wrote, or the state of an earlier version, which
 // knows no index file and no index page (their stamps match no file);
-// nothing for a text that is not such a state, whatever `wanted`. Pure.
+// nothing for a text that is not such a state, whatever `wanted`, and for
+// one that lists a page under a name the library would not give it (see
+// IsPageFileName): a state that names "../x" or "/x" is damaged. Pure.
 std::optional<LibraryState> ParseState(std::string_view text, PageFields wanted = PageFields::All);
 
 // A stable 64-bit hash (FNV-1a) of `bytes`, the same from run to run.

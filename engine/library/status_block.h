@@ -4,13 +4,11 @@
 #include <string_view>
 
 #include "library/catalogue.h"
+#include "library/library_files.h"
 #include "library/rfc_entry.h"
 #include "linked/rfc_targets.h"
 
 namespace tocsmith::library {
-
-// The name of the library's index page, which every status block links to.
-inline constexpr std::string_view IndexPageName = "index.html";
 
 // The HTML of a library page's status block, written above the text, outside
 // <main>: number, title, date, status and the relations Obsoletes, Obsoleted

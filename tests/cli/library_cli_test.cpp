@@ -14,33 +14,12 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "library_texts.h"
 
 namespace tocsmith::cli::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A small RFC: a two-column header (relation lines such as "Obsoletes: 1"
-// in the left column), a centred title and `body`.
-std::string RfcText(int number, const std::string& title, const std::vector<std::string>& relations,
-                    const std::string& body) {
-  std::vector<std::string> left = {"Network Working Group", "Request for Comments: " + std::to_string(number)};
-  left.insert(left.end(), relations.begin(), relations.end());
-  left.push_back("Category: Informational");
-  const std::vector<std::string> right = {"A. Writer", "Example Labs", "March 2024"};
-  std::string text;
-  for (size_t i = 0; i < std::max(left.size(), right.size()); ++i) {
-    const std::string l = i < left.size() ? left[i] : "";
-    const std::string r = i < right.size() ? right[i] : "";
-    text += l + std::string(72 - l.size() - r.size(), ' ') + r + "\n";
-  }
-  text += "\n\n" + std::string((72 - title.size()) / 2, ' ') + title + "\n\n" + body;
-  return text;
-}
-
-const std::string FirstBody = "1.  Introduction\n\n   Hello.\n\n2.  Details\n\n   More text.\n";
-const std::string SecondBody =
-    "1.  Introduction\n\n   See Section 2 of RFC 1, and RFC 7.\n\n2.  Details\n\n   More text.\n";
 
 // The inode of each file in the folder: a file written again is a new file
 // renamed into place, so its inode changes.
@@ -378,7 +357,7 @@ TEST_F(LibraryCli, DuplicatesAndNameClashesAreReportedAndSkipped) {
   EXPECT_TRUE(fs::exists(Site("draft-mine.html")));
   const std::string index = ReadFile(Site("index.html"));
   EXPECT_NE(index.find("Other documents"), std::string::npos);
-  EXPECT_NE(index.find("href=\"draft-mine.html\""), std::string::npos);
+  EXPECT_NE(index.find("href=\"./draft-mine.html\""), std::string::npos);
 }
 
 TEST_F(LibraryCli, AnIndexFileThatCannotServeStopsBeforeAnythingIsWritten) {

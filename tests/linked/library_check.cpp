@@ -1,5 +1,6 @@
 #include "library_check.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,22 @@ namespace tocsmith::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The file name a relative link's path names: without "./", percent-decoded.
+std::string FileOfPath(std::string path) {
+  if (path.starts_with("./")) path.erase(0, 2);
+  std::string file;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == '%' && i + 2 < path.size() && std::isxdigit(static_cast<unsigned char>(path[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(path[i + 2]))) {
+      file.push_back(static_cast<char>(std::stoi(path.substr(i + 1, 2), nullptr, 16)));
+      i += 2;
+    } else {
+      file.push_back(path[i]);
+    }
+  }
+  return file;
+}
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -139,7 +156,10 @@ LibraryReport CheckLibrary(const std::string& folder, const std::map<std::string
       }
       ++report.LocalLinks;
       const size_t hash = href->find('#');
-      const std::string file = hash == 0 ? name : href->substr(0, hash);
+      if (href->substr(0, href->find_first_of("/?#")).find(':') != std::string::npos) {
+        Fail(report, name + ": the link " + *href + " reads as a scheme of its own");
+      }
+      const std::string file = hash == 0 ? name : FileOfPath(href->substr(0, hash));
       const std::string id = hash == std::string::npos ? "" : href->substr(hash + 1);
       if (file != name) ++report.CrossFileLinks;
       const auto target = ids.find(file);

@@ -109,5 +109,40 @@ TEST(LibraryState, RefusesWhatItDidNotWrite) {
   }
 }
 
+// A page is a plain name in the library's folder that the library could
+// have given; a state that names any other file is damaged, for a run would
+// replace or remove what it names.
+TEST(LibraryState, RefusesPagesTheLibraryWouldNotName) {
+  struct Case {
+    const char* name;
+    std::string page;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"up a folder", "../somefile.html"},
+      {"in a folder", "sub/rfc1.html"},
+      {"absolute", "/etc/passwd.html"},
+      {"the folder itself", ".."},
+      {"not a page", "notes.txt"},
+      {"the index page", "index.html"},
+      {"the state", ".tocsmith-library"},
+      {"the lock", ".tocsmith-lock"},
+      {"a temporary file", ".tocsmith-tmp-1-2-rfc1.html"},
+      {"a NUL", std::string("rfc1\0.html", 10)},
+      {"too long for a file name", std::string(300, 'x') + ".html"},
+  };
+  for (const Case& c : cases) {
+    LibraryState state = SampleState();
+    state.Pages[0].Page = c.page;
+    EXPECT_FALSE(ParseState(FormatState(state))) << c.name;
+    EXPECT_FALSE(ParseState(FormatState(state), PageFields::Identity)) << c.name;
+  }
+  for (const std::string page : {"rfc1.html", "draft-foo.html", "javascript:alert(1).html", "a\nb.html"}) {
+    LibraryState state = SampleState();
+    state.Pages[0].Page = page;
+    EXPECT_TRUE(ParseState(FormatState(state))) << page;
+  }
+}
+
 }  // namespace
 }  // namespace tocsmith::library
