@@ -9,6 +9,8 @@
 
 #include "library/catalogue.h"
 #include "library/index_file.h"
+#include "library/library_files.h"
+#include "library/library_state.h"
 #include "library/rfc_header.h"
 #include "library/status_block.h"
 #include "linked/outline.h"
@@ -30,6 +32,12 @@ bool Holds(const std::vector<std::string>& list, const std::string& number) {
   return std::find(list.begin(), list.end(), number) != list.end();
 }
 
+bool SameEntry(const library::RfcEntry& a, const library::RfcEntry& b) {
+  return a.Number == b.Number && a.Title == b.Title && a.Authors == b.Authors && a.Date == b.Date &&
+         a.Status == b.Status && a.Obsoletes == b.Obsoletes && a.ObsoletedBy == b.ObsoletedBy &&
+         a.Updates == b.Updates && a.UpdatedBy == b.UpdatedBy && a.Also == b.Also && a.NotIssued == b.NotIssued;
+}
+
 size_t Count(const std::string& text, std::string_view what) {
   size_t count = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
@@ -38,7 +46,24 @@ size_t Count(const std::string& text, std::string_view what) {
 
 }  // namespace
 
+// The state file: whatever a text gives, no page of it lies outside the
+// library's folder or is one of its own files, and it reads back as written.
+void CheckStateReader(std::string_view input) {
+  const auto state = library::ParseState(input);
+  const auto identity = library::ParseState(input, library::PageFields::Identity);
+  Require(state.has_value() == identity.has_value(), "a state is read whole or not at all, however much is taken");
+  if (!state) return;
+  Require(identity->Pages.size() == state->Pages.size(), "both readings list the same pages");
+  for (const library::PageRecord& record : state->Pages) {
+    Require(library::IsPageFileName(record.Page), "a state lists plain page names in the folder");
+  }
+  const std::string text = library::FormatState(*state);
+  const auto again = library::ParseState(text);
+  Require(again && library::FormatState(*again) == text, "a state reads back as it was written");
+}
+
 void CheckLibraryReaders(std::string_view input) {
+  CheckStateReader(input);
   library::IndexFile index = library::ParseIndexFile(input);
   std::set<std::string> numbers;
   for (const library::RfcEntry& entry : index.Entries) {
@@ -50,7 +75,21 @@ void CheckLibraryReaders(std::string_view input) {
       }
     }
   }
-  for (const std::string& problem : index.Problems) Require(problem.starts_with("line "), "a problem names its line");
+  Require(index.Problems.size() <= library::MaxProblemsKept + 1, "an index keeps a bounded count of problems");
+  for (size_t i = 0; i < index.Problems.size(); ++i) {
+    // Past the problems kept, one text counts the rest.
+    Require(index.Problems[i].starts_with(i < library::MaxProblemsKept ? "line " : "and "), "a problem names its line");
+  }
+  library::IndexFileReader reader;
+  for (size_t at = 0; at < input.size();) {
+    const size_t piece = 1 + (input.size() + at) % 17;
+    reader.Add(input.substr(at, piece));
+    at += piece;
+  }
+  const library::IndexFile pieces = reader.Finish();
+  Require(pieces.Problems == index.Problems && pieces.Entries.size() == index.Entries.size() &&
+              std::equal(pieces.Entries.begin(), pieces.Entries.end(), index.Entries.begin(), SameEntry),
+          "an index read in pieces reads as the whole");
 
   linked::OutlineBuilder builder;
   for (size_t from = 0; from < input.size();) {

@@ -8,7 +8,9 @@ namespace tocsmith::fuzz {
 // catalogue of both and the status block of each entry, and aborts when a
 // property that must always hold is broken: numbers are digits without
 // leading zeros, each number has one entry, every relation between two
-// entries is held both ways, the blocks' links are closed.
+// entries is held both ways, the blocks' links are closed. Also reads it as
+// the library's state file: a state names no page outside the library's
+// folder and reads back as written.
 void CheckLibraryReaders(std::string_view input);
 
 }  // namespace tocsmith::fuzz
