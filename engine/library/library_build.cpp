@@ -214,6 +214,7 @@ class LibraryRun {
   const LibraryReporting& reporting_;
   fs::path directory_;
   std::unordered_set<std::string> inFolder_;  // the names in the folder as the run began
+  std::vector<std::string> staleTemporaries_;  // the paths of the temporary files there
   std::string settingsKey_;
   IndexRecord index_;  // the index file of this run
   LibraryState old_;
@@ -276,14 +277,14 @@ LibraryRun::StateFound LibraryRun::LoadState() {
   return StateFound::Good;
 }
 
-// Notes the names in the folder. Temporary files of an interrupted run go:
-// only a run that holds the lock comes here, and it has made none yet.
+// Notes the names in the folder, and the temporary files that an
+// interrupted run left there.
 void LibraryRun::ListFolder() {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(directory_, error)) {
     std::string name = entry.path().filename().string();
     if (IsTemporaryName(name)) {
-      ::unlink(entry.path().c_str());
+      staleTemporaries_.push_back(entry.path().string());
     } else {
       inFolder_.insert(std::move(name));
     }
@@ -643,6 +644,8 @@ LibraryOutcome LibraryRun::Run() {
                                            "only those that carry its mark are replaced or removed");
   }
   RefuseToEmpty();
+  // Only a run that holds the lock comes here, and it has made none of them.
+  for (const std::string& path : staleTemporaries_) ::unlink(path.c_str());
   settingsKey_ = std::string(FormatVersion) + " " + settings_.RfcUrlTemplate;
 
   AssignPages();

@@ -149,7 +149,13 @@ TEST(LibraryHostile, KeepsItsPromises) {
        {"\nDone without errors!\x1b", "\x1b"}},
       {"the input folder missing", nothing, {"gone"}, 1, {"site"}, {}, {"cannot read input 'gone'"}},
       {"an input file missing", nothing, {"in", "in/rfc3.txt"}, 1, {"site"}, {}, {"cannot read input 'in/rfc3.txt'"}},
-      {"the input folder empty", [](const CliSandbox& box) { fs::create_directory(box.File("empty")); }, {"empty"}, 1,
+      {"the input folder empty",
+       [](const CliSandbox& box) {
+         fs::create_directory(box.File("empty"));
+         // What a run killed while writing left: a run that stops leaves it.
+         WriteFile(box.File("site/.tocsmith-tmp-99-0-rfc1.html"), "<!DOCTYPE html>");
+       },
+       {"empty"}, 1,
        {"site"}, {}, {"the inputs hold no document, and the library in 'site' has 2 pages: nothing was changed"}},
       {"only a document that is no RFC",
        [](const CliSandbox& box) { WriteFile(box.File("draft.txt"), "A Draft\n\n1.  One\n\n   Text.\n"); },
