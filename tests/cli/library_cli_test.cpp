@@ -277,7 +277,9 @@ TEST_F(LibraryCli, AFailingInputKeepsItsPreviousPageAndTheOthersAreWritten) {
   WriteFile(In("rfc1.txt"), RfcText(1, "The First Protocol Revised", {}, FirstBody));
   const CliResult run = Build({"-q"});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_NE(run.Err.find("in/rfc0002.txt: Something went wrong :("), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("in/rfc0002.txt: Something went wrong :(\n"
+                         "in/rfc0002.txt: cannot read 'in/rfc0002.txt': No such file or directory\n"),
+            std::string::npos) << run.Err;
   EXPECT_NE(run.Err.find("in/rfc0002.txt: The previous page is kept"), std::string::npos) << run.Err;
   EXPECT_EQ(ReadFile(Site("rfc2.html")), oldPage);
   EXPECT_NE(ReadFile(Site("rfc1.html")).find("Revised"), std::string::npos);
