@@ -186,7 +186,8 @@ IndexFile IndexFileReader::Finish() {
   FinishEntry();
   IndexFile index = std::move(index_);
   if (problemsLeftOut_ != 0) {
-    index.Problems.push_back("and " + std::to_string(problemsLeftOut_) + " more entries skipped");
+    index.Problems.push_back("and " + std::to_string(problemsLeftOut_) +
+                             (problemsLeftOut_ == 1 ? " more entry" : " more entries"));
   }
   *this = IndexFileReader();
   return index;

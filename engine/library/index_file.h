@@ -19,7 +19,7 @@ inline constexpr size_t MaxProblemsKept = 100;
 // What an index file holds: its entries in the file's order, and one line for
 // each entry that could not be read ("line 1234: ..."), which is left out.
 // Past the first MaxProblemsKept of those, one last text tells how many more
-// there were ("and 12 more entries skipped").
+// there were ("and 12 more entries").
 struct IndexFile {
   std::vector<RfcEntry> Entries;
   std::vector<std::string> Problems;

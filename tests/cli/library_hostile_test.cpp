@@ -177,6 +177,11 @@ TEST(LibraryHostile, KeepsItsPromises) {
        {"line 8: RFC 2 listed again"},
        [](const CliSandbox& box) { EXPECT_LT(fs::file_size(box.File("site/.tocsmith-library")), 16u << 10); },
        {"line 6: RFC 2 listed again", "100 more notes"}},
+      {"ten thousand entries listed again",
+       [&](const CliSandbox& box) { WriteFile(box.File("rfc-index.txt"), repeated); },
+       {"--index", "rfc-index.txt", "in"}, 0, {}, {},
+       {"rfc-index.txt: line 204: RFC 2 listed again (skipped)\ntocsmith-cli: rfc-index.txt: and 9900 more entries (skipped)\n"},
+       {"line 206: RFC 2 listed again"}, nullptr, {"line 6: RFC 2 listed again", "100 more notes"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

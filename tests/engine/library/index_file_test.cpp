@@ -317,8 +317,8 @@ TEST(IndexFileReader, KeepsTheFirstProblemsAndCountsTheRest) {
   };
   const Case cases[] = {
       {"as many as are kept", MaxProblemsKept, MaxProblemsKept, "line 101: RFC 1 listed again"},
-      {"one more", MaxProblemsKept + 1, MaxProblemsKept + 1, "and 1 more entries skipped"},
-      {"thousands more", MaxProblemsKept + 5000, MaxProblemsKept + 1, "and 5000 more entries skipped"},
+      {"one more", MaxProblemsKept + 1, MaxProblemsKept + 1, "and 1 more entry"},
+      {"thousands more", MaxProblemsKept + 5000, MaxProblemsKept + 1, "and 5000 more entries"},
   };
   const std::string entry = "0001 Host Software. S. Crocker. April 1969.\n";
   for (const Case& c : cases) {
