@@ -1,5 +1,6 @@
 #include "common/read_remaining.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,17 @@
 #include "common/engine_error.h"
 
 namespace tocsmith {
+
+FileDescriptor OpenRegularFile(const std::string& path, const std::string& what, int extraFlags) {
+  // O_NONBLOCK: a FIFO would hold the open until a writer came, before it
+  // could be refused; a regular file reads the same with it.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | extraFlags));
+  if (!file.IsOpen()) throw EngineError::FromErrno(what, path, errno);
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) throw EngineError::FromErrno(what, path, errno);
+  if (!S_ISREG(status.st_mode)) throw EngineError(what + " '" + path + "': not a regular file");
+  return file;
+}
 
 std::string ReadRemaining(int fd, const std::string& what, const std::string& path) {
   constexpr size_t Piece = size_t{1} << 16;

@@ -1,7 +1,5 @@
 #include "library/index_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +9,7 @@
 
 #include "common/ascii.h"
 #include "common/engine_error.h"
-#include "common/file_descriptor.h"
+#include "common/read_remaining.h"
 #include "common/text.h"
 
 namespace tocsmith::library {
@@ -343,13 +341,7 @@ IndexFile ParseIndexFile(std::string_view text) {
 }
 
 IndexFile ReadIndexFile(const std::string& path) {
-  // Without O_NONBLOCK a FIFO at `path` would hold the open until a writer
-  // came, before it could be refused; a regular file reads the same with it.
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!file.IsOpen()) throw EngineError::FromErrno("cannot read", path, errno);
-  struct stat status {};
-  if (::fstat(file.Get(), &status) != 0) throw EngineError::FromErrno("cannot read", path, errno);
-  if (!S_ISREG(status.st_mode)) throw EngineError("cannot read '" + path + "': not a regular file");
+  const FileDescriptor file = OpenRegularFile(path, "cannot read");
   constexpr size_t BlockBytes = size_t{1} << 20;
   const auto block = std::make_unique_for_overwrite<char[]>(BlockBytes);
   IndexFileReader reader;

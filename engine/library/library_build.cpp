@@ -48,11 +48,9 @@ constexpr size_t MaxStateBytes = size_t{256} << 20;
 // One of the library's own files in its folder, never followed through a
 // link. Throws EngineError, also for a file of more than `limit` bytes.
 std::string ReadOwnFile(const std::string& path, size_t limit) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-  if (!file.IsOpen()) throw EngineError::FromErrno("cannot read", path, errno);
+  const FileDescriptor file = OpenRegularFile(path, "cannot read", O_NOFOLLOW);
   struct stat status {};
   if (::fstat(file.Get(), &status) != 0) throw EngineError::FromErrno("cannot read", path, errno);
-  if (!S_ISREG(status.st_mode)) throw EngineError("cannot read '" + path + "': not a regular file");
   if (static_cast<uint64_t>(status.st_size) > limit) throw EngineError("cannot read '" + path + "': too large");
   return ReadRemaining(file.Get(), "cannot read", path);
 }

@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 
 #include "common/engine_error.h"
+#include "common/read_remaining.h"
 
 namespace tocsmith::library {
 
@@ -25,10 +25,12 @@ bool CarriesMark(const std::string& path) {
   // The mark stands in the first lines of the head, before the title and
   // the style sheet.
   constexpr size_t HeadSize = 1024;
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-  if (!file.IsOpen()) return false;
-  struct stat status {};
-  if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  FileDescriptor file;
+  try {
+    file = OpenRegularFile(path, "cannot read", O_NOFOLLOW);
+  } catch (const EngineError&) {
+    return false;
+  }
   char head[HeadSize];
   ssize_t got;
   do {

@@ -1,14 +1,11 @@
 #include "library/library_inputs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "common/engine_error.h"
-#include "common/file_descriptor.h"
+#include "common/read_remaining.h"
 #include "common/text.h"
 #include "library/rfc_entry.h"
 
@@ -31,13 +28,7 @@ namespace {
 // A file named on the command line that is not there, or cannot be read,
 // is most likely a mistake (a mirror renamed, a typo): better stopped before
 // the library changes than taken for an input that failed.
-void CheckReadable(const std::string& name) {
-  FileDescriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!file.IsOpen()) throw EngineError::FromErrno("cannot read input", name, errno);
-  struct stat status {};
-  if (::fstat(file.Get(), &status) != 0) throw EngineError::FromErrno("cannot read input", name, errno);
-  if (!S_ISREG(status.st_mode)) throw EngineError("cannot read input '" + name + "': not a regular file");
-}
+void CheckReadable(const std::string& name) { OpenRegularFile(name, "cannot read input"); }
 
 }  // namespace
 
