@@ -62,31 +62,31 @@ constexpr size_t MaxSharedPatterns = 32;
 
 std::shared_ptr<const pcre2_code> CompileOnce(const std::string& pattern, uint32_t flags) {
   struct Shared {
-    std::mutex mutex;
-    std::unique_ptr<const uint8_t, TablesDeleter> tables;
-    std::unique_ptr<pcre2_compile_context, CompileContextDeleter> context;
-    std::map<std::pair<std::string, uint32_t>, std::shared_ptr<const pcre2_code>> codes;
+    std::mutex Mutex;
+    std::unique_ptr<const uint8_t, TablesDeleter> Tables;
+    std::unique_ptr<pcre2_compile_context, CompileContextDeleter> Context;
+    std::map<std::pair<std::string, uint32_t>, std::shared_ptr<const pcre2_code>> Codes;
   };
   // Never freed, so that no pattern outlives its tables, not even one on a
   // thread still running while the program exits.
   static Shared* const shared = [] {
     auto made = std::make_unique<Shared>();
-    made->tables = MakeCTables();
-    made->context.reset(pcre2_compile_context_create(nullptr));
-    if (!made->context) throw EngineError("cannot create a PCRE2 compile context");
-    pcre2_set_character_tables(made->context.get(), made->tables.get());
-    pcre2_set_newline(made->context.get(), PCRE2_NEWLINE_ANY);
+    made->Tables = MakeCTables();
+    made->Context.reset(pcre2_compile_context_create(nullptr));
+    if (!made->Context) throw EngineError("cannot create a PCRE2 compile context");
+    pcre2_set_character_tables(made->Context.get(), made->Tables.get());
+    pcre2_set_newline(made->Context.get(), PCRE2_NEWLINE_ANY);
     return made.release();
   }();
 
-  const std::lock_guard lock(shared->mutex);
+  const std::lock_guard lock(shared->Mutex);
   const auto key = std::make_pair(pattern, flags);
-  if (const auto found = shared->codes.find(key); found != shared->codes.end()) return found->second;
+  if (const auto found = shared->Codes.find(key); found != shared->Codes.end()) return found->second;
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
   std::unique_ptr<pcre2_code, CodeDeleter> code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()),
                                                               pattern.size(), flags, &errorCode, &errorOffset,
-                                                              shared->context.get()));
+                                                              shared->Context.get()));
   if (!code) {
     PCRE2_UCHAR message[256];
     pcre2_get_error_message(errorCode, message, sizeof message);
@@ -97,15 +97,15 @@ std::shared_ptr<const pcre2_code> CompileOnce(const std::string& pattern, uint32
   // CPU) pcre2_match falls back to interpreting.
   pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
   std::shared_ptr<const pcre2_code> compiled(code.release(), CodeDeleter());
-  if (shared->codes.size() < MaxSharedPatterns) shared->codes.emplace(key, compiled);
+  if (shared->Codes.size() < MaxSharedPatterns) shared->Codes.emplace(key, compiled);
   return compiled;
 }
 
 }  // namespace
 
 struct PatternObject::Handles {
-  std::shared_ptr<const pcre2_code> code;
-  std::unique_ptr<pcre2_match_data, MatchDataDeleter> matchData;
+  std::shared_ptr<const pcre2_code> Code;
+  std::unique_ptr<pcre2_match_data, MatchDataDeleter> MatchData;
 };
 
 PatternObject::PatternObject() : handles_(std::make_unique<Handles>()) {}
@@ -132,26 +132,26 @@ void PatternObject::Subject(std::string_view subject) {
 }
 
 void PatternObject::DropCompiled() noexcept {
-  handles_->matchData.reset();
-  handles_->code.reset();
+  handles_->MatchData.reset();
+  handles_->Code.reset();
   found_ = false;
 }
 
 void PatternObject::Compile() {
   uint32_t flags = PCRE2_UTF;
   if (options_.CaseLess) flags |= PCRE2_CASELESS;
-  handles_->code = CompileOnce(regEx_, flags);
-  handles_->matchData.reset(pcre2_match_data_create_from_pattern(handles_->code.get(), nullptr));
-  if (!handles_->matchData) throw EngineError("cannot create PCRE2 match data");
+  handles_->Code = CompileOnce(regEx_, flags);
+  handles_->MatchData.reset(pcre2_match_data_create_from_pattern(handles_->Code.get(), nullptr));
+  if (!handles_->MatchData) throw EngineError("cannot create PCRE2 match data");
 }
 
 bool PatternObject::Match() {
-  if (!handles_->code) Compile();
+  if (!handles_->Code) Compile();
   // PCRE2 checks a subject for valid UTF-8 on every call unless told it is
   // valid; only an ASCII subject is known to be, and any other is checked.
   const uint32_t flags = PCRE2_NOTEMPTY | (subjectAscii_ ? PCRE2_NO_UTF_CHECK : 0);
-  const int result = pcre2_match(handles_->code.get(), reinterpret_cast<PCRE2_SPTR>(subject_.data()),
-                                 subject_.size(), start_ - 1, flags, handles_->matchData.get(), nullptr);
+  const int result = pcre2_match(handles_->Code.get(), reinterpret_cast<PCRE2_SPTR>(subject_.data()),
+                                 subject_.size(), start_ - 1, flags, handles_->MatchData.get(), nullptr);
   if (result < 0 && result != PCRE2_ERROR_NOMATCH) {
     // Out of stack or heap, a match limit, malformed UTF-8: the pattern could
     // not tell whether it matches, and "no" would be a guess.
@@ -162,7 +162,7 @@ bool PatternObject::Match() {
   }
   found_ = result >= 0;
   if (found_) {
-    const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(handles_->matchData.get());
+    const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(handles_->MatchData.get());
     matchStart_ = offsets[0];
     matchEnd_ = offsets[1];
   }

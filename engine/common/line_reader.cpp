@@ -49,8 +49,8 @@ bool IsIrregular(const char* data, size_t i, size_t end) {
 }
 
 struct PlainLine {
-  size_t lineFeed;  // the offset of the line feed that ends it
-  bool bracket;     // whether it holds a '['
+  size_t LineFeed;  // the offset of the line feed that ends it
+  bool Bracket;     // whether it holds a '['
 };
 
 // The line starting at `from`, when its line feed lies before `end` and every
@@ -202,13 +202,13 @@ std::string_view LineReader::ReadLine() {
   if (AtEnd()) return {};
   // The common case: the line and its end lie in the buffer and are plain,
   // so it is ASCII and needs nothing but its end found.
-  if (const PlainLine line = FindPlainLine(buffer_.get(), begin_, end_); line.lineFeed < end_) {
+  if (const PlainLine line = FindPlainLine(buffer_.get(), begin_, end_); line.LineFeed < end_) {
     const char* start = buffer_.get() + begin_;
-    size_t length = line.lineFeed - begin_;
-    begin_ = line.lineFeed + 1;
+    size_t length = line.LineFeed - begin_;
+    begin_ = line.LineFeed + 1;
     if (length > 0 && start[length - 1] == '\r') --length;
     lastLineAscii_ = true;
-    lastLineBracket_ = line.bracket;
+    lastLineBracket_ = line.Bracket;
     return {start, length};
   }
   return ReadIrregularLine();
@@ -271,8 +271,8 @@ bool LineReader::SkipIndentedLinesWithoutBracket() {
     while (end_ - begin_ >= 2 && blank(data[begin_]) && blank(data[begin_ + 1])) {
       const PlainLine line = FindPlainLine(data, begin_, end_);
       // Not plain, not whole in the buffer or holding '[': ReadLine takes it.
-      if (line.lineFeed == end_ || line.bracket) return true;
-      begin_ = line.lineFeed + 1;
+      if (line.LineFeed == end_ || line.Bracket) return true;
+      begin_ = line.LineFeed + 1;
     }
     if (begin_ < end_) return data[begin_] != EndOfInput;
   }

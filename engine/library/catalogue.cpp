@@ -43,8 +43,8 @@ void Catalogue::AddHeaders(const std::vector<RfcEntry>& headers) {
 // what its RFC obsoletes and updates.
 void Catalogue::Settle() {
   struct Inverse {
-    std::vector<std::string> RfcEntry::*stated;
-    std::vector<std::string> RfcEntry::*inverse;
+    std::vector<std::string> RfcEntry::*Stated;
+    std::vector<std::string> RfcEntry::*Inverse;
   };
   constexpr Inverse Inverses[] = {
       {&RfcEntry::Obsoletes, &RfcEntry::ObsoletedBy},
@@ -55,11 +55,11 @@ void Catalogue::Settle() {
   for (size_t i = 0; i < entries_.size(); ++i) {
     for (const Inverse& relation : Inverses) {
       // Indexed, not iterated: an entry may name itself.
-      const std::vector<std::string>& stated = entries_[i].*relation.stated;
+      const std::vector<std::string>& stated = entries_[i].*relation.Stated;
       for (size_t k = 0; k < stated.size(); ++k) {
         const auto other = byNumber_.find(stated[k]);
         if (other == byNumber_.end() || other->second == i) continue;
-        AddOnce(entries_[other->second].*relation.inverse, entries_[i].Number);
+        AddOnce(entries_[other->second].*relation.Inverse, entries_[i].Number);
       }
     }
   }

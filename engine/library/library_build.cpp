@@ -173,7 +173,7 @@ PageRecord ReadInput(const LibraryInput& input, const std::string& page) {
   if (!input.Number.empty()) {
     record.Header = ReadHeader(outline);
     record.Header.Number = input.Number;  // the file's name decides which RFC it is
-    if (record.Header.Title.empty()) record.Header.Title = outline.title;
+    if (record.Header.Title.empty()) record.Header.Title = outline.Title;
   }
   return record;
 }
@@ -489,7 +489,7 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     job.Generator = GeneratorMark;
     if (!record.Header.Number.empty()) {
       job.OutlineRead = [this, &record](const linked::Outline& outline) {
-        localPages_.Settle(record.Header.Number, PackSectionIds(outline.sectionIds));
+        localPages_.Settle(record.Header.Number, PackSectionIds(outline.SectionIds));
       };
     }
     linked::LinkedJob conversion(std::move(job), [&](std::string_view text) { reporting_.ShowStatus(i, text); },

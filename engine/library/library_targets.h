@@ -12,7 +12,7 @@ namespace tocsmith::library {
 // The file name of RFC `number`'s page in the library: "rfc7230.html".
 std::string PageName(std::string_view number);
 
-// The section ids of one page (an Outline's sectionIds: "3.2" -> id) in a
+// The section ids of one page (an Outline's SectionIds: "3.2" -> id) in a
 // compact text form that holds no line break: the keys, sorted and separated
 // by spaces, a key whose id is not linked::SectionId(key) followed by "=" and
 // its id ("1 2 3.2 A.1=appendix-A.1-2"). A library of thousands of RFCs keeps

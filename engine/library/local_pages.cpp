@@ -30,7 +30,7 @@ const std::string& LocalPages::SectionIds(std::string_view number) const {
   if (!page.InputPath.empty()) {
     std::call_once(page.Known, [&page] {
       try {
-        page.SectionIds = PackSectionIds(ReadOutline(page.InputPath, OutlinePart::Whole).sectionIds);
+        page.SectionIds = PackSectionIds(ReadOutline(page.InputPath, OutlinePart::Whole).SectionIds);
       } catch (const EngineError&) {
         // Links to its sections go to the page alone.
       }

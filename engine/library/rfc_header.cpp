@@ -16,7 +16,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f'; }
 constexpr size_t RightColumnIndent = 24;
 
 struct Columns {
-  std::string_view left, right;
+  std::string_view Left, Right;
 };
 
 // A header line's two columns: the left one ends at the first run of three
@@ -74,7 +74,7 @@ std::optional<std::string_view> FieldValue(std::string_view left, std::string_vi
 // "Standards Track" is three statuses there and stays as written.
 std::string StatusOfCategory(std::string_view category) {
   struct Mapping {
-    std::string_view lowerCategory, status;
+    std::string_view LowerCategory, Status;
   };
   constexpr std::array<Mapping, 6> Mappings{{
       {"informational", "INFORMATIONAL"},
@@ -87,7 +87,7 @@ std::string StatusOfCategory(std::string_view category) {
   std::string lower;
   for (char c : category) lower.push_back(c == '-' ? ' ' : ToLower(c));
   for (const Mapping& mapping : Mappings) {
-    if (lower == mapping.lowerCategory) return std::string(mapping.status);
+    if (lower == mapping.LowerCategory) return std::string(mapping.Status);
   }
   return std::string(category);
 }
@@ -180,7 +180,7 @@ RfcEntry ReadHeader(const std::vector<std::string>& headerLines, std::string_vie
   OpenList open = OpenList::None;
   for (const std::string& line : headerLines) {
     const Columns columns = SplitColumns(line);
-    const std::string_view left = columns.left;
+    const std::string_view left = columns.Left;
     if (entry.Number.empty() && !left.empty()) entry.Number = linked::HeaderLineRfcNumber(left);
 
     std::vector<std::string>* list = nullptr;
@@ -214,7 +214,7 @@ RfcEntry ReadHeader(const std::vector<std::string>& headerLines, std::string_vie
     }
     if (list) AppendNumbers(*value, *list);
 
-    const std::string_view right = columns.right;
+    const std::string_view right = columns.Right;
     if (right.empty()) continue;
     if (entry.Date.empty()) {
       if (std::string date = DateOf(right); !date.empty()) {
@@ -231,7 +231,7 @@ RfcEntry ReadHeader(const std::vector<std::string>& headerLines, std::string_vie
 }
 
 RfcEntry ReadHeader(const linked::Outline& outline) {
-  return ReadHeader(outline.headerLines, outline.rfcNumber, outline.title);
+  return ReadHeader(outline.HeaderLines, outline.RfcNumber, outline.Title);
 }
 
 }  // namespace tocsmith::library

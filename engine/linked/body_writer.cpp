@@ -10,14 +10,14 @@ BodyWriter::BodyWriter(const Outline& outline, const RfcTargets& rfcTargets)
     : outline_(outline), linker_(outline, rfcTargets) {}
 
 void BodyWriter::Begin(std::string& out) const {
-  out += PageOpening(outline_.pageIds.empty() ? std::string_view() : outline_.pageIds.front());
+  out += PageOpening(outline_.PageIds.empty() ? std::string_view() : outline_.PageIds.front());
 }
 
 void BodyWriter::NextPage(std::string& out) {
   ++page_;
   blocks_.PageBreak();
   out += PageClosing;
-  out += PageOpening(page_ < outline_.pageIds.size() ? std::string_view(outline_.pageIds[page_]) : std::string_view());
+  out += PageOpening(page_ < outline_.PageIds.size() ? std::string_view(outline_.PageIds[page_]) : std::string_view());
 }
 
 void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
@@ -27,14 +27,14 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
   // code page its three bytes are three characters, written as they are.
   if (index == 0 && raw.starts_with(ByteOrderMark)) {
     raw.remove_prefix(ByteOrderMark.size());
-    if (!outline_.validUtf8) {
+    if (!outline_.ValidUtf8) {
       std::string mark;
       AppendCodePageAsUtf8(ByteOrderMark, mark);
       AppendHtmlText(out, mark);
     }
   }
   std::string_view line = raw;
-  if (!outline_.validUtf8 && !knownAscii && !IsAscii(raw)) {
+  if (!outline_.ValidUtf8 && !knownAscii && !IsAscii(raw)) {
     decoded_.clear();
     AppendCodePageAsUtf8(raw, decoded_);
     line = decoded_;
@@ -42,10 +42,10 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
   const PageCutter::Cut cut = cutter_.Next(line);
   const std::string_view text = WithoutLeadingFormFeeds(line);
 
-  const auto& marks = outline_.marks;
+  const auto& marks = outline_.Marks;
   while (mark_ < marks.size() && marks[mark_].first < index) ++mark_;
   const LineKind kind = mark_ < marks.size() && marks[mark_].first == index ? marks[mark_].second : LineKind::Plain;
-  const bool tocEntry = kind == LineKind::Plain && index >= outline_.tocBegin && index < outline_.tocEnd;
+  const bool tocEntry = kind == LineKind::Plain && index >= outline_.TocBegin && index < outline_.TocEnd;
   const bool running = kind == LineKind::RunningHead || kind == LineKind::Footer;
 
   // Blank lines wait for the next line: around a running head, a footer or
@@ -121,12 +121,12 @@ void BodyWriter::FlushBlanks(std::string& out, bool gap) {
 }
 
 void BodyWriter::WriteHeading(std::string_view text, std::string& out) {
-  const Heading& heading = outline_.headings[heading_++];
-  const size_t numberEnd = std::min(heading.numberEnd, RightTrim(text).size());
-  const size_t numberBegin = std::min(heading.numberBegin, numberEnd);
+  const Heading& heading = outline_.Headings[heading_++];
+  const size_t numberEnd = std::min(heading.NumberEnd, RightTrim(text).size());
+  const size_t numberBegin = std::min(heading.NumberBegin, numberEnd);
   out += HeadingOpening(heading);
   AppendHtmlText(out, text.substr(0, numberBegin));
-  out += SelfLinkOpening(heading.id);
+  out += SelfLinkOpening(heading.Id);
   AppendHtmlText(out, text.substr(numberBegin, numberEnd - numberBegin));
   out += LinkClosing;
   AppendHtmlText(out, text.substr(numberEnd));
@@ -134,15 +134,15 @@ void BodyWriter::WriteHeading(std::string_view text, std::string& out) {
 }
 
 void BodyWriter::WriteReference(std::string_view text, std::string& out) {
-  const Reference& reference = outline_.references[reference_++];
-  const ReferenceTagShape& tag = reference.shape;
-  AppendHtmlText(out, text.substr(0, tag.begin));
+  const Reference& reference = outline_.References[reference_++];
+  const ReferenceTagShape& tag = reference.Shape;
+  AppendHtmlText(out, text.substr(0, tag.Begin));
   out += "<span class=\"ref\" id=\"";
-  AppendAttribute(out, reference.id);
+  AppendAttribute(out, reference.Id);
   out += "\">";
-  AppendHtmlText(out, text.substr(tag.begin, tag.end - tag.begin));
+  AppendHtmlText(out, text.substr(tag.Begin, tag.End - tag.Begin));
   out += "</span>";
-  linker_.Append(out, text.substr(tag.end), reference.line);
+  linker_.Append(out, text.substr(tag.End), reference.Line);
 }
 
 void BodyWriter::WriteTocEntry(std::string_view text, std::string& out) const {
@@ -152,16 +152,16 @@ void BodyWriter::WriteTocEntry(std::string_view text, std::string& out) const {
     return;
   }
   const std::string* target = nullptr;
-  if (entry->numbering != Numbering::None) {
-    const auto found = outline_.sectionIds.find(std::string(entry->key));
-    if (found != outline_.sectionIds.end()) target = &found->second;
+  if (entry->Numbering != Numbering::None) {
+    const auto found = outline_.SectionIds.find(std::string(entry->Key));
+    if (found != outline_.SectionIds.end()) target = &found->second;
   } else if (entry->HasTitle()) {
-    const auto found = outline_.slugIds.find(Slug(text.substr(entry->linkBegin, entry->linkEnd - entry->linkBegin)));
-    if (found != outline_.slugIds.end()) target = &found->second;
+    const auto found = outline_.SlugIds.find(Slug(text.substr(entry->LinkBegin, entry->LinkEnd - entry->LinkBegin)));
+    if (found != outline_.SlugIds.end()) target = &found->second;
   }
   std::string pageId;
   if (entry->HasPage()) {
-    pageId = "page-" + std::string(text.substr(entry->pageBegin, entry->pageEnd - entry->pageBegin));
+    pageId = "page-" + std::string(text.substr(entry->PageBegin, entry->PageEnd - entry->PageBegin));
     if (!outline_.HasId(pageId)) pageId.clear();
   }
   auto linkOrText = [&](size_t begin, size_t end, const std::string* id) {
@@ -174,12 +174,12 @@ void BodyWriter::WriteTocEntry(std::string_view text, std::string& out) const {
     AppendHtmlText(out, piece);
     out += LinkClosing;
   };
-  const size_t pageBegin = entry->HasPage() ? entry->pageBegin : text.size();
-  AppendHtmlText(out, text.substr(0, entry->linkBegin));
-  linkOrText(entry->linkBegin, entry->linkEnd, target);
-  AppendHtmlText(out, text.substr(entry->linkEnd, pageBegin - entry->linkEnd));
-  linkOrText(pageBegin, entry->HasPage() ? entry->pageEnd : text.size(), pageId.empty() ? nullptr : &pageId);
-  AppendHtmlText(out, text.substr(entry->HasPage() ? entry->pageEnd : text.size()));
+  const size_t pageBegin = entry->HasPage() ? entry->PageBegin : text.size();
+  AppendHtmlText(out, text.substr(0, entry->LinkBegin));
+  linkOrText(entry->LinkBegin, entry->LinkEnd, target);
+  AppendHtmlText(out, text.substr(entry->LinkEnd, pageBegin - entry->LinkEnd));
+  linkOrText(pageBegin, entry->HasPage() ? entry->PageEnd : text.size(), pageId.empty() ? nullptr : &pageId);
+  AppendHtmlText(out, text.substr(entry->HasPage() ? entry->PageEnd : text.size()));
 }
 
 }  // namespace tocsmith::linked

@@ -189,15 +189,15 @@ std::string LinkedDocumentHead(std::string_view title, const Outline& outline, s
   if (!statusBlock.empty()) head += StatusBlockStyleSheet;
   head += "</style>\n</head>\n<body id=\"top\">\n<nav class=\"jump\" aria-label=\"Jump to\">";
   head += InternalLinkOpening("top") + "Top</a> ";
-  head += InternalLinkOpening(outline.HasToc() ? outline.contentsId : std::string("contents"));
+  head += InternalLinkOpening(outline.HasToc() ? outline.ContentsId : std::string("contents"));
   head += "Contents</a></nav>\n";
   head += statusBlock;
   if (!outline.HasToc()) {
     head += "<nav class=\"toc\" id=\"contents\" aria-label=\"Contents\">\n<h2>Contents</h2>\n<ul>\n";
-    for (const Heading& heading : outline.headings) {
-      head += "<li class=\"d" + std::to_string(std::min(heading.depth, 4)) + "\">";
-      head += InternalLinkOpening(heading.id);
-      AppendHtmlText(head, heading.text);
+    for (const Heading& heading : outline.Headings) {
+      head += "<li class=\"d" + std::to_string(std::min(heading.Depth, 4)) + "\">";
+      head += InternalLinkOpening(heading.Id);
+      AppendHtmlText(head, heading.Text);
       head += "</a></li>\n";
     }
     head += "</ul>\n</nav>\n";
@@ -215,14 +215,14 @@ std::string PageOpening(std::string_view id) {
 }
 
 std::string HeadingOpening(const Heading& heading) {
-  std::string opening = "<h" + std::to_string(std::min(heading.depth + 1, 6)) + " id=\"";
-  AppendAttribute(opening, heading.id);
+  std::string opening = "<h" + std::to_string(std::min(heading.Depth + 1, 6)) + " id=\"";
+  AppendAttribute(opening, heading.Id);
   opening += "\">";
   return opening;
 }
 
 std::string HeadingClosing(const Heading& heading) {
-  return "</h" + std::to_string(std::min(heading.depth + 1, 6)) + ">";
+  return "</h" + std::to_string(std::min(heading.Depth + 1, 6)) + ">";
 }
 
 std::string SelfLinkOpening(std::string_view id) {

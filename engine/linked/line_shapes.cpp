@@ -138,21 +138,21 @@ std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool rel
     keyEnd = p;
     if (p < text.size() && (text[p] == '.' || text[p] == ':')) ++p;
     end = p;
-    shape.numbering = Numbering::Appendix;
+    shape.Numbering = Numbering::Appendix;
     size_t titleBegin = SkipSpacesAndTabs(text, end);
     // "Appendix A - Title" and "Appendix A -- Title"
     while (titleBegin < text.size() && text[titleBegin] == '-') titleBegin = SkipSpacesAndTabs(text, titleBegin + 1);
     if (titleBegin < text.size() && !LooksLikeTitle(text.substr(titleBegin), true, relaxed)) return std::nullopt;
   } else {
-    shape.numbering = ReadNumber(text, 0, keyEnd, end);
-    if (shape.numbering == Numbering::None) return std::nullopt;
+    shape.Numbering = ReadNumber(text, 0, keyEnd, end);
+    if (shape.Numbering == Numbering::None) return std::nullopt;
     if (end >= text.size() || !IsSpaceOrTab(text[end])) return std::nullopt;
     const bool strongNumber = end > keyEnd || text.substr(0, keyEnd).find('.') != std::string_view::npos;
     if (!LooksLikeTitle(text.substr(SkipSpacesAndTabs(text, end)), strongNumber, relaxed)) return std::nullopt;
   }
-  shape.key = text.substr(keyBegin, keyEnd - keyBegin);
-  shape.numberEnd = end;
-  shape.depth = Depth(shape.key);
+  shape.Key = text.substr(keyBegin, keyEnd - keyBegin);
+  shape.NumberEnd = end;
+  shape.Depth = Depth(shape.Key);
   return shape;
 }
 
@@ -249,13 +249,13 @@ std::optional<TocEntryShape> ParseTocEntry(std::string_view line) noexcept {
   const size_t indent = SkipSpacesAndTabs(text, 0);
   if (indent >= text.size()) return std::nullopt;
   TocEntryShape entry;
-  entry.linkBegin = indent;
+  entry.LinkBegin = indent;
   size_t titleEnd = text.size();
   size_t pageBegin = 0;
   const size_t leaders = TrailingPageNumber(text, pageBegin);
   if (leaders != std::string_view::npos && leaders > indent) {
-    entry.pageBegin = pageBegin;
-    entry.pageEnd = text.size();
+    entry.PageBegin = pageBegin;
+    entry.PageEnd = text.size();
     titleEnd = leaders;
   }
   const std::string_view rest = text.substr(indent, titleEnd - indent);
@@ -269,23 +269,23 @@ std::optional<TocEntryShape> ParseTocEntry(std::string_view line) noexcept {
         while (p < rest.size() && IsDigit(rest[p])) ++p;
       }
       if (p >= rest.size() || IsSpaceOrTab(rest[p]) || rest[p] == '.' || rest[p] == ':') {
-        entry.numbering = Numbering::Appendix;
-        entry.key = text.substr(indent + keyBegin, p - keyBegin);
+        entry.Numbering = Numbering::Appendix;
+        entry.Key = text.substr(indent + keyBegin, p - keyBegin);
       }
     }
   } else if (!rest.empty() && (IsDigit(rest[0]) || IsUpper(rest[0]))) {
     const Numbering numbering = ReadNumber(rest, 0, keyEnd, end);
     if (numbering != Numbering::None && (end >= rest.size() || IsSpaceOrTab(rest[end]))) {
-      entry.numbering = numbering;
-      entry.key = text.substr(indent, keyEnd);
+      entry.Numbering = numbering;
+      entry.Key = text.substr(indent, keyEnd);
     }
   }
   // Dot leaders that stop short of the page column belong to the title's end.
   std::string_view title = text.substr(0, titleEnd);
   while (!title.empty() && (IsSpaceOrTab(title.back()) || title.back() == '.')) title.remove_suffix(1);
-  entry.linkEnd = std::max(title.size(), indent);
-  if (entry.numbering != Numbering::None && entry.linkEnd < indent + entry.key.size()) {
-    entry.linkEnd = indent + entry.key.size();
+  entry.LinkEnd = std::max(title.size(), indent);
+  if (entry.Numbering != Numbering::None && entry.LinkEnd < indent + entry.Key.size()) {
+    entry.LinkEnd = indent + entry.Key.size();
   }
   return entry;
 }

@@ -23,10 +23,10 @@ enum class Numbering {
 
 // A line that has the shape of a numbered section or appendix heading.
 struct HeadingShape {
-  Numbering numbering = Numbering::None;
-  std::string_view key;  // the number as written, without its trailing dot
-  size_t numberEnd = 0;  // where the number (with "Appendix" and its dot) ends
-  int depth = 1;         // 1 for "3", 2 for "3.2", 2 for "A.1"
+  linked::Numbering Numbering = linked::Numbering::None;
+  std::string_view Key;  // the number as written, without its trailing dot
+  size_t NumberEnd = 0;  // where the number (with "Appendix" and its dot) ends
+  int Depth = 1;         // 1 for "3", 2 for "3.2", 2 for "A.1"
 };
 
 // The UTF-8 byte-order mark; dropped from the start of a UTF-8 text.
@@ -87,14 +87,14 @@ bool IsRunningHeadStart(std::string_view line) noexcept;
 
 // An entry of an RFC's own table of contents.
 struct TocEntryShape {
-  Numbering numbering = Numbering::None;
-  std::string_view key;     // the entry's number without trailing dot; empty when unnumbered
-  size_t linkBegin = 0;     // the number and title, to be linked to the heading
-  size_t linkEnd = 0;
-  size_t pageBegin = 0;     // the page number at the end, when there is one
-  size_t pageEnd = 0;
-  bool HasPage() const { return pageEnd > pageBegin; }
-  bool HasTitle() const { return linkEnd > linkBegin; }
+  linked::Numbering Numbering = linked::Numbering::None;
+  std::string_view Key;     // the entry's number without trailing dot; empty when unnumbered
+  size_t LinkBegin = 0;     // the number and title, to be linked to the heading
+  size_t LinkEnd = 0;
+  size_t PageBegin = 0;     // the page number at the end, when there is one
+  size_t PageEnd = 0;
+  bool HasPage() const { return PageEnd > PageBegin; }
+  bool HasTitle() const { return LinkEnd > LinkBegin; }
 };
 
 // Reads a line inside a table of contents: an optional number ("2.1",
@@ -105,9 +105,9 @@ std::optional<TocEntryShape> ParseTocEntry(std::string_view line) noexcept;
 // A reference entry's tag: "[RFC2119]" at the start of a line (up to twelve
 // spaces in), followed by white space or the line's end.
 struct ReferenceTagShape {
-  size_t begin = 0;  // the '['
-  size_t end = 0;    // after the ']'
-  std::string_view Tag(std::string_view line) const { return line.substr(begin + 1, end - begin - 2); }
+  size_t Begin = 0;  // the '['
+  size_t End = 0;    // after the ']'
+  std::string_view Tag(std::string_view line) const { return line.substr(Begin + 1, End - Begin - 2); }
 };
 std::optional<ReferenceTagShape> ReferenceTag(std::string_view line) noexcept;
 

@@ -85,9 +85,9 @@ ConversionOutcome LinkedJob::Convert() {
 }
 
 std::string DocumentTitle(const Outline& outline, std::string_view inputPath, std::string_view inputName) {
-  const std::string number = outline.rfcNumber.empty() ? std::string() : "RFC " + outline.rfcNumber;
-  if (!number.empty() && !outline.title.empty()) return number + ": " + outline.title;
-  if (!outline.title.empty()) return outline.title;
+  const std::string number = outline.RfcNumber.empty() ? std::string() : "RFC " + outline.RfcNumber;
+  if (!number.empty() && !outline.Title.empty()) return number + ": " + outline.Title;
+  if (!outline.Title.empty()) return outline.Title;
   if (!number.empty()) return number;
   if (!inputName.empty()) return std::string(inputName);
   return std::filesystem::path(inputPath).filename().string();

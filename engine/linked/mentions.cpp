@@ -45,8 +45,8 @@ std::string SubseriesUrl(Series series, std::string_view number) {
 }
 
 std::optional<std::string> DocumentAfterOf(std::string_view text, size_t pos) {
-  if (const auto mention = ReadSeriesMention(text, pos); mention && mention->series == Series::Rfc) {
-    return mention->number;
+  if (const auto mention = ReadSeriesMention(text, pos); mention && mention->Series == Series::Rfc) {
+    return mention->Number;
   }
   if (pos >= text.size()) return std::nullopt;
   // A citation, another series, or a name: "[TLS13]", "BCP 14", "TLS 1.3".

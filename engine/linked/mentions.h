@@ -18,9 +18,9 @@ enum class Series { Rfc, Bcp, Std, Fyi };
 // A mention of a numbered document: "RFC 9001", "RFC9001", "[RFC9001]",
 // "BCP 14", "[BCP14]", "STD 7", "FYI 1".
 struct SeriesMention {
-  Series series = Series::Rfc;
-  std::string number;  // digits, without leading zeros
-  size_t end = 0;      // after the mention
+  linked::Series Series = linked::Series::Rfc;
+  std::string Number;  // digits, without leading zeros
+  size_t End = 0;      // after the mention
 };
 
 // Reads a mention at `pos`: the series' name in capitals, then the number,

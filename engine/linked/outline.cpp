@@ -103,8 +103,8 @@ OutlineBuilder::OutlineBuilder(uint64_t inputSize) {
   // two hundred bytes: a generous guess, capped so that what is set aside
   // stays near 30 MB even where memory set aside counts as used.
   const auto expected = static_cast<size_t>(std::min<uint64_t>(inputSize, uint64_t{64} << 20));
-  outline_.headings.reserve(expected / 512);
-  outline_.marks.reserve(expected / 128);
+  outline_.Headings.reserve(expected / 512);
+  outline_.Marks.reserve(expected / 128);
 }
 
 PageCutter::Cut PageCutter::Next(std::string_view line) noexcept {
@@ -121,21 +121,21 @@ PageCutter::Cut PageCutter::Next(std::string_view line) noexcept {
 
 void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBracket) {
   const uint64_t index = line_++;
-  if (!knownAscii && outline_.validUtf8 && !IsValidUtf8(raw)) outline_.validUtf8 = false;
+  if (!knownAscii && outline_.ValidUtf8 && !IsValidUtf8(raw)) outline_.ValidUtf8 = false;
   if (index == 0 && raw.starts_with(ByteOrderMark)) raw.remove_prefix(ByteOrderMark.size());
   const bool formFeed = !raw.empty() && raw.front() == '\f';
   const std::string_view line = WithoutLeadingFormFeeds(raw);
   const bool blank = IsBlank(line);
 
-  if (pendingFooter_.active) {
+  if (pendingFooter_.Active) {
     if (formFeed) ConfirmFooter();
-    else if (!blank) pendingFooter_.active = false;
+    else if (!blank) pendingFooter_.Active = false;
   }
-  if (pendingHeading_.active) {
+  if (pendingHeading_.Active) {
     // A heading stands alone, unless the table of contents vouches for it:
     // then its title may go on in the next line.
     if (blank || formFeed || pendingHeadingListed_) ConfirmHeading();
-    else pendingHeading_.active = false;
+    else pendingHeading_.Active = false;
   }
 
   const PageCutter::Cut cut = cutter_.Next(raw);
@@ -154,7 +154,7 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBrac
   bool classified = false;
   if (pageFromFormFeed_ && runningHeadLines_ >= 0 && !blank) {
     if (runningHeadLines_ == 0 ? pageLine_ <= 6 && IsRunningHeadStart(line) : runningHeadLines_ < 3) {
-      outline_.marks.emplace_back(index, LineKind::RunningHead);
+      outline_.Marks.emplace_back(index, LineKind::RunningHead);
       ++runningHeadLines_;
       classified = true;
     } else {
@@ -174,7 +174,7 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBrac
 
   if (!classified && toc_ == TocState::Inside && !blank) {
     if (ContinuesToc(line)) {
-      outline_.tocEnd = index + 1;
+      outline_.TocEnd = index + 1;
       classified = true;
     } else {
       toc_ = TocState::After;
@@ -184,7 +184,7 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBrac
   if (!classified && toc_ == TocState::Before && IsTocTitle(line)) {
     AddHeading(index, line, std::nullopt, SkipSpacesAndTabs(line), false);
     toc_ = TocState::Inside;
-    outline_.tocBegin = outline_.tocEnd = index + 1;
+    outline_.TocBegin = outline_.TocEnd = index + 1;
     classified = true;
   }
 
@@ -192,8 +192,8 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBrac
 
   if (!classified && inReferences_ && !blank && mayHoldBracket) {
     if (auto tag = ReferenceTag(line)) {
-      outline_.references.push_back({index, *tag, std::string(tag->Tag(line)), {}});
-      outline_.marks.emplace_back(index, LineKind::Reference);
+      outline_.References.push_back({index, *tag, std::string(tag->Tag(line)), {}});
+      outline_.Marks.emplace_back(index, LineKind::Reference);
     }
   }
 
@@ -210,7 +210,7 @@ bool OutlineBuilder::ConsiderHeading(uint64_t index, std::string_view line) {
   // its title begins the same way (either may be wrapped).
   std::string slug;  // made once, when first needed
   const auto listed = [&](const std::optional<HeadingShape>& shape) {
-    const auto entry = shape ? tocKeys_.find(std::string(shape->key)) : tocKeys_.end();
+    const auto entry = shape ? tocKeys_.find(std::string(shape->Key)) : tocKeys_.end();
     if (entry == tocKeys_.end()) return false;
     if (slug.empty()) slug = Slug(text);
     const size_t compared = std::min({entry->second.size(), slug.size(), size_t{24}});
@@ -243,7 +243,7 @@ bool OutlineBuilder::ConsiderHeading(uint64_t index, std::string_view line) {
     pendingHeadingIndented_ = indented;
     pendingHeadingListed_ = listed(shape);
     // The shape's key points into the line, which will be gone.
-    if (shape) pendingHeadingKey_.assign(shape->key);
+    if (shape) pendingHeadingKey_.assign(shape->Key);
     return true;
   }
   return false;
@@ -252,10 +252,10 @@ bool OutlineBuilder::ConsiderHeading(uint64_t index, std::string_view line) {
 bool OutlineBuilder::ContinuesToc(std::string_view line) {
   const auto entry = ParseTocEntry(line);
   if (!entry) return false;
-  const std::string_view linked = line.substr(entry->linkBegin, entry->linkEnd - entry->linkBegin);
-  if (entry->numbering != Numbering::None) {
+  const std::string_view linked = line.substr(entry->LinkBegin, entry->LinkEnd - entry->LinkBegin);
+  if (entry->Numbering != Numbering::None) {
     // The body begins where the table's numbers start over.
-    if (!tocKeys_.emplace(std::string(entry->key), Slug(linked)).second) return false;
+    if (!tocKeys_.emplace(std::string(entry->Key), Slug(linked)).second) return false;
   } else if (entry->HasTitle()) {
     std::string slug = Slug(linked);
     const bool titleLike = linked.front() >= 'A' && linked.front() <= 'Z' && linked.size() <= 72;
@@ -279,39 +279,39 @@ bool OutlineBuilder::ContinuesToc(std::string_view line) {
 void OutlineBuilder::AddHeading(uint64_t line, std::string_view text, const std::optional<HeadingShape>& shape,
                                 size_t indent, bool indented) {
   Heading heading;
-  heading.line = line;
-  heading.text.assign(Trim(text));
-  heading.numberBegin = indent;
-  heading.indented = indented;
+  heading.Line = line;
+  heading.Text.assign(Trim(text));
+  heading.NumberBegin = indent;
+  heading.Indented = indented;
   if (shape) {
-    heading.numbering = shape->numbering;
-    heading.key = pendingHeadingKey_;
-    heading.numberEnd = indent + shape->numberEnd;
-    heading.depth = shape->depth;
+    heading.Numbering = shape->Numbering;
+    heading.Key = pendingHeadingKey_;
+    heading.NumberEnd = indent + shape->NumberEnd;
+    heading.Depth = shape->Depth;
   } else {
-    heading.numberEnd = std::string::npos;
+    heading.NumberEnd = std::string::npos;
   }
-  inReferences_ = ContainsNoCase(heading.text, "reference") || ContainsNoCase(heading.text, "bibliograph");
-  outline_.headings.push_back(std::move(heading));
-  outline_.marks.emplace_back(line, LineKind::Heading);
+  inReferences_ = ContainsNoCase(heading.Text, "reference") || ContainsNoCase(heading.Text, "bibliograph");
+  outline_.Headings.push_back(std::move(heading));
+  outline_.Marks.emplace_back(line, LineKind::Heading);
 }
 
 void OutlineBuilder::ConfirmHeading() {
-  pendingHeading_.active = false;
+  pendingHeading_.Active = false;
   // A listed title heads one section: its repeats are running heads.
   if (pendingHeadingLookUp_) {
     std::string slug = Slug(pendingHeadingText_);
     if (tocSlugs_.count(slug) == 0 || !listedTitlesUsed_.insert(std::move(slug)).second) return;
   }
-  AddHeading(pendingHeading_.line, pendingHeadingText_, pendingHeadingShape_, pendingHeadingIndent_,
+  AddHeading(pendingHeading_.Line, pendingHeadingText_, pendingHeadingShape_, pendingHeadingIndent_,
              pendingHeadingIndented_);
 }
 
 void OutlineBuilder::ConfirmFooter() {
-  pendingFooter_.active = false;
-  if (outline_.pageIds.size() <= page_) outline_.pageIds.resize(page_ + 1);
-  outline_.pageIds[page_] = pendingFooterPage_;
-  outline_.marks.emplace_back(pendingFooter_.line, LineKind::Footer);
+  pendingFooter_.Active = false;
+  if (outline_.PageIds.size() <= page_) outline_.PageIds.resize(page_ + 1);
+  outline_.PageIds[page_] = pendingFooterPage_;
+  outline_.Marks.emplace_back(pendingFooter_.Line, LineKind::Footer);
 }
 
 // Wrapped URLs and citations that finish a line's words on the next line:
@@ -320,11 +320,11 @@ void OutlineBuilder::NoteLineEnd(uint64_t index, std::string_view line, bool bla
   if (!blank && urlOpen_) {
     if (const auto rest = UrlRest(line)) {
       openUrl_.append(line, rest->first, rest->second - rest->first);
-      if (IsLinkableUrl(openUrl_)) outline_.wrappedUrls.push_back({index - 1, openUrl_});
+      if (IsLinkableUrl(openUrl_)) outline_.WrappedUrls.push_back({index - 1, openUrl_});
     }
   }
   if (!blank && tail_ != LineTail::None) {
-    if (auto rfc = LeadingCitation(line, tail_)) outline_.citationsAhead.push_back({index - 1, std::move(*rfc)});
+    if (auto rfc = LeadingCitation(line, tail_)) outline_.CitationsAhead.push_back({index - 1, std::move(*rfc)});
   }
   urlOpen_ = false;
   tail_ = LineTail::None;
@@ -333,21 +333,21 @@ void OutlineBuilder::NoteLineEnd(uint64_t index, std::string_view line, bool bla
   if (std::memchr(line.data(), '<', line.size()) == nullptr) return;
   if (const auto start = OpenUrlStart(line)) {
     urlOpen_ = true;
-    openUrl_.assign(line, *start, ReadUrl(line, *start, true).end - *start);
+    openUrl_.assign(line, *start, ReadUrl(line, *start, true).End - *start);
   }
 }
 
 void OutlineBuilder::FindTitle(std::string_view line, bool blank) {
   if (titleState_ == TitleState::Header || titleState_ == TitleState::AfterHeader) {
-    if (outline_.rfcNumber.empty() && !blank) outline_.rfcNumber = HeaderRfcNumber(line);
+    if (outline_.RfcNumber.empty() && !blank) outline_.RfcNumber = HeaderRfcNumber(line);
   }
   switch (titleState_) {
     case TitleState::Header:
-      if (!blank && outline_.headerLines.size() < 40) outline_.headerLines.emplace_back(line);
+      if (!blank && outline_.HeaderLines.size() < 40) outline_.HeaderLines.emplace_back(line);
       if (!blank) headerStarted_ = true;
       else if (headerStarted_) {
         titleState_ = TitleState::AfterHeader;
-        outline_.headerEnd = line_ - 1;
+        outline_.HeaderEnd = line_ - 1;
       }
       break;
     case TitleState::AfterHeader:
@@ -355,10 +355,10 @@ void OutlineBuilder::FindTitle(std::string_view line, bool blank) {
       if (IsUnnumberedHeadingTitle(line) || !IsSpaceOrTab(line.front())) {
         titleState_ = TitleState::Done;
       } else if (IsTitleLine(line)) {
-        outline_.title.assign(Trim(line));
+        outline_.Title.assign(Trim(line));
         titleState_ = TitleState::Title;
       } else if (IsCentredLine(line)) {
-        outline_.title.assign(Trim(line));
+        outline_.Title.assign(Trim(line));
         titleState_ = TitleState::CentredLine;
       }
       break;
@@ -366,12 +366,12 @@ void OutlineBuilder::FindTitle(std::string_view line, bool blank) {
       if (blank) {
         titleState_ = TitleState::Done;
       } else if (IsTitleLine(line) || IsCentredLine(line)) {
-        outline_.title.push_back(' ');
-        outline_.title.append(Trim(line));
+        outline_.Title.push_back(' ');
+        outline_.Title.append(Trim(line));
         titleState_ = TitleState::Title;
       } else {
         // The first line of a paragraph: the title may still come.
-        outline_.title.clear();
+        outline_.Title.clear();
         titleState_ = TitleState::AfterHeader;
         FindTitle(line, blank);
         return;
@@ -381,8 +381,8 @@ void OutlineBuilder::FindTitle(std::string_view line, bool blank) {
       if (blank) {
         titleState_ = TitleState::Done;
       } else if (IsTitleLine(line)) {
-        outline_.title.push_back(' ');
-        outline_.title.append(Trim(line));
+        outline_.Title.push_back(' ');
+        outline_.Title.append(Trim(line));
       }
       break;
     case TitleState::Done:
@@ -392,31 +392,31 @@ void OutlineBuilder::FindTitle(std::string_view line, bool blank) {
 }
 
 Outline OutlineBuilder::Finish() {
-  if (pendingHeading_.active) ConfirmHeading();
-  if (pendingFooter_.active) ConfirmFooter();
+  if (pendingHeading_.Active) ConfirmHeading();
+  if (pendingFooter_.Active) ConfirmFooter();
   Outline outline = std::move(outline_);
   outline_ = {};
   const auto decode = [&outline](std::string& text) {
-    if (outline.validUtf8 || IsAscii(text)) return;
+    if (outline.ValidUtf8 || IsAscii(text)) return;
     std::string utf8;
     AppendCodePageAsUtf8(text, utf8);
     text = std::move(utf8);
   };
-  decode(outline.title);
-  for (std::string& line : outline.headerLines) decode(line);
+  decode(outline.Title);
+  for (std::string& line : outline.HeaderLines) decode(line);
 
   // Indented numbered lines are lists, not headings, in texts that start
   // their second-level headings in the first column.
-  const bool firstColumnSubsections = std::any_of(outline.headings.begin(), outline.headings.end(), [](const Heading& h) {
-    return h.numberBegin == 0 && h.depth >= 2 && !h.key.empty();
+  const bool firstColumnSubsections = std::any_of(outline.Headings.begin(), outline.Headings.end(), [](const Heading& h) {
+    return h.NumberBegin == 0 && h.Depth >= 2 && !h.Key.empty();
   });
   if (firstColumnSubsections) {
     std::unordered_set<uint64_t> dropped;
-    std::erase_if(outline.headings, [&dropped](const Heading& h) {
-      if (h.indented) dropped.insert(h.line);
-      return h.indented;
+    std::erase_if(outline.Headings, [&dropped](const Heading& h) {
+      if (h.Indented) dropped.insert(h.Line);
+      return h.Indented;
     });
-    std::erase_if(outline.marks, [&dropped](const auto& mark) {
+    std::erase_if(outline.Marks, [&dropped](const auto& mark) {
       return mark.second == LineKind::Heading && dropped.count(mark.first) != 0;
     });
   }
@@ -424,45 +424,45 @@ Outline OutlineBuilder::Finish() {
   // A lone "I.", "V." or "X." is a Roman section where other headings count
   // in Roman numerals, an appendix letter elsewhere.
   bool romanSections = false;
-  for (const Heading& heading : outline.headings) {
-    if (heading.numbering != Numbering::Section) continue;
-    for (char c : heading.key) romanSections = romanSections || (c != '.' && !IsDigit(c));
+  for (const Heading& heading : outline.Headings) {
+    if (heading.Numbering != Numbering::Section) continue;
+    for (char c : heading.Key) romanSections = romanSections || (c != '.' && !IsDigit(c));
   }
 
-  outline.ids = {"top", "contents"};
+  outline.Ids = {"top", "contents"};
   // Sized once: a long text has tens of thousands of ids.
-  outline.ids.reserve(outline.pageIds.size() + outline.headings.size() + outline.references.size() + 2);
-  outline.sectionIds.reserve(outline.headings.size());
-  outline.referenceIds.reserve(outline.references.size());
-  IdMaker idMaker(outline.ids);
-  for (std::string& page : outline.pageIds) {
+  outline.Ids.reserve(outline.PageIds.size() + outline.Headings.size() + outline.References.size() + 2);
+  outline.SectionIds.reserve(outline.Headings.size());
+  outline.ReferenceIds.reserve(outline.References.size());
+  IdMaker idMaker(outline.Ids);
+  for (std::string& page : outline.PageIds) {
     if (page.empty()) continue;
     const std::string id = "page-" + page;
-    page = outline.ids.insert(id).second ? id : std::string();
+    page = outline.Ids.insert(id).second ? id : std::string();
   }
   int previousDepth = 0;
-  for (Heading& heading : outline.headings) {
+  for (Heading& heading : outline.Headings) {
     // Levels go down one at a time: a 13.1.1 right after 13 is one level in.
-    heading.depth = std::min(heading.depth, previousDepth + 1);
-    previousDepth = heading.depth;
-    if (heading.numbering == Numbering::Ambiguous) {
-      heading.numbering = romanSections ? Numbering::Section : Numbering::Appendix;
+    heading.Depth = std::min(heading.Depth, previousDepth + 1);
+    previousDepth = heading.Depth;
+    if (heading.Numbering == Numbering::Ambiguous) {
+      heading.Numbering = romanSections ? Numbering::Section : Numbering::Appendix;
     }
-    decode(heading.text);
+    decode(heading.Text);
     std::string base;
-    switch (heading.numbering) {
-      case Numbering::Section: base = "section-" + heading.key; break;
-      case Numbering::Appendix: base = "appendix-" + heading.key; break;
-      default: base = Slug(heading.text); break;
+    switch (heading.Numbering) {
+      case Numbering::Section: base = "section-" + heading.Key; break;
+      case Numbering::Appendix: base = "appendix-" + heading.Key; break;
+      default: base = Slug(heading.Text); break;
     }
-    heading.id = idMaker.Make(base);
-    if (heading.key.empty()) outline.slugIds.emplace(Slug(heading.text), heading.id);
-    else outline.sectionIds.emplace(heading.key, heading.id);
-    if (!outline.HasToc() && heading.line + 1 == outline.tocBegin) outline.contentsId = heading.id;
+    heading.Id = idMaker.Make(base);
+    if (heading.Key.empty()) outline.SlugIds.emplace(Slug(heading.Text), heading.Id);
+    else outline.SectionIds.emplace(heading.Key, heading.Id);
+    if (!outline.HasToc() && heading.Line + 1 == outline.TocBegin) outline.ContentsId = heading.Id;
   }
-  for (Reference& reference : outline.references) {
-    reference.id = idMaker.Make("ref-" + IdSafe(reference.tag));
-    outline.referenceIds.emplace(reference.tag, reference.id);
+  for (Reference& reference : outline.References) {
+    reference.Id = idMaker.Make("ref-" + IdSafe(reference.Tag));
+    outline.ReferenceIds.emplace(reference.Tag, reference.Id);
   }
   return outline;
 }

@@ -30,41 +30,41 @@ class PageCutter {
 enum class LineKind : uint8_t { Plain, RunningHead, Footer, Heading, Reference };
 
 struct Heading {
-  uint64_t line = 0;
-  Numbering numbering = Numbering::None;
-  std::string key;        // "3.2", "A.1"; empty when unnumbered
-  size_t numberBegin = 0; // the self-link covers the line from here (after the indentation)
+  uint64_t Line = 0;
+  linked::Numbering Numbering = linked::Numbering::None;
+  std::string Key;        // "3.2", "A.1"; empty when unnumbered
+  size_t NumberBegin = 0; // the self-link covers the line from here (after the indentation)
   // to here; npos for an unnumbered heading, whose whole title is the link.
   // Both lie in the line's ASCII start, so they hold for its raw and its
   // decoded text alike.
-  size_t numberEnd = 0;
-  int depth = 1;
-  std::string text;       // the heading line, trimmed, as read
-  std::string id;
+  size_t NumberEnd = 0;
+  int Depth = 1;
+  std::string Text;       // the heading line, trimmed, as read
+  std::string Id;
   // Indented and not confirmed by the table of contents: a heading only in
   // texts whose first-column headings stop at the first level.
-  bool indented = false;
+  bool Indented = false;
 };
 
 struct Reference {
-  uint64_t line = 0;
-  ReferenceTagShape shape;
-  std::string tag;
-  std::string id;
+  uint64_t Line = 0;
+  ReferenceTagShape Shape;
+  std::string Tag;
+  std::string Id;
 };
 
 // A URL inside angle brackets that a line leaves open and the next line
 // closes: "<http://example.com/a/" and "   b.html>".
 struct WrappedUrl {
-  uint64_t line = 0;  // the line that opens it
-  std::string url;    // both parts joined, without the white space between
+  uint64_t Line = 0;  // the line that opens it
+  std::string Url;    // both parts joined, without the white space between
 };
 
 // A line whose last words the next line finishes with a citation: "Section
 // 4.1 of" and "   [RFC8460]", or "Section 4.1" and "   of [RFC8460]".
 struct CitationAhead {
-  uint64_t line = 0;  // the line whose words go on
-  std::string rfc;    // the RFC's number; empty for a document that is no RFC
+  uint64_t Line = 0;  // the line whose words go on
+  std::string Rfc;    // the RFC's number; empty for a document that is no RFC
 };
 
 // What the first pass learns of the whole text and the second pass needs:
@@ -72,27 +72,27 @@ struct CitationAhead {
 // contents, the reference entries, the RFC's number and title. It grows with
 // the number of pages, headings and references, never with the text.
 struct Outline {
-  std::string rfcNumber;  // "3261"; empty when the header names none
-  std::string title;      // "SIP: Session Initiation Protocol"; empty when none was found
-  std::vector<std::string> headerLines;  // the header block: its first lines up to a blank one (at most 40)
-  std::vector<std::string> pageIds;  // by page, from 0; empty for a page without a footer
-  std::vector<Heading> headings;     // in line order
-  std::vector<Reference> references; // in line order
-  std::vector<std::pair<uint64_t, LineKind>> marks;  // every line that is not plain, in line order
-  uint64_t tocBegin = 0, tocEnd = 0;  // the RFC's own table of contents: its entry lines
-  std::string contentsId;             // the heading of that table; empty when the RFC has none
-  bool validUtf8 = true;              // every line was valid UTF-8
-  uint64_t headerEnd = 0;             // lines before this one are the header block ("Obsoletes: 2068")
-  std::vector<WrappedUrl> wrappedUrls;        // in line order, each one a linkable URL
-  std::vector<CitationAhead> citationsAhead;  // in line order
+  std::string RfcNumber;  // "3261"; empty when the header names none
+  std::string Title;      // "SIP: Session Initiation Protocol"; empty when none was found
+  std::vector<std::string> HeaderLines;  // the header block: its first lines up to a blank one (at most 40)
+  std::vector<std::string> PageIds;  // by page, from 0; empty for a page without a footer
+  std::vector<Heading> Headings;     // in line order
+  std::vector<Reference> References; // in line order
+  std::vector<std::pair<uint64_t, LineKind>> Marks;  // every line that is not plain, in line order
+  uint64_t TocBegin = 0, TocEnd = 0;  // the RFC's own table of contents: its entry lines
+  std::string ContentsId;             // the heading of that table; empty when the RFC has none
+  bool ValidUtf8 = true;              // every line was valid UTF-8
+  uint64_t HeaderEnd = 0;             // lines before this one are the header block ("Obsoletes: 2068")
+  std::vector<WrappedUrl> WrappedUrls;        // in line order, each one a linkable URL
+  std::vector<CitationAhead> CitationsAhead;  // in line order
 
-  std::unordered_map<std::string, std::string> sectionIds;  // "3.2" / "A.1" -> id
-  std::unordered_map<std::string, std::string> slugIds;     // unnumbered heading slug -> id
-  std::unordered_map<std::string, std::string> referenceIds;  // tag -> id
-  std::unordered_set<std::string> ids;
+  std::unordered_map<std::string, std::string> SectionIds;  // "3.2" / "A.1" -> id
+  std::unordered_map<std::string, std::string> SlugIds;     // unnumbered heading slug -> id
+  std::unordered_map<std::string, std::string> ReferenceIds;  // tag -> id
+  std::unordered_set<std::string> Ids;
 
-  bool HasToc() const { return !contentsId.empty(); }
-  bool HasId(const std::string& id) const { return ids.count(id) != 0; }
+  bool HasToc() const { return !ContentsId.empty(); }
+  bool HasId(const std::string& id) const { return Ids.count(id) != 0; }
 };
 
 // The RFC number a header line gives, without leading zeros: "Request for
@@ -114,7 +114,7 @@ class OutlineBuilder {
   // reader saw no '[' in it, so it is neither a footer nor a reference entry.
   void Add(std::string_view line, bool knownAscii = false, bool mayHoldBracket = true);
   // True once the lines added so far settle the outline's header block, RFC
-  // number and title (headerLines, headerEnd, rfcNumber, title): no later
+  // number and title (HeaderLines, HeaderEnd, RfcNumber, Title): no later
   // line changes them, though Finish may still decode them from the code
   // page when a later line turns out not to be UTF-8.
   bool HeaderKnown() const noexcept { return page_ > 0 || titleState_ == TitleState::Done; }
@@ -125,8 +125,8 @@ class OutlineBuilder {
 
  private:
   struct Pending {
-    uint64_t line = 0;
-    bool active = false;
+    uint64_t Line = 0;
+    bool Active = false;
   };
   void ConfirmHeading();
   void ConfirmFooter();

@@ -22,17 +22,17 @@ class ByteScan {
   // follow those added before, at bit `shift` of the masks.
   void Add(std::string_view line, size_t at, unsigned shift) noexcept;
   // Starts the masks of the next stretch.
-  void NextStretch() noexcept { spaces = candidates = 0; }
+  void NextStretch() noexcept { Spaces = Candidates = 0; }
   uint32_t Letters() noexcept;     // ASCII letters and the lead bytes of characters beyond ASCII
   uint32_t Characters() noexcept;  // bytes that are neither spaces nor continuation bytes
   bool Continued() const noexcept;  // whether a byte was a continuation byte (0x80 to 0xBF)
 
-  uint64_t spaces = 0;
+  uint64_t Spaces = 0;
   // Bytes that may draw (DrawnAt tells): bars, braces and controls, and the
   // second of two side by side of "#", "*" to ".", ":" to ">", "_" and
   // "~", of which corners, arrows, ":=" and runs are made; a dash or a full
   // stop in a sentence is passed by.
-  uint64_t candidates = 0;
+  uint64_t Candidates = 0;
 
  private:
 #if defined(__SSE2__)
@@ -102,8 +102,8 @@ void ByteScan::Add(std::string_view line, size_t at, unsigned shift) noexcept {
   continuations_ = either(continuations_, continuation);
   if (++blocks_ % 255 == 0) AddUp();
   // Padding is spaces, which hold no other bit.
-  spaces |= (bits(space) & (0xFFFFu >> (16 - std::min<size_t>(16, size - at)))) << shift;
-  candidates |= bits(either(always, _mm_and_si128(pairing, before))) << shift;
+  Spaces |= (bits(space) & (0xFFFFu >> (16 - std::min<size_t>(16, size - at)))) << shift;
+  Candidates |= bits(either(always, _mm_and_si128(pairing, before))) << shift;
 }
 
 void ByteScan::AddUp() noexcept {
@@ -174,15 +174,15 @@ bool DrawnAt(std::string_view line, size_t i) {
 // Line `a` ends where its next word would not have fitted: it was wrapped
 // before `b`.
 bool WrappedBefore(const LineLayout& a, const LineLayout& b) {
-  return a.width + 1 + b.firstWord > WrapColumn;
+  return a.Width + 1 + b.FirstWord > WrapColumn;
 }
 
 // May `next`, the second line of a paragraph, go on from `first`? The same
 // indent, a first line that hangs out to where `next` begins ("o  Item",
 // "[RFC2119]  Bradner"), or a first line indented further.
 bool GoesOn(const LineLayout& first, const LineLayout& next) {
-  if (next.indent <= first.indent) return true;
-  return first.secondWord == next.indent;
+  if (next.Indent <= first.Indent) return true;
+  return first.SecondWord == next.Indent;
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ LineLayout ReadLineLayout(std::string_view line) noexcept {
   for (size_t base = 0; base < size; base += 64) {
     scan.NextStretch();
     for (unsigned shift = 0; shift < 64 && base + shift < size; shift += 16) scan.Add(line, base + shift, shift);
-    const uint64_t spaces = scan.spaces;
+    const uint64_t spaces = scan.Spaces;
     const uint64_t nonSpaces = ~spaces & (size - base >= 64 ? ~uint64_t{0} : (uint64_t{1} << (size - base)) - 1);
     if (nonSpaces != 0) end = base + 64 - static_cast<size_t>(__builtin_clzll(nonSpaces));
     // The first character, the end of the first word, the start of the
@@ -219,7 +219,7 @@ LineLayout ReadLineLayout(std::string_view line) noexcept {
     if (begin - base < 64) runs &= ~(uint64_t{1} << (begin - base));
     spaced = spaced || runs != 0;
     lastSpaces = spaces;
-    for (uint64_t candidates = scan.candidates; candidates != 0 && !drawn; candidates &= candidates - 1) {
+    for (uint64_t candidates = scan.Candidates; candidates != 0 && !drawn; candidates &= candidates - 1) {
       drawn = DrawnAt(line, base + static_cast<size_t>(__builtin_ctzll(candidates)));
     }
   }
@@ -239,16 +239,16 @@ LineLayout ReadLineLayout(std::string_view line) noexcept {
     return count;
   };
   LineLayout layout;
-  layout.indent = static_cast<uint32_t>(begin);
-  layout.letters = scan.Letters();
-  layout.marks = scan.Characters() - layout.letters;
-  layout.width = columns(end);
-  layout.firstWord = columns(wordEnd) - layout.indent;
-  layout.secondWord = second < end ? columns(second) : 0;
-  layout.endsSentence = end > begin && line[end - 1] == '.';
-  layout.spaced = spaced;
-  layout.drawn = drawn;
-  layout.laidOut = drawn || spaced || layout.indent > MaxProseIndent;
+  layout.Indent = static_cast<uint32_t>(begin);
+  layout.Letters = scan.Letters();
+  layout.Marks = scan.Characters() - layout.Letters;
+  layout.Width = columns(end);
+  layout.FirstWord = columns(wordEnd) - layout.Indent;
+  layout.SecondWord = second < end ? columns(second) : 0;
+  layout.EndsSentence = end > begin && line[end - 1] == '.';
+  layout.Spaced = spaced;
+  layout.Drawn = drawn;
+  layout.LaidOut = drawn || spaced || layout.Indent > MaxProseIndent;
   return layout;
 }
 
@@ -259,32 +259,32 @@ void SplitParagraphs(std::span<const LineLayout> lines, std::vector<Paragraph>& 
   bool wrapped = false;
   uint64_t letters = 0, marks = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
-    laidOut = laidOut || lines[i].laidOut;
-    letters += lines[i].letters;
-    marks += lines[i].marks;
+    laidOut = laidOut || lines[i].LaidOut;
+    letters += lines[i].Letters;
+    marks += lines[i].Marks;
     if (i + 1 < lines.size()) wrapped = wrapped || WrappedBefore(lines[i], lines[i + 1]);
   }
   // A term over its one-line description ("fragment" and then "The
   // encrypted form of ...") is two paragraphs, though neither is wrapped.
-  const bool term = lines.size() == 2 && lines[1].indent > lines[0].indent && lines[0].secondWord == 0 &&
-                    lines[1].endsSentence && lines[1].secondWord != 0;
+  const bool term = lines.size() == 2 && lines[1].Indent > lines[0].Indent && lines[0].SecondWord == 0 &&
+                    lines[1].EndsSentence && lines[1].SecondWord != 0;
   if (laidOut && lines.size() >= 3) {
     // A label set off by a run of spaces ("o    If a", "[49]       Duke")
     // keeps its line; the wrapped lines that hang under it are prose.
     const LineLayout& label = lines[0];
     const std::span<const LineLayout> rest = lines.subspan(1);
-    const bool hanging = label.spaced && !label.drawn && rest[0].indent > label.indent &&
+    const bool hanging = label.Spaced && !label.Drawn && rest[0].Indent > label.Indent &&
                          WrappedBefore(label, rest[0]) &&
                          std::all_of(rest.begin(), rest.end(), [&](const LineLayout& line) {
-                           return !line.laidOut && line.indent == rest[0].indent;
+                           return !line.LaidOut && line.Indent == rest[0].Indent;
                          });
     if (hanging) {
       std::vector<Paragraph> under;
       SplitParagraphs(rest, under);
-      if (std::all_of(under.begin(), under.end(), [](const Paragraph& p) { return p.prose; })) {
-        paragraphs.push_back({0, 1, false, label.indent, label.indent});
+      if (std::all_of(under.begin(), under.end(), [](const Paragraph& p) { return p.Prose; })) {
+        paragraphs.push_back({0, 1, false, label.Indent, label.Indent});
         for (Paragraph& p : under) {
-          ++p.first;
+          ++p.First;
           paragraphs.push_back(p);
         }
         return;
@@ -292,23 +292,23 @@ void SplitParagraphs(std::span<const LineLayout> lines, std::vector<Paragraph>& 
     }
   }
   // A line on its own pushed far in is a caption or a centred title.
-  const bool centred = lines.size() == 1 && lines[0].indent > MaxLoneLineIndent;
+  const bool centred = lines.size() == 1 && lines[0].Indent > MaxLoneLineIndent;
   if (laidOut || centred || marks > letters || (lines.size() > 1 && !wrapped && !term)) {
-    paragraphs.push_back({0, lines.size(), false, lines[0].indent, lines[0].indent});
+    paragraphs.push_back({0, lines.size(), false, lines[0].Indent, lines[0].Indent});
     return;
   }
-  Paragraph paragraph{0, 1, true, lines[0].indent, lines[0].indent};
+  Paragraph paragraph{0, 1, true, lines[0].Indent, lines[0].Indent};
   for (size_t i = 1; i < lines.size(); ++i) {
     const LineLayout& line = lines[i];
     const bool goesOn = WrappedBefore(lines[i - 1], line) &&
-                        (paragraph.count == 1 ? GoesOn(lines[paragraph.first], line) : line.indent == paragraph.indent);
+                        (paragraph.Count == 1 ? GoesOn(lines[paragraph.First], line) : line.Indent == paragraph.Indent);
     if (goesOn) {
-      if (paragraph.count == 1) paragraph.indent = line.indent;
-      ++paragraph.count;
+      if (paragraph.Count == 1) paragraph.Indent = line.Indent;
+      ++paragraph.Count;
       continue;
     }
     paragraphs.push_back(paragraph);
-    paragraph = {i, 1, true, line.indent, line.indent};
+    paragraph = {i, 1, true, line.Indent, line.Indent};
   }
   paragraphs.push_back(paragraph);
 }
@@ -325,9 +325,9 @@ std::string& BlockWrapper::NextLine(std::string_view line, LineRole role, std::s
   }
   if (!layouts_.empty()) ends_.push_back(html_.size());
   LineLayout layout = ReadLineLayout(line);
-  if (role == LineRole::TocEntry) layout.laidOut = layout.drawn = true;
+  if (role == LineRole::TocEntry) layout.LaidOut = layout.Drawn = true;
   if (layouts_.empty()) {
-    continued_ = pageBreak_ && lastProse_ && !layout.laidOut && layout.indent == lastIndent_ &&
+    continued_ = pageBreak_ && lastProse_ && !layout.LaidOut && layout.Indent == lastIndent_ &&
                  WrappedBefore(last_, layout);
     pageBreak_ = false;
   }
@@ -346,7 +346,7 @@ void BlockWrapper::Flush(std::string& out) {
     // A heading wraps at its spaces but never joins other lines. A div, as
     // a heading may not stand in a span; it ends with the line's end, so a
     // wide screen shows it as before.
-    out += layouts_[0].laidOut ? "<div class=\"h l\">" : "<div class=\"h\">";
+    out += layouts_[0].LaidOut ? "<div class=\"h l\">" : "<div class=\"h\">";
     out += html_;
     out += "</div>";
     heading_ = false;
@@ -359,18 +359,18 @@ void BlockWrapper::Flush(std::string& out) {
   size_t begin = 0;
   SplitParagraphs(layouts_, paragraphs_);
   for (const Paragraph& paragraph : paragraphs_) {
-    const size_t end = ends_[paragraph.first + paragraph.count - 1];
-    const bool continued = continued_ && paragraph.first == 0;
-    if (!paragraph.prose) {
+    const size_t end = ends_[paragraph.First + paragraph.Count - 1];
+    const bool continued = continued_ && paragraph.First == 0;
+    if (!paragraph.Prose) {
       out += "<span class=\"l\">";
-    } else if (paragraph.indent == 0 && paragraph.firstIndent == 0) {
+    } else if (paragraph.Indent == 0 && paragraph.FirstIndent == 0) {
       out += continued ? "<span class=\"p c\">" : "<span class=\"p\">";
     } else {
       // The first line's own indent, like the others', becomes padding once
       // the spaces that made it collapse.
-      const long first = static_cast<long>(paragraph.firstIndent) - static_cast<long>(paragraph.indent);
+      const long first = static_cast<long>(paragraph.FirstIndent) - static_cast<long>(paragraph.Indent);
       out += continued ? "<span class=\"p c\" style=\"--indent:" : "<span class=\"p\" style=\"--indent:";
-      out += std::to_string(paragraph.indent);
+      out += std::to_string(paragraph.Indent);
       out += "ch";
       if (first != 0) {
         out += ";--first:";
@@ -379,15 +379,15 @@ void BlockWrapper::Flush(std::string& out) {
       }
       out += "\">";
     }
-    if (paragraph.prose) {
+    if (paragraph.Prose) {
       AppendJoiningHyphens(paragraph, out);
     } else {
       out.append(html_, begin, end - begin);
     }
     out += "</span>";
     begin = end;
-    lastProse_ = paragraph.prose;
-    lastIndent_ = paragraph.indent;
+    lastProse_ = paragraph.Prose;
+    lastIndent_ = paragraph.Indent;
   }
   last_ = layouts_.back();
   layouts_.clear();
@@ -401,9 +401,9 @@ void BlockWrapper::Flush(std::string& out) {
 // whole rather than as "end- to-end". Only where the HTML shows plain
 // letters on both sides: a link or an escape there keeps its space.
 void BlockWrapper::AppendJoiningHyphens(const Paragraph& paragraph, std::string& out) const {
-  size_t copied = paragraph.first == 0 ? 0 : ends_[paragraph.first - 1];
-  const size_t last = paragraph.first + paragraph.count - 1;
-  for (size_t line = paragraph.first; line < last; ++line) {
+  size_t copied = paragraph.First == 0 ? 0 : ends_[paragraph.First - 1];
+  const size_t last = paragraph.First + paragraph.Count - 1;
+  for (size_t line = paragraph.First; line < last; ++line) {
     const size_t lineEnd = ends_[line] - 1;  // the line's '\n'
     if (lineEnd < 2 || html_[lineEnd] != '\n' || html_[lineEnd - 1] != '-' || !IsLetter(html_[lineEnd - 2])) continue;
     const size_t next = std::min(SkipSpacesAndTabs(html_, lineEnd + 1), ends_[line + 1]);

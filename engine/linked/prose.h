@@ -16,21 +16,21 @@ namespace tocsmith::linked {
 // What one line of a block shows of its layout. Columns count characters of
 // UTF-8 text (a tab counts as one and makes the line laid out).
 struct LineLayout {
-  uint32_t indent = 0;       // columns before the first character that is not a space
-  uint32_t width = 0;        // columns up to and including the last such character
-  uint32_t firstWord = 0;    // columns of the first word
-  uint32_t secondWord = 0;   // column where the second word begins; 0 when there is none
-  uint32_t letters = 0;      // ASCII letters and non-ASCII characters
-  uint32_t marks = 0;        // every other character that is not a space
-  bool endsSentence = false; // the last character that is not a space is a full stop
-  bool spaced = false;       // a run of three or more spaces after the first word
+  uint32_t Indent = 0;       // columns before the first character that is not a space
+  uint32_t Width = 0;        // columns up to and including the last such character
+  uint32_t FirstWord = 0;    // columns of the first word
+  uint32_t SecondWord = 0;   // column where the second word begins; 0 when there is none
+  uint32_t Letters = 0;      // ASCII letters and non-ASCII characters
+  uint32_t Marks = 0;        // every other character that is not a space
+  bool EndsSentence = false; // the last character that is not a space is a full stop
+  bool Spaced = false;       // a run of three or more spaces after the first word
   // A tab, box drawing ("+-", "-+", "|"), an arrow ("->", "<-", "=>"),
   // braces, "=" as the second word or ":=", a control character, or a run
   // of four of the same punctuation (rules, underlines).
-  bool drawn = false;
+  bool Drawn = false;
   // Spaced, drawn, or indented more than MaxProseIndent (centred titles,
   // text pushed to the right).
-  bool laidOut = false;
+  bool LaidOut = false;
 };
 
 inline constexpr uint32_t MaxProseIndent = 24;
@@ -46,11 +46,11 @@ inline constexpr uint32_t WrapColumn = 64;
 
 // A paragraph of a block: lines [first, first + count) of it.
 struct Paragraph {
-  size_t first = 0;
-  size_t count = 0;
-  bool prose = false;
-  uint32_t indent = 0;       // the indent of its lines after the first
-  uint32_t firstIndent = 0;  // the indent of its first line
+  size_t First = 0;
+  size_t Count = 0;
+  bool Prose = false;
+  uint32_t Indent = 0;       // the indent of its lines after the first
+  uint32_t FirstIndent = 0;  // the indent of its first line
 };
 
 // Splits a block (lines between blank lines, headings and page gaps) into

@@ -149,24 +149,24 @@ size_t ReadSectionNumber(std::string_view text, size_t pos, bool allowDigits) {
 // The line being written: what has been copied to `out` so far, and how far
 // the scan has found nothing to escape.
 struct TextLinker::Cursor {
-  std::string& out;
-  std::string_view text;
-  size_t copied = 0;
-  size_t plainUntil = 0;
+  std::string& Out;
+  std::string_view Text;
+  size_t Copied = 0;
+  size_t PlainUntil = 0;
 
   void CopyTo(size_t end) {
-    if (end <= plainUntil) {
-      out.append(text, copied, end - copied);
+    if (end <= PlainUntil) {
+      Out.append(Text, Copied, end - Copied);
     } else {
-      AppendHtmlText(out, text.substr(copied, end - copied));
+      AppendHtmlText(Out, Text.substr(Copied, end - Copied));
     }
-    copied = end;
+    Copied = end;
   }
   void Link(size_t begin, size_t end, std::string_view opening) {
     CopyTo(begin);
-    out += opening;
+    Out += opening;
     CopyTo(end);
-    out += LinkClosing;
+    Out += LinkClosing;
   }
   void ExternalLink(size_t begin, size_t end, const std::string& url) {
     std::string opening = "<a href=\"";
@@ -194,7 +194,7 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
   line_ = line;
   size_t i = 0;
   if (line > nextWrappedLine_ && WrappedUrlOf(line - 1) != nullptr) i = LinkUrlRest(cursor, line);
-  if (line < outline_.headerEnd || line == headerListLine_) i = std::max(i, LinkHeaderRelations(cursor, line));
+  if (line < outline_.HeaderEnd || line == headerListLine_) i = std::max(i, LinkHeaderRelations(cursor, line));
   if (pending_ != Keyword::None) {
     const Keyword keyword = pending_;
     pending_ = Keyword::None;
@@ -207,12 +207,12 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
     if (NeedsEscaping(static_cast<unsigned char>(text[i]))) {
       cursor.CopyTo(i);
       i = AppendEscapedCharacter(out, text, i);
-      cursor.copied = i;
+      cursor.Copied = i;
       continue;
     }
     // Everything before here is plain: what the references below step over
     // are letters, digits, dots, commas and spaces (a URL escapes its own).
-    cursor.plainUntil = i;
+    cursor.PlainUntil = i;
     const char c = text[i];
     size_t next = i + 1;
     if (c == '[') {
@@ -231,12 +231,12 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
     }
     i = std::max(next, i + 1);
   }
-  cursor.plainUntil = i;
+  cursor.PlainUntil = i;
   cursor.CopyTo(text.size());
 }
 
 size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegin, size_t keywordEnd) {
-  const std::string_view text = cursor.text;
+  const std::string_view text = cursor.Text;
   size_t p = SkipSpacesAndTabs(text, keywordEnd);
   if (p == text.size()) {
     // The number is on the next line.
@@ -281,14 +281,14 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
   } else if (q > groupEnd && HasAt(text, q, "in ")) {
     // "Section 5 in [RFC2308]", but "Section 5 in the order given".
     q = SkipSpacesAndTabs(text, q + 3);
-    if (const auto mention = ReadSeriesMention(text, q); mention && mention->series == Series::Rfc) {
-      rfc = mention->number;
+    if (const auto mention = ReadSeriesMention(text, q); mention && mention->Series == Series::Rfc) {
+      rfc = mention->Number;
     } else {
       foreign = q < text.size() && text[q] == '[';
     }
   } else if (q == text.size() || (HasAt(text, q, "of") && SkipSpacesAndTabs(text, q + 2) == text.size())) {
     if (const CitationAhead* ahead = CitationAheadOf(line_)) {
-      rfc = ahead->rfc;
+      rfc = ahead->Rfc;
       foreign = rfc.empty();
     }
   }
@@ -299,7 +299,7 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
       foreign = rfc.empty();
     }
   }
-  if (rfc == outline_.rfcNumber) rfc.clear();
+  if (rfc == outline_.RfcNumber) rfc.clear();
   if (foreign) return groupEnd;
 
   for (size_t k = 0; k < numbers.size(); ++k) {
@@ -310,8 +310,8 @@ size_t TextLinker::LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegi
       cursor.ExternalLink(linkBegin, end, rfcTargets_.Section(rfc, key));
       continue;
     }
-    const auto target = outline_.sectionIds.find(key);
-    if (target == outline_.sectionIds.end()) continue;
+    const auto target = outline_.SectionIds.find(key);
+    if (target == outline_.SectionIds.end()) continue;
     const bool appendixId = target->second.starts_with("appendix-");
     if (keyword == Keyword::Appendix && !appendixId) continue;
     if (keyword == Keyword::Section && IsDigit(key.front()) && appendixId) continue;
@@ -338,7 +338,7 @@ TextLinker::Citation TextLinker::CitedJustBefore(std::string_view text, size_t k
 }
 
 size_t TextLinker::LinkCitation(Cursor& cursor, size_t open) {
-  const std::string_view text = cursor.text;
+  const std::string_view text = cursor.Text;
   // "argv[1]", "f(x)[2]": an index in code, not a citation; but "RFC 2068[33]"
   // and "[RFC2119][RFC8174]" follow a mention or a citation.
   if (open > 0 && citationEnd_ != open) {
@@ -351,16 +351,16 @@ size_t TextLinker::LinkCitation(Cursor& cursor, size_t open) {
   const size_t end = p + 1;
   const std::string tag(text.substr(open + 1, p - open - 1));
   const auto mention = ReadSeriesMention(text, open);
-  const bool rfc = mention && mention->series == Series::Rfc;
-  const auto reference = outline_.referenceIds.find(tag);
-  if (reference != outline_.referenceIds.end()) {
+  const bool rfc = mention && mention->Series == Series::Rfc;
+  const auto reference = outline_.ReferenceIds.find(tag);
+  if (reference != outline_.ReferenceIds.end()) {
     cursor.Link(open, end, InternalLinkOpening(reference->second));
-  } else if (rfc && mention->number != outline_.rfcNumber) {
-    cursor.ExternalLink(open, end, rfcTargets_.Page(mention->number));
+  } else if (rfc && mention->Number != outline_.RfcNumber) {
+    cursor.ExternalLink(open, end, rfcTargets_.Page(mention->Number));
   } else if (mention && !rfc) {
-    cursor.ExternalLink(open, end, SubseriesUrl(mention->series, mention->number));
+    cursor.ExternalLink(open, end, SubseriesUrl(mention->Series, mention->Number));
   }
-  NoteCitation(text, rfc ? mention->number : std::string(), end);
+  NoteCitation(text, rfc ? mention->Number : std::string(), end);
   return end;
 }
 
@@ -376,53 +376,53 @@ void TextLinker::NoteCitation(std::string_view text, std::string rfc, size_t end
 }
 
 size_t TextLinker::LinkSeriesMention(Cursor& cursor, size_t begin) {
-  const std::string_view text = cursor.text;
+  const std::string_view text = cursor.Text;
   // "MIL-STD 1777" names a standard of another series.
   if (begin > 0 && text[begin - 1] == '-') return begin + 1;
   const auto mention = ReadSeriesMention(text, begin);
   if (!mention) return begin + 1;
-  const bool rfc = mention->series == Series::Rfc;
+  const bool rfc = mention->Series == Series::Rfc;
   if (!rfc) {
-    cursor.ExternalLink(begin, mention->end, SubseriesUrl(mention->series, mention->number));
-  } else if (mention->number != outline_.rfcNumber) {
-    cursor.ExternalLink(begin, mention->end, rfcTargets_.Page(mention->number));
+    cursor.ExternalLink(begin, mention->End, SubseriesUrl(mention->Series, mention->Number));
+  } else if (mention->Number != outline_.RfcNumber) {
+    cursor.ExternalLink(begin, mention->End, rfcTargets_.Page(mention->Number));
   }
   // "[RFC 2068]" is a citation too, though its space keeps it from being a tag.
-  const bool bracketed = begin > 0 && text[begin - 1] == '[' && mention->end < text.size() && text[mention->end] == ']';
-  NoteCitation(text, rfc ? mention->number : std::string(), mention->end + (bracketed ? 1 : 0));
-  return mention->end;
+  const bool bracketed = begin > 0 && text[begin - 1] == '[' && mention->End < text.size() && text[mention->End] == ']';
+  NoteCitation(text, rfc ? mention->Number : std::string(), mention->End + (bracketed ? 1 : 0));
+  return mention->End;
 }
 
 // The scan stops at the ':' of "://"; the scheme before it is still to be
 // copied.
 size_t TextLinker::LinkUrl(Cursor& cursor, size_t colon, uint64_t line) {
-  const std::string_view text = cursor.text;
+  const std::string_view text = cursor.Text;
   if (!HasAt(text, colon + 1, "//")) return colon + 1;
   size_t begin = colon;
-  while (begin > cursor.copied && begin > colon - std::min<size_t>(colon, 5) && IsAlnum(text[begin - 1])) --begin;
+  while (begin > cursor.Copied && begin > colon - std::min<size_t>(colon, 5) && IsAlnum(text[begin - 1])) --begin;
   if ((begin > 0 && IsAlnum(text[begin - 1])) || UrlSchemeLength(text, begin) == 0) return colon + 1;
   const bool bracketed = IsBracketed(text, begin);
   UrlExtent url = ReadUrl(text, begin, bracketed);
-  std::string_view href = text.substr(begin, url.end - begin);
-  if (url.open) {
+  std::string_view href = text.substr(begin, url.End - begin);
+  if (url.Open) {
     const WrappedUrl* wrapped = WrappedUrlOf(line);
-    if (wrapped != nullptr && wrapped->url.starts_with(href)) {
-      href = wrapped->url;
+    if (wrapped != nullptr && wrapped->Url.starts_with(href)) {
+      href = wrapped->Url;
     } else {
       url = ReadUrl(text, begin, false);
-      href = text.substr(begin, url.end - begin);
+      href = text.substr(begin, url.End - begin);
     }
   }
   // Not a link: the scan goes on inside it, for what it must escape.
   if (!IsLinkableUrl(href)) return colon + 1;
-  cursor.ExternalLink(begin, url.end, UrlTarget(href));
-  return url.end;
+  cursor.ExternalLink(begin, url.End, UrlTarget(href));
+  return url.End;
 }
 
 size_t TextLinker::LinkUrlRest(Cursor& cursor, uint64_t line) {
-  const auto rest = UrlRest(cursor.text);
+  const auto rest = UrlRest(cursor.Text);
   if (!rest) return 0;
-  cursor.ExternalLink(rest->first, rest->second, UrlTarget(WrappedUrlOf(line - 1)->url));
+  cursor.ExternalLink(rest->first, rest->second, UrlTarget(WrappedUrlOf(line - 1)->Url));
   return rest->second;
 }
 
@@ -430,8 +430,8 @@ size_t TextLinker::LinkUrlRest(Cursor& cursor, uint64_t line) {
 // RFC that has a page of its own beside this one, which serves without a
 // network.
 std::string TextLinker::UrlTarget(std::string_view url) const {
-  if (const auto rfc = RfcOfUrl(url); rfc && rfcTargets_.IsLocal(rfc->number)) {
-    return rfc->key.empty() ? rfcTargets_.Page(rfc->number) : rfcTargets_.Section(rfc->number, rfc->key);
+  if (const auto rfc = RfcOfUrl(url); rfc && rfcTargets_.IsLocal(rfc->Number)) {
+    return rfc->Key.empty() ? rfcTargets_.Page(rfc->Number) : rfcTargets_.Section(rfc->Number, rfc->Key);
   }
   return UrlHref(url);
 }
@@ -441,7 +441,7 @@ std::string TextLinker::UrlTarget(std::string_view url) const {
 // keywords, the items parted by commas; one that ends with a comma goes on
 // in the next line. Other lists ("Updates: IENs 109") are left alone.
 size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
-  const std::string_view text = cursor.text;
+  const std::string_view text = cursor.Text;
   size_t p = SkipSpacesAndTabs(text, 0);
   Series series = headerListSeries_;
   if (line != headerListLine_) {
@@ -477,7 +477,7 @@ size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
     const size_t linkBegin = digits > p && text[p + 3] != 's' ? p : digits;
     if (series != Series::Rfc) {
       cursor.ExternalLink(linkBegin, end, SubseriesUrl(series, number));
-    } else if (number != outline_.rfcNumber) {
+    } else if (number != outline_.RfcNumber) {
       cursor.ExternalLink(linkBegin, end, rfcTargets_.Page(number));
     }
     listEnd = end;
@@ -495,16 +495,16 @@ size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
 }
 
 const WrappedUrl* TextLinker::WrappedUrlOf(uint64_t line) {
-  const auto& urls = outline_.wrappedUrls;
-  while (wrappedUrl_ < urls.size() && urls[wrappedUrl_].line < line) ++wrappedUrl_;
-  nextWrappedLine_ = wrappedUrl_ < urls.size() ? urls[wrappedUrl_].line : UINT64_MAX;
-  return wrappedUrl_ < urls.size() && urls[wrappedUrl_].line == line ? &urls[wrappedUrl_] : nullptr;
+  const auto& urls = outline_.WrappedUrls;
+  while (wrappedUrl_ < urls.size() && urls[wrappedUrl_].Line < line) ++wrappedUrl_;
+  nextWrappedLine_ = wrappedUrl_ < urls.size() ? urls[wrappedUrl_].Line : UINT64_MAX;
+  return wrappedUrl_ < urls.size() && urls[wrappedUrl_].Line == line ? &urls[wrappedUrl_] : nullptr;
 }
 
 const CitationAhead* TextLinker::CitationAheadOf(uint64_t line) {
-  const auto& ahead = outline_.citationsAhead;
-  while (citationAhead_ < ahead.size() && ahead[citationAhead_].line < line) ++citationAhead_;
-  return citationAhead_ < ahead.size() && ahead[citationAhead_].line == line ? &ahead[citationAhead_] : nullptr;
+  const auto& ahead = outline_.CitationsAhead;
+  while (citationAhead_ < ahead.size() && ahead[citationAhead_].Line < line) ++citationAhead_;
+  return citationAhead_ < ahead.size() && ahead[citationAhead_].Line == line ? &ahead[citationAhead_] : nullptr;
 }
 
 }  // namespace tocsmith::linked

@@ -103,7 +103,7 @@ std::optional<size_t> OpenUrlStart(std::string_view line) noexcept {
   size_t begin = bracket;
   if (line.substr(begin, 4) == "URL:") begin += 4;
   if (UrlSchemeLength(line, begin) == 0) return std::nullopt;
-  if (!ReadUrl(line, begin, true).open) return std::nullopt;
+  if (!ReadUrl(line, begin, true).Open) return std::nullopt;
   return begin;
 }
 
@@ -195,7 +195,7 @@ std::optional<RfcPageUrl> RfcOfUrl(std::string_view url) {
   while (digits < url.size() && IsDigit(url[digits])) ++digits;
   if (digits == 0) return std::nullopt;
   RfcPageUrl page;
-  page.number.assign(WithoutLeadingZeros(url.substr(0, digits)));
+  page.Number.assign(WithoutLeadingZeros(url.substr(0, digits)));
   url.remove_prefix(digits);
   any(Endings);
   if (url.empty()) return page;
@@ -204,7 +204,7 @@ std::optional<RfcPageUrl> RfcOfUrl(std::string_view url) {
     std::string_view key = url;
     while (!key.empty() && key.back() == '.') key.remove_suffix(1);
     const bool plain = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return IsAlnum(c) || c == '.'; });
-    if (plain) page.key.assign(key);
+    if (plain) page.Key.assign(key);
   }
   return page;
 }

@@ -22,8 +22,8 @@ bool IsBracketed(std::string_view text, size_t begin) noexcept;
 
 // A URL as it stands in a line.
 struct UrlExtent {
-  size_t end = 0;     // where the URL's text ends
-  bool open = false;  // inside angle brackets and running to the line's end
+  size_t End = 0;     // where the URL's text ends
+  bool Open = false;  // inside angle brackets and running to the line's end
                       // without its '>': the next line may go on with it
 };
 
@@ -60,8 +60,8 @@ std::string UrlHref(std::string_view url);
 // zeros, and the section or appendix its fragment names ("3.2", "A.1";
 // empty for none).
 struct RfcPageUrl {
-  std::string number;
-  std::string key;
+  std::string Number;
+  std::string Key;
 };
 
 // The RFC whose page a URL is, on the sites that serve the series:

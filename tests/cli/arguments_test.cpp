@@ -7,9 +7,9 @@ namespace {
 
 TEST(Arguments, AcceptedCommandLines) {
   struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::function<void(const Arguments&)> check;
+    const char* Name;
+    std::vector<std::string> Args;
+    std::function<void(const Arguments&)> Check;
   };
   const Case cases[] = {
       {"defaults", {"rfc.txt"},
@@ -63,17 +63,17 @@ TEST(Arguments, AcceptedCommandLines) {
   };
   for (const Case& c : cases) {
     std::string error;
-    const auto parsed = ParseArguments(c.args, error);
-    ASSERT_TRUE(parsed) << c.name << ": " << error;
-    c.check(*parsed);
+    const auto parsed = ParseArguments(c.Args, error);
+    ASSERT_TRUE(parsed) << c.Name << ": " << error;
+    c.Check(*parsed);
   }
 }
 
 TEST(Arguments, UsageErrorsNameTheirReason) {
   struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string reason;
+    const char* Name;
+    std::vector<std::string> Args;
+    std::string Reason;
   };
   const Case cases[] = {
       {"no input", {"--find-topics"}, "no input file given"},
@@ -112,8 +112,8 @@ TEST(Arguments, UsageErrorsNameTheirReason) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_FALSE(ParseArguments(c.args, error)) << c.name;
-    EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    EXPECT_FALSE(ParseArguments(c.Args, error)) << c.Name;
+    EXPECT_NE(error.find(c.Reason), std::string::npos) << c.Name << ": " << error;
   }
 }
 

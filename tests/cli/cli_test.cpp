@@ -33,23 +33,23 @@ class CommandLine : public ::testing::Test {
 //   TOCSMITH_UPDATE_GOLDEN=1 build/tests/cli_tests --gtest_filter='*Golden*'
 TEST_F(CommandLine, GoldenDocumentsInBothModes) {
   struct Case {
-    const char* golden;
-    std::vector<std::string> options;
-    const std::string& statuses;
+    const char* Golden;
+    std::vector<std::string> Options;
+    const std::string& Statuses;
   };
   const Case cases[] = {
       {"sample_rfc.toc.html", {"--toc", Fixture("sample_toc.txt")}, DoneToc},
       {"sample_rfc.topics.html", {"--find-topics"}, DoneTopics},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = c.options;
+    std::vector<std::string> args = c.Options;
     args.insert(args.end(), {"-o", "out.html", Fixture("sample_rfc.txt")});
     const CliResult result = Run(args);
-    EXPECT_EQ(result.ExitCode, 0) << c.golden;
-    EXPECT_EQ(result.Err, c.statuses) << c.golden;
+    EXPECT_EQ(result.ExitCode, 0) << c.Golden;
+    EXPECT_EQ(result.Err, c.Statuses) << c.Golden;
     EXPECT_EQ(result.Out, "");
-    if (std::getenv("TOCSMITH_UPDATE_GOLDEN") != nullptr) WriteFile(Fixture(c.golden), ReadFile(File("out.html")));
-    EXPECT_EQ(ReadFile(File("out.html")), ReadFile(Fixture(c.golden))) << c.golden;
+    if (std::getenv("TOCSMITH_UPDATE_GOLDEN") != nullptr) WriteFile(Fixture(c.Golden), ReadFile(File("out.html")));
+    EXPECT_EQ(ReadFile(File("out.html")), ReadFile(Fixture(c.Golden))) << c.Golden;
   }
 }
 
@@ -82,10 +82,10 @@ TEST_F(CommandLine, ExitCodes) {
   WriteFile(File("toc.txt"), "   1.  One .. 2\n   2.  Two .. 3\n");
   WriteFile(File("bad-toc.txt"), "   PREFACE .. iii\n");
   struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    int exitCode;
-    std::string lastErrLine;
+    const char* Name;
+    std::vector<std::string> Args;
+    int ExitCode;
+    std::string LastErrLine;
   };
   const Case cases[] = {
       {"done", {"rfc.txt"}, 0, "Done without errors!"},
@@ -100,13 +100,13 @@ TEST_F(CommandLine, ExitCodes) {
       {"option without value", {"rfc.txt", "-o"}, 2, ""},
   };
   for (const Case& c : cases) {
-    const CliResult result = Run(c.args);
-    EXPECT_EQ(result.ExitCode, c.exitCode) << c.name << "\n" << result.Err;
-    if (!c.lastErrLine.empty()) {
-      EXPECT_TRUE(result.Err.ends_with(c.lastErrLine + "\n")) << c.name << "\n" << result.Err;
+    const CliResult result = Run(c.Args);
+    EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Name << "\n" << result.Err;
+    if (!c.LastErrLine.empty()) {
+      EXPECT_TRUE(result.Err.ends_with(c.LastErrLine + "\n")) << c.Name << "\n" << result.Err;
     }
-    if (c.exitCode == 2) {
-      EXPECT_NE(result.Err.find("tocsmith-cli: "), std::string::npos) << c.name;
+    if (c.ExitCode == 2) {
+      EXPECT_NE(result.Err.find("tocsmith-cli: "), std::string::npos) << c.Name;
     }
   }
   EXPECT_EQ(ReadFile(File("rfc.txt")), "   1.  One .. 2\n");
@@ -123,9 +123,9 @@ TEST_F(CommandLine, HelpAndVersion) {
 
 TEST(TocFile, LinesAsTheBoxWouldHandThemOver) {
   struct Case {
-    const char* name;
-    std::string bytes;
-    std::vector<std::string> lines;
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::string> Lines;
   };
   const Case cases[] = {
       {"empty file", "", {}},
@@ -139,8 +139,8 @@ TEST(TocFile, LinesAsTheBoxWouldHandThemOver) {
   };
   const std::string path = (std::filesystem::temp_directory_path() / "tocsmith-toc-file-test.txt").string();
   for (const Case& c : cases) {
-    WriteFile(path, c.bytes);
-    EXPECT_EQ(ReadTocFile(path), c.lines) << c.name;
+    WriteFile(path, c.Bytes);
+    EXPECT_EQ(ReadTocFile(path), c.Lines) << c.Name;
   }
   std::filesystem::remove(path);
   EXPECT_THROW(ReadTocFile(path), EngineError);

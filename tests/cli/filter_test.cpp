@@ -36,12 +36,12 @@ const std::string NotFound = Lines({"Assigning and creating files", "Reading TOC
 std::string Golden(const char* name) { return ReadFile(Fixture(name)); }
 
 struct Case {
-  const char* name;
-  std::vector<std::string> args;
-  Streams streams;
-  int exitCode;
-  std::string err;
-  std::function<void(const CliSandbox&, const CliResult&)> check;
+  const char* Name;
+  std::vector<std::string> Args;
+  cli::testing::Streams Streams;
+  int ExitCode;
+  std::string Err;
+  std::function<void(const CliSandbox&, const CliResult&)> Check;
 };
 
 TEST(Filter, CommandLines) {
@@ -117,19 +117,19 @@ TEST(Filter, CommandLines) {
     WriteFile(box.File("log.txt"), "earlier\n");
     ASSERT_EQ(::mkfifo(box.File("fifo").c_str(), 0600), 0);
     // A FIFO as standard input needs a writer for the run to start at all.
-    const int writer = c.streams.In == "fifo" ? ::open(box.File("fifo").c_str(), O_RDWR) : -1;
-    const CliResult result = box.Run(c.args, c.streams);
+    const int writer = c.Streams.In == "fifo" ? ::open(box.File("fifo").c_str(), O_RDWR) : -1;
+    const CliResult result = box.Run(c.Args, c.Streams);
     if (writer >= 0) ::close(writer);
-    EXPECT_EQ(result.ExitCode, c.exitCode) << c.name << "\n" << result.Err;
-    if (c.exitCode == 2) {
-      EXPECT_TRUE(result.Err.starts_with(c.err)) << c.name << "\n" << result.Err;
-      EXPECT_NE(result.Err.find("usage: tocsmith-cli"), std::string::npos) << c.name;
+    EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Name << "\n" << result.Err;
+    if (c.ExitCode == 2) {
+      EXPECT_TRUE(result.Err.starts_with(c.Err)) << c.Name << "\n" << result.Err;
+      EXPECT_NE(result.Err.find("usage: tocsmith-cli"), std::string::npos) << c.Name;
     } else {
-      EXPECT_EQ(result.Err, c.err) << c.name;
+      EXPECT_EQ(result.Err, c.Err) << c.Name;
     }
-    c.check(box, result);
-    EXPECT_EQ(ReadFile(box.File("rfc.txt")), rfc) << c.name << ": the input is never changed";
-    EXPECT_EQ(box.TemporaryFiles(), std::vector<std::string>{}) << c.name << ": the copy of standard input is gone";
+    c.Check(box, result);
+    EXPECT_EQ(ReadFile(box.File("rfc.txt")), rfc) << c.Name << ": the input is never changed";
+    EXPECT_EQ(box.TemporaryFiles(), std::vector<std::string>{}) << c.Name << ": the copy of standard input is gone";
   }
 }
 

@@ -25,12 +25,12 @@ using testing::WriteFile;
 const std::string RfcText = "RFC text\n   1.  One .... 2\n1. One\n";
 
 struct Case {
-  const char* name;
-  std::function<void(const CliSandbox&)> prepare;
-  std::vector<std::string> args;
-  int exitCode;
-  std::string statuses;
-  std::function<void(const CliSandbox&)> checkOutput;
+  const char* Name;
+  std::function<void(const CliSandbox&)> Prepare;
+  std::vector<std::string> Args;
+  int ExitCode;
+  std::string Statuses;
+  std::function<void(const CliSandbox&)> CheckOutput;
 };
 
 void ExpectNoFile(const CliSandbox& box, const std::string& name) {
@@ -124,12 +124,12 @@ TEST(HostileInput, EndsWithAClearStatusAndLosesNothing) {
   for (const Case& c : cases) {
     CliSandbox box;
     WriteFile(box.File("rfc.txt"), RfcText);
-    c.prepare(box);
-    const CliResult result = box.Run(c.args);
-    EXPECT_EQ(result.ExitCode, c.exitCode) << c.name;
-    EXPECT_EQ(result.Err, c.statuses) << c.name;
-    EXPECT_EQ(ReadFile(box.File("rfc.txt")), RfcText) << c.name << ": the input is never changed";
-    c.checkOutput(box);
+    c.Prepare(box);
+    const CliResult result = box.Run(c.Args);
+    EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Name;
+    EXPECT_EQ(result.Err, c.Statuses) << c.Name;
+    EXPECT_EQ(ReadFile(box.File("rfc.txt")), RfcText) << c.Name << ": the input is never changed";
+    c.CheckOutput(box);
   }
 }
 

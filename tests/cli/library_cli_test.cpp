@@ -116,10 +116,10 @@ TEST_F(LibraryCli, SectionLinksReachPagesWrittenBeforeAndAfter) {
 TEST_F(LibraryCli, RewritesOnlyThePagesAChangeReaches) {
   ASSERT_EQ(Build().ExitCode, 0);
   struct Step {
-    const char* name;
-    std::function<void()> change;
-    std::vector<std::string> rewritten;
-    std::string summary;
+    const char* Name;
+    std::function<void()> Change;
+    std::vector<std::string> Rewritten;
+    std::string Summary;
   };
   const Step steps[] = {
       {"one input changed, nothing else depends on what changed",
@@ -145,12 +145,12 @@ TEST_F(LibraryCli, RewritesOnlyThePagesAChangeReaches) {
   };
   for (const Step& step : steps) {
     const auto before = Inodes(Site());
-    step.change();
+    step.Change();
     const auto changed = Inodes(Site());
     const CliResult run = Build();
-    ASSERT_EQ(run.ExitCode, 0) << step.name << "\n" << run.Err;
-    EXPECT_EQ(Rewritten(before, Site(), &changed), step.rewritten) << step.name;
-    EXPECT_NE(run.Err.find(step.summary), std::string::npos) << step.name << "\n" << run.Err;
+    ASSERT_EQ(run.ExitCode, 0) << step.Name << "\n" << run.Err;
+    EXPECT_EQ(Rewritten(before, Site(), &changed), step.Rewritten) << step.Name;
+    EXPECT_NE(run.Err.find(step.Summary), std::string::npos) << step.Name << "\n" << run.Err;
   }
   EXPECT_FALSE(fs::exists(Site("rfc3.html")));
   EXPECT_EQ(ReadFile(Site("index.html")).find("RFC 3<"), std::string::npos);
@@ -198,12 +198,12 @@ TEST_F(LibraryCli, ARunThatFindsNothingChangedWritesNothingAndEveryChangeIsNotic
   ASSERT_EQ(Build({"--index", "rfc-index.txt"}).ExitCode, 0);
   const std::vector<std::string> otherUrl = {"--rfc-url", "https://example.org/{n}"};
   struct Step {
-    const char* name;
-    std::function<void()> change;
-    std::vector<std::string> options;
-    std::vector<std::string> rewritten;
-    bool indexPageWritten;
-    std::string summary;
+    const char* Name;
+    std::function<void()> Change;
+    std::vector<std::string> Options;
+    std::vector<std::string> Rewritten;
+    bool IndexPageWritten;
+    std::string Summary;
   };
   const Step steps[] = {
       {"nothing", [] {}, {}, {}, false, "0 pages written, 2 kept, 0 removed"},
@@ -225,22 +225,22 @@ TEST_F(LibraryCli, ARunThatFindsNothingChangedWritesNothingAndEveryChangeIsNotic
   };
   for (const Step& step : steps) {
     const auto before = Inodes(Site());
-    step.change();
+    step.Change();
     const auto changed = Inodes(Site());
     std::vector<std::string> options = {"--index", "rfc-index.txt"};
-    options.insert(options.end(), step.options.begin(), step.options.end());
+    options.insert(options.end(), step.Options.begin(), step.Options.end());
     const CliResult run = Build(options);
-    ASSERT_EQ(run.ExitCode, 0) << step.name << "\n" << run.Err;
-    EXPECT_NE(run.Err.find(step.summary), std::string::npos) << step.name << "\n" << run.Err;
-    EXPECT_NE(run.Err.find(note), std::string::npos) << step.name << "\n" << run.Err;
-    EXPECT_EQ(Rewritten(before, Site(), &changed), step.rewritten) << step.name;
+    ASSERT_EQ(run.ExitCode, 0) << step.Name << "\n" << run.Err;
+    EXPECT_NE(run.Err.find(step.Summary), std::string::npos) << step.Name << "\n" << run.Err;
+    EXPECT_NE(run.Err.find(note), std::string::npos) << step.Name << "\n" << run.Err;
+    EXPECT_EQ(Rewritten(before, Site(), &changed), step.Rewritten) << step.Name;
     const auto after = Inodes(Site());
     // As with the pages: an index page removed by the step may be written
     // again under its old inode.
     EXPECT_EQ(!changed.contains("index.html") || before.at("index.html") != after.at("index.html"),
-              step.indexPageWritten) << step.name;
-    EXPECT_NE(ReadFile(Site("index.html")), "mine") << step.name;
-    if (step.name == std::string("nothing")) {
+              step.IndexPageWritten) << step.Name;
+    EXPECT_NE(ReadFile(Site("index.html")), "mine") << step.Name;
+    if (step.Name == std::string("nothing")) {
       EXPECT_EQ(before, after) << "not even the state is written";
     }
   }
@@ -365,18 +365,18 @@ TEST_F(LibraryCli, DuplicatesAndNameClashesAreReportedAndSkipped) {
 TEST_F(LibraryCli, AnIndexFileThatCannotServeStopsBeforeAnythingIsWritten) {
   WriteFile(sandbox_.File("empty-index.txt"), "RFC INDEX\n\nNo entries here.\n");
   const struct {
-    const char* name;
-    std::string index;
-    std::string message;
+    const char* Name;
+    std::string Index;
+    std::string Message;
   } cases[] = {
       {"missing", "missing-index.txt", "missing-index.txt"},
       {"no entry", "empty-index.txt", "holds no RFC entry"},
   };
   for (const auto& c : cases) {
-    const CliResult run = Build({"--index", c.index});
-    EXPECT_EQ(run.ExitCode, 1) << c.name;
-    EXPECT_NE(run.Err.find(c.message), std::string::npos) << c.name << "\n" << run.Err;
-    EXPECT_FALSE(fs::exists(Site())) << c.name;
+    const CliResult run = Build({"--index", c.Index});
+    EXPECT_EQ(run.ExitCode, 1) << c.Name;
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << c.Name << "\n" << run.Err;
+    EXPECT_FALSE(fs::exists(Site())) << c.Name;
   }
 }
 

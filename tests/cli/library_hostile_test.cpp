@@ -49,19 +49,19 @@ void RenamePageInState(const CliSandbox& box, const std::string& page, const std
 const std::string DamagedNote = ".tocsmith-library is damaged: the library is made again whole";
 
 struct Case {
-  const char* name;
+  const char* Name;
   // Changes the sandbox after a first build of in/ into site/.
-  std::function<void(const CliSandbox&)> prepare;
-  std::vector<std::string> args;  // after "--library site"
-  int exitCode;
-  std::vector<std::string> unchanged;  // files (or folders, whole) that stay byte for byte
-  std::vector<std::string> absent;     // names that must not exist afterwards
-  std::vector<std::string> errHas;     // on standard error
-  std::vector<std::string> errLacks = {};
+  std::function<void(const CliSandbox&)> Prepare;
+  std::vector<std::string> Args;  // after "--library site"
+  int ExitCode;
+  std::vector<std::string> Unchanged;  // files (or folders, whole) that stay byte for byte
+  std::vector<std::string> Absent;     // names that must not exist afterwards
+  std::vector<std::string> ErrHas;     // on standard error
+  std::vector<std::string> ErrLacks = {};
   // More checks of the sandbox afterwards; the second run's standard error
-  // (-q, same arguments) is empty unless `againHas` says otherwise.
-  std::function<void(const CliSandbox&)> check = nullptr;
-  std::vector<std::string> againHas = {};
+  // (-q, same arguments) is empty unless `AgainHas` says otherwise.
+  std::function<void(const CliSandbox&)> Check = nullptr;
+  std::vector<std::string> AgainHas = {};
 };
 
 TEST(LibraryHostile, KeepsItsPromises) {
@@ -184,16 +184,16 @@ TEST(LibraryHostile, KeepsItsPromises) {
        {"line 206: RFC 2 listed again"}, nullptr, {"line 6: RFC 2 listed again", "100 more notes"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     CliSandbox box;
     fs::create_directory(box.File("in"));
     WriteFile(box.File("in/rfc1.txt"), RfcText(1, "The First Protocol", {}, FirstBody));
     WriteFile(box.File("in/rfc0002.txt"), RfcText(2, "The Second Protocol", {"Updates: 1"}, SecondBody));
     const CliResult first = box.Run({"--library", "site", "-q", "in"});
     ASSERT_EQ(first.ExitCode, 0) << first.Err;
-    c.prepare(box);
+    c.Prepare(box);
     std::map<std::string, std::string> before;
-    for (const std::string& name : c.unchanged) {
+    for (const std::string& name : c.Unchanged) {
       if (fs::is_directory(box.File(name))) {
         before.merge(Contents(box, name));
       } else {
@@ -202,24 +202,24 @@ TEST(LibraryHostile, KeepsItsPromises) {
     }
 
     std::vector<std::string> args = {"--library", "site"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
     const CliResult run = box.Run(args);
-    EXPECT_EQ(run.ExitCode, c.exitCode) << run.Err;
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Err;
     for (const auto& [name, bytes] : before) EXPECT_EQ(ReadFile(box.File(name)), bytes) << name;
-    for (const std::string& name : c.absent) EXPECT_FALSE(fs::exists(box.File(name))) << name;
-    for (const std::string& text : c.errHas) EXPECT_NE(run.Err.find(text), std::string::npos) << text << "\n" << run.Err;
-    for (const std::string& text : c.errLacks) EXPECT_EQ(run.Err.find(text), std::string::npos) << text << "\n" << run.Err;
+    for (const std::string& name : c.Absent) EXPECT_FALSE(fs::exists(box.File(name))) << name;
+    for (const std::string& text : c.ErrHas) EXPECT_NE(run.Err.find(text), std::string::npos) << text << "\n" << run.Err;
+    for (const std::string& text : c.ErrLacks) EXPECT_EQ(run.Err.find(text), std::string::npos) << text << "\n" << run.Err;
     EXPECT_EQ(run.Err.find(DamagedNote), run.Err.rfind(DamagedNote)) << "said once";
-    if (c.check) c.check(box);
+    if (c.Check) c.Check(box);
 
-    if (c.exitCode != 0) continue;
+    if (c.ExitCode != 0) continue;
     // The next run finds the library whole and says nothing more of it.
     std::vector<std::string> again = {"--library", "site", "-q"};
-    again.insert(again.end(), c.args.begin(), c.args.end());
+    again.insert(again.end(), c.Args.begin(), c.Args.end());
     const CliResult next = box.Run(again);
     EXPECT_EQ(next.ExitCode, 0) << next.Err;
-    for (const std::string& text : c.againHas) EXPECT_NE(next.Err.find(text), std::string::npos) << text << "\n" << next.Err;
-    if (c.againHas.empty()) {
+    for (const std::string& text : c.AgainHas) EXPECT_NE(next.Err.find(text), std::string::npos) << text << "\n" << next.Err;
+    if (c.AgainHas.empty()) {
       EXPECT_EQ(next.Err, "");
     }
     EXPECT_EQ(next.Err.find("damaged"), std::string::npos) << next.Err;

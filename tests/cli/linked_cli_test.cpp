@@ -50,8 +50,8 @@ TEST(LinkedStyle, FromStandardInput) {
 // whole document.
 TEST(LinkedStyle, HostileInputs) {
   struct Case {
-    const char* name;
-    std::string input;
+    const char* Name;
+    std::string Input;
   };
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 7919) % 256));
@@ -66,13 +66,13 @@ TEST(LinkedStyle, HostileInputs) {
   };
   for (const Case& c : cases) {
     CliSandbox box;
-    WriteFile(box.File("in.txt"), c.input);
+    WriteFile(box.File("in.txt"), c.Input);
     const CliResult result = box.Run({"--style", "linked", "in.txt", "-o", "out.html"});
-    EXPECT_EQ(result.ExitCode, 0) << c.name;
-    EXPECT_EQ(result.Err, DoneLinked) << c.name;
+    EXPECT_EQ(result.ExitCode, 0) << c.Name;
+    EXPECT_EQ(result.Err, DoneLinked) << c.Name;
     const std::string document = ReadFile(box.File("out.html"));
-    EXPECT_TRUE(document.ends_with("</main>\n</body>\n</html>\n")) << c.name;
-    EXPECT_EQ(ReadFile(box.File("in.txt")), c.input) << c.name << ": the input is never changed";
+    EXPECT_TRUE(document.ends_with("</main>\n</body>\n</html>\n")) << c.Name;
+    EXPECT_EQ(ReadFile(box.File("in.txt")), c.Input) << c.Name << ": the input is never changed";
   }
 }
 

@@ -33,10 +33,10 @@ TEST(StatusReport, KeepsEachInputTogetherInTheOrderGiven) {
       {1, "b2"}, {0, nullptr, false}, {1, "b3"}, {1, nullptr},
   };
   struct Case {
-    const char* name;
-    bool prefixNames;
-    bool quiet;
-    std::vector<std::string> writes;
+    const char* Name;
+    bool PrefixNames;
+    bool Quiet;
+    std::vector<std::string> Writes;
   };
   const Case cases[] = {
       {"the first input as it happens, the others once they are first", true, false,
@@ -45,7 +45,7 @@ TEST(StatusReport, KeepsEachInputTogetherInTheOrderGiven) {
       {"quiet: only the failed input, always named", false, true, {"a: a1\na: a2\n"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Play(events, c.prefixNames, c.quiet), c.writes) << c.name;
+    EXPECT_EQ(Play(events, c.PrefixNames, c.Quiet), c.Writes) << c.Name;
   }
 }
 

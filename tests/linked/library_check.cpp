@@ -210,15 +210,15 @@ LibraryReport CheckLibrary(const std::string& folder, const std::map<std::string
       Fail(report, "rfc" + number + ".html: the status block does not say " + rfc.Status);
     }
     const struct {
-      const char* label;
-      const std::set<std::string>& expected;
+      const char* Label;
+      const std::set<std::string>& Expected;
     } relations[] = {{"Obsoletes", rfc.Obsoletes}, {"Obsoleted by", rfc.ObsoletedBy},
                      {"Updates", rfc.Updates}, {"Updated by", rfc.UpdatedBy}};
     for (const auto& relation : relations) {
-      const auto shown = Relation(html, begin, end, relation.label);
-      if (shown != relation.expected) {
-        Fail(report, "rfc" + number + ".html: " + relation.label + " " + Listed(shown) + ", the index says " +
-                         Listed(relation.expected));
+      const auto shown = Relation(html, begin, end, relation.Label);
+      if (shown != relation.Expected) {
+        Fail(report, "rfc" + number + ".html: " + relation.Label + " " + Listed(shown) + ", the index says " +
+                         Listed(relation.Expected));
       }
     }
   }

@@ -120,9 +120,9 @@ TEST(LinkedCheck, TheHandMadeDocumentPasses) {
 // the failure that must follow.
 TEST(LinkedCheck, EachFaultIsCaught) {
   struct Case {
-    const char* name;
-    std::vector<std::pair<std::string, std::string>> changes;
-    std::string failure;  // a part of one failure message
+    const char* Name;
+    std::vector<std::pair<std::string, std::string>> Changes;
+    std::string Failure;  // a part of one failure message
   };
   const Case cases[] = {
       {"no doctype", {{"<!DOCTYPE html>\n", ""}}, "shape: the document does not begin with <!DOCTYPE html>"},
@@ -171,9 +171,9 @@ TEST(LinkedCheck, EachFaultIsCaught) {
        "no link to #page-2, which exists"},
   };
   for (const Case& c : cases) {
-    const LinkedReport report = CheckLinkedDocument(Input, Replaced(Good, c.changes));
+    const LinkedReport report = CheckLinkedDocument(Input, Replaced(Good, c.Changes));
     const std::string all = AllFailures(report);
-    EXPECT_NE(all.find(c.failure), std::string::npos) << c.name << " gave:\n" << all;
+    EXPECT_NE(all.find(c.Failure), std::string::npos) << c.Name << " gave:\n" << all;
   }
 }
 
@@ -190,9 +190,9 @@ TEST(LinkedCheck, CountsWhatItFinds) {
 
 TEST(LinkedCheck, LandingRulesForHeadingsAndPages) {
   struct Case {
-    const char* name;
-    std::string target;  // an element carrying id="x"
-    bool right;
+    const char* Name;
+    std::string Target;  // an element carrying id="x"
+    bool Right;
   };
   const Case cases[] = {
       {"section number with dot", "<h3 id=\"section-3.2\">3.2.  Foo</h3>", true},
@@ -213,19 +213,19 @@ TEST(LinkedCheck, LandingRulesForHeadingsAndPages) {
       {"another reference", "<span class=\"ref\" id=\"ref-RFC791\">[RFC792]</span>", false},
   };
   for (const Case& c : cases) {
-    const size_t idAt = c.target.find("id=\"") + 4;
-    const std::string id = c.target.substr(idAt, c.target.find('"', idAt) - idAt);
-    const std::string html = Replaced(Good, {{"<main>\n", "<main>\n" + c.target + "<a href=\"#" + id + "\">x</a>"}});
+    const size_t idAt = c.Target.find("id=\"") + 4;
+    const std::string id = c.Target.substr(idAt, c.Target.find('"', idAt) - idAt);
+    const std::string html = Replaced(Good, {{"<main>\n", "<main>\n" + c.Target + "<a href=\"#" + id + "\">x</a>"}});
     const LinkedReport report = CheckLinkedDocument(Input, html);
-    EXPECT_EQ(report.WrongTargets == 0, c.right) << c.name << ":\n" << AllFailures(report);
+    EXPECT_EQ(report.WrongTargets == 0, c.Right) << c.Name << ":\n" << AllFailures(report);
   }
 }
 
 TEST(LinkedCheck, ASectionOfACitedDocumentIsNotThisOnes) {
   struct Case {
-    const char* name;
-    std::string before, link, after;
-    bool right;
+    const char* Name;
+    std::string Before, Link, After;
+    bool Right;
   };
   const Case cases[] = {
       {"no citation", "see ", "Section 2", ".", true},
@@ -248,9 +248,9 @@ TEST(LinkedCheck, ASectionOfACitedDocumentIsNotThisOnes) {
   };
   for (const Case& c : cases) {
     const std::string html =
-        Replaced(Good, {{"<main>\n", "<main>\n" + c.before + "<a href=\"#section-2\">" + c.link + "</a>" + c.after + "\n"}});
+        Replaced(Good, {{"<main>\n", "<main>\n" + c.Before + "<a href=\"#section-2\">" + c.Link + "</a>" + c.After + "\n"}});
     const LinkedReport report = CheckLinkedDocument(Input, html);
-    EXPECT_EQ(report.WrongTargets == 0, c.right) << c.name << ":\n" << AllFailures(report);
+    EXPECT_EQ(report.WrongTargets == 0, c.Right) << c.Name << ":\n" << AllFailures(report);
   }
 }
 
@@ -265,9 +265,9 @@ TEST(LinkedCheck, AnIndexIsNoCitation) {
 
 TEST(LinkedCheck, InputTextFollowsTheReader) {
   struct Case {
-    const char* name;
-    std::string bytes;
-    std::vector<std::string> lines;
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::string> Lines;
   };
   const Case cases[] = {
       {"CR LF ends a line, a lone CR goes", "a\r\nb\rc\nlast", {"a", "bc", "last"}},
@@ -279,14 +279,14 @@ TEST(LinkedCheck, InputTextFollowsTheReader) {
       {"other bytes are the code page", "caf\xE9 \x80 \x81\n", {"caf\xC3\xA9 \xE2\x82\xAC \xEF\xBF\xBD"}},
       {"C1 controls and noncharacters", "\xC2\x85|\xEF\xB7\x90|\xEF\xBF\xBE\n", {"\xEF\xBF\xBD|\xEF\xBF\xBD|\xEF\xBF\xBD"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ExpectedMainLines(c.bytes), c.lines) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(ExpectedMainLines(c.Bytes), c.Lines) << c.Name;
 }
 
 TEST(LinkedCheck, TocEntriesAreFoundInTheInput) {
   struct Case {
-    const char* name;
-    std::string text;
-    std::vector<std::string> targets;  // "id@page", with "+" when the number stands a line earlier
+    const char* Name;
+    std::string Text;
+    std::vector<std::string> Targets;  // "id@page", with "+" when the number stands a line earlier
   };
   const Case cases[] = {
       {"dot leaders of each era",
@@ -329,10 +329,10 @@ TEST(LinkedCheck, TocEntriesAreFoundInTheInput) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> found;
-    for (const TocEntry& entry : FindTocEntries(ReadInputText(c.text))) {
+    for (const TocEntry& entry : FindTocEntries(ReadInputText(c.Text))) {
       found.push_back((entry.NumberLine != entry.LeaderLine ? "+" : "") + entry.Targets.front() + "@" + entry.Page);
     }
-    EXPECT_EQ(found, c.targets) << c.name;
+    EXPECT_EQ(found, c.Targets) << c.Name;
   }
 }
 

@@ -69,9 +69,9 @@ TEST(Job, PageBreakBecomesBarAnchorAndDate) {
 
 TEST(Job, MarkingPassSteps) {
   struct Case {
-    const char* name;
-    std::string input;  // after a first line that the TOC pass copies
-    std::string body;   // what the marking pass writes
+    const char* Name;
+    std::string Input;  // after a first line that the TOC pass copies
+    std::string Body;   // what the marking pass writes
   };
   const std::string anchor1 = "<span class=\"page\"><a name=\"page1\">[Page 1]</a></span>\r\n";
   const Case cases[] = {
@@ -87,9 +87,9 @@ TEST(Job, MarkingPassSteps) {
       {"lone CR joins", "   a\rb\r\n", "   ab\r\n"},
   };
   for (const Case& c : cases) {
-    const Converted run = Convert("first\n" + c.input, false);
-    EXPECT_EQ(run.Statuses, SuccessStatuses(false)) << c.name;
-    EXPECT_TRUE(run.Output.ends_with("first\r\n</span>" + c.body + Tail)) << c.name << "\n" << run.Output;
+    const Converted run = Convert("first\n" + c.Input, false);
+    EXPECT_EQ(run.Statuses, SuccessStatuses(false)) << c.Name;
+    EXPECT_TRUE(run.Output.ends_with("first\r\n</span>" + c.Body + Tail)) << c.Name << "\n" << run.Output;
   }
 }
 
@@ -127,11 +127,11 @@ TEST(Job, FailuresEndWithTheirTexts) {
                                                   "Something went wrong with Assigning and creating files :(",
                                                   "Generating HTML/CSS code", "Something went wrong :("};
   struct Case {
-    const char* name;
-    std::string input;
-    std::string output;
-    bool findTopics;
-    std::vector<std::string> statuses;
+    const char* Name;
+    std::string Input;
+    std::string Output;
+    bool FindTopics;
+    std::vector<std::string> Statuses;
   };
   const Case cases[] = {
       {"missing input", dir.File("missing.txt"), dir.File("existing.html"), false, openingFailed},
@@ -157,11 +157,11 @@ TEST(Job, FailuresEndWithTheirTexts) {
         "Something went wrong :("}},
   };
   for (const Case& c : cases) {
-    const auto result = RunJob({c.input, c.output, {}, c.findTopics});
-    EXPECT_EQ(result.Statuses, c.statuses) << c.name;
-    EXPECT_TRUE(result.EnabledLast) << c.name;
-    EXPECT_EQ(ReadFile(rfc), rfcText) << c.name;
-    EXPECT_EQ(ReadFile(dir.File("existing.html")), "keep me") << c.name;
+    const auto result = RunJob({c.Input, c.Output, {}, c.FindTopics});
+    EXPECT_EQ(result.Statuses, c.Statuses) << c.Name;
+    EXPECT_TRUE(result.EnabledLast) << c.Name;
+    EXPECT_EQ(ReadFile(rfc), rfcText) << c.Name;
+    EXPECT_EQ(ReadFile(dir.File("existing.html")), "keep me") << c.Name;
   }
 }
 

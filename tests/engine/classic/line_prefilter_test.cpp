@@ -12,9 +12,9 @@ namespace tocsmith {
 namespace {
 
 struct Filter {
-  const char* name;
-  std::string_view pattern;
-  bool (*mayMatch)(std::string_view) noexcept;
+  const char* Name;
+  std::string_view Pattern;
+  bool (*MayMatch)(std::string_view) noexcept;
 };
 
 const std::array<Filter, 2> Filters = {{
@@ -34,8 +34,8 @@ bool PatternMatches(std::string_view pattern, std::string_view line) {
 // no use.
 TEST(LinePrefilter, RulesOutOnlyLinesThePatternCannotMatch) {
   struct Case {
-    const char* line;
-    std::array<bool, 2> mayMatch;  // page marker, heading
+    const char* Line;
+    std::array<bool, 2> MayMatch;  // page marker, heading
   };
   const Case cases[] = {
       {"   This memo defines a protocol for the exchange of messages.", {false, false}},
@@ -68,9 +68,9 @@ TEST(LinePrefilter, RulesOutOnlyLinesThePatternCannotMatch) {
   for (const Case& c : cases) {
     for (size_t f = 0; f < Filters.size(); ++f) {
       const Filter& filter = Filters[f];
-      EXPECT_EQ(filter.mayMatch(c.line), c.mayMatch[f]) << filter.name << " on [" << c.line << "]";
-      if (!filter.mayMatch(c.line)) {
-        EXPECT_FALSE(PatternMatches(filter.pattern, c.line)) << filter.name << " ruled out [" << c.line << "]";
+      EXPECT_EQ(filter.MayMatch(c.Line), c.MayMatch[f]) << filter.Name << " on [" << c.Line << "]";
+      if (!filter.MayMatch(c.Line)) {
+        EXPECT_FALSE(PatternMatches(filter.Pattern, c.Line)) << filter.Name << " ruled out [" << c.Line << "]";
       }
     }
   }
@@ -89,7 +89,7 @@ TEST(LinePrefilter, AgreesWithThePatternsOnRandomLines) {
   std::mt19937 random(20240601);
   const auto below = [&random](size_t bound) { return static_cast<size_t>(random() % bound); };
   std::array<PatternObject, 2> objects;
-  for (size_t f = 0; f < Filters.size(); ++f) objects[f].RegEx(Filters[f].pattern);
+  for (size_t f = 0; f < Filters.size(); ++f) objects[f].RegEx(Filters[f].Pattern);
   std::array<int, 2> matched{};
   for (int n = 0; n < 100'000; ++n) {
     std::string line(seeds[below(seeds.size())]);
@@ -112,10 +112,10 @@ TEST(LinePrefilter, AgreesWithThePatternsOnRandomLines) {
       }
       if (!matches) continue;
       ++matched[f];
-      ASSERT_TRUE(Filters[f].mayMatch(line)) << Filters[f].name << " ruled out [" << line << "]";
+      ASSERT_TRUE(Filters[f].MayMatch(line)) << Filters[f].Name << " ruled out [" << line << "]";
     }
   }
-  for (size_t f = 0; f < Filters.size(); ++f) EXPECT_GT(matched[f], 1000) << Filters[f].name;
+  for (size_t f = 0; f < Filters.size(); ++f) EXPECT_GT(matched[f], 1000) << Filters[f].Name;
 }
 
 // The backward date finder must agree with the regex on where the leftmost

@@ -10,8 +10,8 @@ namespace tocsmith {
 namespace {
 
 struct Case {
-  const char* line;
-  std::optional<std::string> match;  // nothing: no match
+  const char* Line;
+  std::optional<std::string> Match;  // nothing: no match
 };
 
 std::optional<std::string> MatchOf(PatternObject& pattern, std::string_view line) {
@@ -24,7 +24,7 @@ void ExpectMatches(std::string_view regex, const std::vector<Case>& cases, Patte
   PatternObject pattern;
   pattern.RegEx(regex);
   pattern.Options(options);
-  for (const Case& c : cases) EXPECT_EQ(MatchOf(pattern, c.line), c.match) << "line: [" << c.line << "]";
+  for (const Case& c : cases) EXPECT_EQ(MatchOf(pattern, c.Line), c.Match) << "line: [" << c.Line << "]";
 }
 
 TEST(LinePatterns, TocLine) {

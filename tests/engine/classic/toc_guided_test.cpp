@@ -73,10 +73,10 @@ TEST(TocGuided, TocReadingCutsTitlesAndStopsAtAnUnreadableLine) {
 
 TEST(TocGuided, LinkPassRules) {
   struct Case {
-    const char* name;
-    std::vector<std::string> toc;
-    std::string input;
-    std::string body;
+    const char* Name;
+    std::vector<std::string> Toc;
+    std::string Input;
+    std::string Body;
   };
   const Case cases[] = {
       {"first entry in list order wins, with a second TocOpen",
@@ -101,12 +101,12 @@ TEST(TocGuided, LinkPassRules) {
        std::string(TocOpen()) + TocLink(0, "1 \u00C9t\u00E9") + "</span>" + "   x\r\n"},
   };
   for (const Case& c : cases) {
-    const Converted run = ConvertWithToc(c.input, c.toc);
-    EXPECT_EQ(run.Statuses, SuccessStatuses(false)) << c.name;
+    const Converted run = ConvertWithToc(c.Input, c.Toc);
+    EXPECT_EQ(run.Statuses, SuccessStatuses(false)) << c.Name;
     // Output is in the code page, so the expected UTF-8 texts are mapped too.
     std::string body;
-    AppendUtf8AsCodePage(c.body + Tail, body);
-    EXPECT_EQ(run.Body, body) << c.name;
+    AppendUtf8AsCodePage(c.Body + Tail, body);
+    EXPECT_EQ(run.Body, body) << c.Name;
   }
 }
 

@@ -48,9 +48,9 @@ TEST(TopicFinding, WorkedExample) {
 
 TEST(TopicFinding, TopicRules) {
   struct Case {
-    const char* name;
-    std::string input;
-    std::string body;
+    const char* Name;
+    std::string Input;
+    std::string Body;
   };
   const Case cases[] = {
       {"no heading: empty TOC, no TocOpen", "   a\n   b\n", Close + "   a\r\n   b\r\n"},
@@ -65,7 +65,7 @@ TEST(TopicFinding, TopicRules) {
       {"form feed after a heading", "Intro\f\n   Intro\n",
        std::string(TocOpen()) + TocLink(0, "Intro") + Close + TopicAnchor(0, "Intro") + TopicAnchor(1, "Intro")},
   };
-  for (const Case& c : cases) EXPECT_EQ(ConvertFindingTopics(c.input), c.body + Tail) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(ConvertFindingTopics(c.Input), c.Body + Tail) << c.Name;
 }
 
 }  // namespace

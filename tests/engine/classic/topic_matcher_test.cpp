@@ -18,10 +18,10 @@ const std::string LongA(1000, 'a');
 
 TEST(TopicMatcher, LowestIndexWins) {
   struct Case {
-    const char* name;
-    std::vector<std::string_view> texts;
-    std::string line;
-    std::optional<size_t> expected;
+    const char* Name;
+    std::vector<std::string_view> Texts;
+    std::string Line;
+    std::optional<size_t> Expected;
   };
   const Case cases[] = {
       {"no texts", {}, "anything", std::nullopt},
@@ -53,7 +53,7 @@ TEST(TopicMatcher, LowestIndexWins) {
        "   1.  Introduction t", 1},
       {"sampled text cut by the line's end", {"1.  Introduction"}, "   1.  Introduct", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(TopicMatcher(c.texts).FirstContained(c.line), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(TopicMatcher(c.Texts).FirstContained(c.Line), c.Expected) << c.Name;
 }
 
 // A sampled text is seen from whichever sampled position its occurrence
@@ -78,9 +78,9 @@ TEST(TopicMatcher, FindsSampledTextsAtEveryPosition) {
 // lines long enough for the walks side by side.
 TEST(TopicMatcher, AgreesWithAPlainScan) {
   struct Case {
-    const char* name;
-    const char* alphabet;
-    size_t textCount, textLength, lineLength;
+    const char* Name;
+    const char* Alphabet;
+    size_t TextCount, TextLength, LineLength;
   };
   const Case cases[] = {
       {"few short texts", "abc", 12, 5, 30},
@@ -94,15 +94,15 @@ TEST(TopicMatcher, AgreesWithAPlainScan) {
   };
   std::mt19937 random(7);
   for (const Case& c : cases) {
-    const std::string_view alphabet(c.alphabet);
+    const std::string_view alphabet(c.Alphabet);
     const auto word = [&](size_t maxLength) {
       std::string text(random() % maxLength, ' ');
       for (char& ch : text) ch = alphabet[random() % alphabet.size()];
       return text;
     };
     for (int round = 0; round < 40; ++round) {
-      std::vector<std::string> owned(1 + random() % c.textCount);
-      for (std::string& text : owned) text = word(c.textLength);
+      std::vector<std::string> owned(1 + random() % c.TextCount);
+      for (std::string& text : owned) text = word(c.TextLength);
       // Long texts that share a prefix with the others, and lines that
       // repeat a text with one byte changed.
       if (round % 4 == 0) owned.push_back(owned.front() + owned.back() + "ab");
@@ -110,13 +110,13 @@ TEST(TopicMatcher, AgreesWithAPlainScan) {
       for (size_t denseCells : {size_t{0}, size_t{2000}, TopicMatcher::DefaultDenseCells}) {
         const TopicMatcher matcher(texts, denseCells);
         for (int line = 0; line < 30; ++line) {
-          std::string subject = word(c.lineLength);
+          std::string subject = word(c.LineLength);
           if (line % 3 == 0) {
             subject += owned[random() % owned.size()];
             if (!subject.empty()) subject[random() % subject.size()] = alphabet[random() % alphabet.size()];
           }
           ASSERT_EQ(matcher.FirstContained(subject), FirstContainedByScan(texts, subject))
-              << c.name << " / " << denseCells << " cells / " << subject;
+              << c.Name << " / " << denseCells << " cells / " << subject;
         }
       }
     }

@@ -24,9 +24,9 @@ std::vector<size_t> Members(std::string_view text, size_t from, size_t end, std:
 // must find exactly what a byte-by-byte look finds.
 TEST(ByteSet, FindsWhatALookAtEveryByteFinds) {
   struct Case {
-    const char* name;
-    std::string set;
-    char filler;
+    const char* Name;
+    std::string Set;
+    char Filler;
   };
   const Case cases[] = {
       {"three punctuation bytes", "&<>", 'a'},
@@ -35,25 +35,25 @@ TEST(ByteSet, FindsWhatALookAtEveryByteFinds) {
       {"twelve bytes", "0123456789AB", 'z'},
   };
   for (const Case& c : cases) {
-    const ByteSet set(c.set);
+    const ByteSet set(c.Set);
     for (size_t length = 0; length <= 2 * ByteSet::BlockSize + 3; ++length) {
       for (size_t hit = 0; hit <= length; ++hit) {
         // One member at `hit` (none when hit == length) and another after it.
-        std::string text(length, c.filler);
-        if (hit < length) text[hit] = c.set[hit % c.set.size()];
-        if (hit + 3 < length) text[hit + 3] = c.set.back();
+        std::string text(length, c.Filler);
+        if (hit < length) text[hit] = c.Set[hit % c.Set.size()];
+        if (hit + 3 < length) text[hit + 3] = c.Set.back();
         const auto buffer = std::make_unique<char[]>(length);
         std::copy(text.begin(), text.end(), buffer.get());
         for (size_t from : {size_t{0}, size_t{1}}) {
           if (from > length) continue;
-          const auto expected = Members(text, from, length, c.set);
+          const auto expected = Members(text, from, length, c.Set);
           const size_t first = expected.empty() ? length : expected.front();
           EXPECT_EQ(set.FindFirst(buffer.get(), from, length), first)
-              << c.name << ", length " << length << ", hit " << hit << ", from " << from;
+              << c.Name << ", length " << length << ", hit " << hit << ", from " << from;
         }
         std::vector<size_t> visited;
         set.ForEach({buffer.get(), length}, [&visited](size_t at) { visited.push_back(at); });
-        EXPECT_EQ(visited, Members(text, 0, length, c.set)) << c.name << ", length " << length << ", hit " << hit;
+        EXPECT_EQ(visited, Members(text, 0, length, c.Set)) << c.Name << ", length " << length << ", hit " << hit;
       }
     }
   }

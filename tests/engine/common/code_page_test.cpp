@@ -31,9 +31,9 @@ TEST(CodePage, EveryByteComesBackAsItWent) {
 
 TEST(CodePage, DecodesWindows1252AndTheFiveUnassignedBytes) {
   struct Case {
-    const char* name;
-    std::string bytes;
-    std::string utf8;
+    const char* Name;
+    std::string Bytes;
+    std::string Utf8;
   };
   const Case cases[] = {
       {"ascii", "RFC 791", "RFC 791"},
@@ -46,7 +46,7 @@ TEST(CodePage, DecodesWindows1252AndTheFiveUnassignedBytes) {
       {"unassigned 0x9D", "\x9D", "\xC2\x9D"},
       {"latin-1 half", "\xE9\xFF", "\u00E9\u00FF"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ToUtf8(c.bytes), c.utf8) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(ToUtf8(c.Bytes), c.Utf8) << c.Name;
 }
 
 TEST(CodePage, CharactersOutsideBecomeQuestionMarks) {

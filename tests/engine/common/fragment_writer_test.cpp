@@ -82,9 +82,9 @@ TEST(FragmentWriter, FailuresThrow) {
 TEST(FragmentWriter, WritesAtOnceOnlyToATerminal) {
   TempDir dir;
   struct Case {
-    const char* name;
-    std::string path;
-    bool atOnce;
+    const char* Name;
+    std::string Path;
+    bool AtOnce;
   };
   std::vector<Case> cases = {
       {"a regular file", dir.File("out.html"), false},
@@ -98,9 +98,9 @@ TEST(FragmentWriter, WritesAtOnceOnlyToATerminal) {
     cases.push_back({"a pseudo-terminal", ::ptsname(terminal.Get()), true});
   }
   for (const Case& c : cases) {
-    FileDescriptor file(::open(c.path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
-    ASSERT_TRUE(file.IsOpen()) << c.name;
-    EXPECT_EQ(WritesAtOnce(file.Get()), c.atOnce) << c.name;
+    FileDescriptor file(::open(c.Path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666));
+    ASSERT_TRUE(file.IsOpen()) << c.Name;
+    EXPECT_EQ(WritesAtOnce(file.Get()), c.AtOnce) << c.Name;
   }
   int pipeEnds[2];
   ASSERT_EQ(::pipe(pipeEnds), 0);

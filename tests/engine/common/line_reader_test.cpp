@@ -37,9 +37,9 @@ std::vector<std::string> ReadAll(LineReader& reader) {
 
 TEST(LineReader, ByteRules) {
   struct Case {
-    const char* name;
-    std::string bytes;
-    std::vector<std::string> lines;
+    const char* Name;
+    std::string Bytes;
+    std::vector<std::string> Lines;
   };
   const Case cases[] = {
       {"empty file", "", {""}},
@@ -61,13 +61,13 @@ TEST(LineReader, ByteRules) {
   };
   TempDir dir;
   for (const Case& c : cases) {
-    WriteFile(dir.File("in.txt"), c.bytes);
+    WriteFile(dir.File("in.txt"), c.Bytes);
     LineReader reader;
     reader.Open(dir.File("in.txt"));
-    EXPECT_EQ(ReadAll(reader), c.lines) << c.name;
-    EXPECT_TRUE(reader.AtEnd()) << c.name;
-    EXPECT_EQ(reader.ReadLine(), "") << c.name << ": reading at the end stays at the end";
-    EXPECT_TRUE(reader.AtEnd()) << c.name;
+    EXPECT_EQ(ReadAll(reader), c.Lines) << c.Name;
+    EXPECT_TRUE(reader.AtEnd()) << c.Name;
+    EXPECT_EQ(reader.ReadLine(), "") << c.Name << ": reading at the end stays at the end";
+    EXPECT_TRUE(reader.AtEnd()) << c.Name;
   }
 }
 

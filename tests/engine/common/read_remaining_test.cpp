@@ -26,9 +26,9 @@ std::string Bytes(size_t size) {
 TEST(ReadRemaining, ReadsAFileFromItsOffsetToItsEnd) {
   testing::TempDir dir;
   struct Case {
-    const char* name;
-    size_t size;
-    size_t offset;
+    const char* Name;
+    size_t Size;
+    size_t Offset;
   };
   const Case cases[] = {
       {"empty", 0, 0},
@@ -39,13 +39,13 @@ TEST(ReadRemaining, ReadsAFileFromItsOffsetToItsEnd) {
       {"read to its end already", 500, 500},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string bytes = Bytes(c.size);
+    SCOPED_TRACE(c.Name);
+    const std::string bytes = Bytes(c.Size);
     testing::WriteFile(dir.File("in"), bytes);
     FileDescriptor file(::open(dir.File("in").c_str(), O_RDONLY | O_CLOEXEC));
     ASSERT_TRUE(file.IsOpen());
-    ASSERT_EQ(::lseek(file.Get(), static_cast<off_t>(c.offset), SEEK_SET), static_cast<off_t>(c.offset));
-    EXPECT_EQ(ReadRemaining(file.Get(), "cannot read", "in"), bytes.substr(c.offset));
+    ASSERT_EQ(::lseek(file.Get(), static_cast<off_t>(c.Offset), SEEK_SET), static_cast<off_t>(c.Offset));
+    EXPECT_EQ(ReadRemaining(file.Get(), "cannot read", "in"), bytes.substr(c.Offset));
   }
 }
 

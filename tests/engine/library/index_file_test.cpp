@@ -67,9 +67,9 @@ std::string EntryOfSize(const std::string& number, size_t bytes, size_t wordsPer
 
 TEST(IndexFile, ReadsEntries) {
   struct Case {
-    const char* name;
-    std::string text;
-    RfcEntry expected;
+    const char* Name;
+    std::string Text;
+    RfcEntry Expected;
   };
   const Case cases[] = {
       {"one line",
@@ -106,11 +106,11 @@ TEST(IndexFile, ReadsEntries) {
         "May 2014", "", {}, {}, {}, {}, {"BCP0014", "FYI0008"}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const IndexFile index = ParseIndexFile(c.text);
+    SCOPED_TRACE(c.Name);
+    const IndexFile index = ParseIndexFile(c.Text);
     EXPECT_EQ(index.Problems, Numbers{});
     ASSERT_EQ(index.Entries.size(), 1u);
-    ExpectSameEntry(index.Entries.front(), c.expected);
+    ExpectSameEntry(index.Entries.front(), c.Expected);
   }
 }
 
@@ -182,10 +182,10 @@ TEST(IndexFile, TheRfcEditorsIndex) {
 // them all, one after another.
 TEST(IndexFileReader, ReadsTheSameWhereverTheBytesAreCut) {
   struct Case {
-    const char* name;
-    std::string text;
-    Numbers numbers;
-    Numbers problems;
+    const char* Name;
+    std::string Text;
+    std::vector<std::string> Numbers;
+    std::vector<std::string> Problems;
   };
   const Case cases[] = {
       {"CR LF lines",
@@ -218,19 +218,19 @@ TEST(IndexFileReader, ReadsTheSameWhereverTheBytesAreCut) {
   };
   IndexFileReader reader;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    reader.Add(c.text);
+    SCOPED_TRACE(c.Name);
+    reader.Add(c.Text);
     const IndexFile whole = reader.Finish();
-    EXPECT_EQ(NumbersOf(whole), c.numbers);
-    EXPECT_EQ(whole.Problems, c.problems);
-    for (size_t cut = 0; cut <= c.text.size(); ++cut) {
+    EXPECT_EQ(NumbersOf(whole), c.Numbers);
+    EXPECT_EQ(whole.Problems, c.Problems);
+    for (size_t cut = 0; cut <= c.Text.size(); ++cut) {
       SCOPED_TRACE("cut at " + std::to_string(cut));
-      reader.Add(std::string_view(c.text).substr(0, cut));
-      reader.Add(std::string_view(c.text).substr(cut));
+      reader.Add(std::string_view(c.Text).substr(0, cut));
+      reader.Add(std::string_view(c.Text).substr(cut));
       ExpectSameIndex(reader.Finish(), whole);
     }
     SCOPED_TRACE("byte by byte");
-    ExpectSameIndex(ReadInPieces(reader, c.text, 1), whole);
+    ExpectSameIndex(ReadInPieces(reader, c.Text, 1), whole);
   }
 }
 
@@ -239,9 +239,9 @@ TEST(IndexFileReader, ReadsTheSameWhereverTheBytesAreCut) {
 // inside a line, not where they end one.
 TEST(IndexFileReader, SkipsAnEntryTooLong) {
   struct Case {
-    const char* name;
-    std::string entry;
-    bool kept;
+    const char* Name;
+    std::string Entry;
+    bool Kept;
   };
   const std::string blanks(100 * 1024, ' ');
   const Case cases[] = {
@@ -254,14 +254,14 @@ TEST(IndexFileReader, SkipsAnEntryTooLong) {
        "0002 Title. J. Postel. April 1969." + blanks + "\r\n     (Status: UNKNOWN)" + blanks + "\n", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string text = "0001 Host Software. S. Crocker. April 1969.\n\n" + c.entry +
+    SCOPED_TRACE(c.Name);
+    const std::string text = "0001 Host Software. S. Crocker. April 1969.\n\n" + c.Entry +
                              "0003 Documentation conventions. S.D. Crocker. April 1969.\n";
     for (size_t pieceBytes : {text.size(), size_t{4096}, size_t{1}}) {
       SCOPED_TRACE("pieces of " + std::to_string(pieceBytes));
       IndexFileReader reader;
       const IndexFile index = ReadInPieces(reader, text, pieceBytes);
-      if (c.kept) {
+      if (c.Kept) {
         EXPECT_EQ(NumbersOf(index), (Numbers{"1", "2", "3"}));
         EXPECT_EQ(index.Problems, Numbers{});
       } else {
@@ -276,10 +276,10 @@ TEST(IndexFileReader, SkipsAnEntryTooLong) {
 // never held whole by the test either.
 TEST(IndexFileReader, ReadsPastAGiantLine) {
   struct Case {
-    const char* name;
-    char fill;
-    const char* after;
-    bool kept;
+    const char* Name;
+    char Fill;
+    const char* After;
+    bool Kept;
   };
   const Case cases[] = {
       {"one word", 'x', "", false},
@@ -288,15 +288,15 @@ TEST(IndexFileReader, ReadsPastAGiantLine) {
   };
   const size_t blockBytes = size_t{1} << 20;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     IndexFileReader reader;
     reader.Add("0001 Host Software. S. Crocker. April 1969.\n0002 Title. J. Postel. April 1969.");
-    const std::string block(blockBytes, c.fill);
+    const std::string block(blockBytes, c.Fill);
     for (int i = 0; i < 64; ++i) reader.Add(block);
-    reader.Add(c.after);
+    reader.Add(c.After);
     reader.Add("\n0003 Documentation conventions. S.D. Crocker. April 1969.\n");
     const IndexFile index = reader.Finish();
-    if (c.kept) {
+    if (c.Kept) {
       EXPECT_EQ(NumbersOf(index), (Numbers{"1", "2", "3"}));
       EXPECT_EQ(index.Problems, Numbers{});
     } else {
@@ -310,10 +310,10 @@ TEST(IndexFileReader, ReadsPastAGiantLine) {
 // still read.
 TEST(IndexFileReader, KeepsTheFirstProblemsAndCountsTheRest) {
   struct Case {
-    const char* name;
-    size_t repeats;
-    size_t problems;
-    std::string last;
+    const char* Name;
+    size_t Repeats;
+    size_t Problems;
+    std::string Last;
   };
   const Case cases[] = {
       {"as many as are kept", MaxProblemsKept, MaxProblemsKept, "line 101: RFC 1 listed again"},
@@ -322,16 +322,16 @@ TEST(IndexFileReader, KeepsTheFirstProblemsAndCountsTheRest) {
   };
   const std::string entry = "0001 Host Software. S. Crocker. April 1969.\n";
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     std::string text = entry;
-    for (size_t i = 0; i < c.repeats; ++i) text += entry;
+    for (size_t i = 0; i < c.Repeats; ++i) text += entry;
     text += "0002 Host software. B. Duvall. April 1969.\n";
     const IndexFile index = ParseIndexFile(text);
     EXPECT_EQ(NumbersOf(index), (Numbers{"1", "2"}));
-    ASSERT_EQ(index.Problems.size(), c.problems);
+    ASSERT_EQ(index.Problems.size(), c.Problems);
     EXPECT_EQ(index.Problems.front(), "line 2: RFC 1 listed again");
     EXPECT_EQ(index.Problems[MaxProblemsKept - 1], "line 101: RFC 1 listed again");
-    EXPECT_EQ(index.Problems.back(), c.last);
+    EXPECT_EQ(index.Problems.back(), c.Last);
   }
 }
 
@@ -344,28 +344,28 @@ TEST(ReadIndexFile, ReadsWhatParseIndexFileReads) {
   }
   testing::WriteFile(dir.File("large.txt"), large);
   struct Case {
-    const char* name;
-    std::string path;
-    size_t entries;
+    const char* Name;
+    std::string Path;
+    size_t Entries;
   };
   const Case cases[] = {
       {"the small index", testing::Fixture("library/rfc-index.txt"), 5},
       {"an index of a few blocks", dir.File("large.txt"), 30000},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const IndexFile index = ReadIndexFile(c.path);
-    EXPECT_EQ(index.Entries.size(), c.entries);
-    ExpectSameIndex(index, ParseIndexFile(testing::ReadFile(c.path)));
+    SCOPED_TRACE(c.Name);
+    const IndexFile index = ReadIndexFile(c.Path);
+    EXPECT_EQ(index.Entries.size(), c.Entries);
+    ExpectSameIndex(index, ParseIndexFile(testing::ReadFile(c.Path)));
   }
 }
 
 TEST(ReadIndexFile, ThrowsNamingThePath) {
   testing::TempDir dir;
   struct Case {
-    const char* name;
-    std::string path;
-    std::string reason;
+    const char* Name;
+    std::string Path;
+    std::string Reason;
   };
   const Case cases[] = {
       {"a missing file", dir.File("missing.txt"), "No such file or directory"},
@@ -374,12 +374,12 @@ TEST(ReadIndexFile, ThrowsNamingThePath) {
   };
   ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     try {
-      ReadIndexFile(c.path);
+      ReadIndexFile(c.Path);
       ADD_FAILURE() << "no error";
     } catch (const EngineError& error) {
-      EXPECT_EQ(std::string(error.what()), "cannot read '" + c.path + "': " + c.reason);
+      EXPECT_EQ(std::string(error.what()), "cannot read '" + c.Path + "': " + c.Reason);
     }
   }
 }

@@ -51,9 +51,9 @@ std::vector<std::vector<std::string>> Groups(const std::string& table) {
 // group but the last holds an even number of rows.
 TEST(IndexPage, RowsComeInGroupsOfAHundredInTheirOrder) {
   const struct Case {
-    const char* name;
-    size_t rows;
-    std::vector<size_t> groupSizes;
+    const char* Name;
+    size_t Rows;
+    std::vector<size_t> GroupSizes;
   } cases[] = {
       {"no rows: one empty group", 0, {0}},
       {"one row", 1, {1}},
@@ -63,7 +63,7 @@ TEST(IndexPage, RowsComeInGroupsOfAHundredInTheirOrder) {
   };
   for (const Case& c : cases) {
     IndexContents contents;
-    contents.Rfcs = NumberedRows(c.rows);
+    contents.Rfcs = NumberedRows(c.Rows);
     const auto groups = Groups(Table(IndexPage(contents), "rfcs"));
     std::vector<size_t> sizes;
     std::vector<std::string> numbers;
@@ -71,10 +71,10 @@ TEST(IndexPage, RowsComeInGroupsOfAHundredInTheirOrder) {
       sizes.push_back(group.size());
       numbers.insert(numbers.end(), group.begin(), group.end());
     }
-    EXPECT_EQ(sizes, c.groupSizes) << c.name;
+    EXPECT_EQ(sizes, c.GroupSizes) << c.Name;
     std::vector<std::string> expected;
     for (const IndexRow& row : contents.Rfcs) expected.push_back(row.Number);
-    EXPECT_EQ(numbers, expected) << c.name;
+    EXPECT_EQ(numbers, expected) << c.Name;
   }
 }
 

@@ -21,10 +21,10 @@ void ExpectHeaderAsWhole(const std::string& path) {
   SCOPED_TRACE(path);
   const linked::Outline header = ReadOutline(path, OutlinePart::Header);
   const linked::Outline whole = ReadOutline(path, OutlinePart::Whole);
-  EXPECT_EQ(header.rfcNumber, whole.rfcNumber);
-  EXPECT_EQ(header.title, whole.title);
-  EXPECT_EQ(header.headerLines, whole.headerLines);
-  EXPECT_EQ(header.headerEnd, whole.headerEnd);
+  EXPECT_EQ(header.RfcNumber, whole.RfcNumber);
+  EXPECT_EQ(header.Title, whole.Title);
+  EXPECT_EQ(header.HeaderLines, whole.HeaderLines);
+  EXPECT_EQ(header.HeaderEnd, whole.HeaderEnd);
   EXPECT_EQ(linked::DocumentTitle(header, path), linked::DocumentTitle(whole, path));
 }
 
@@ -41,8 +41,8 @@ TEST(InputOutline, TheHeaderAloneReadsAsInAWholeReading) {
       "Category: Informational                                   March 2024\n\n\n";
   const std::string body = "1.  Introduction\n\n   Text.\n\n2.  More\n\n   Text.\n";
   struct Case {
-    const char* name;
-    std::string text;
+    const char* Name;
+    std::string Text;
   };
   const Case cases[] = {
       {"a title over two lines", header + "                  The Sample Protocol:\n"
@@ -60,9 +60,9 @@ TEST(InputOutline, TheHeaderAloneReadsAsInAWholeReading) {
   };
   testing::TempDir dir;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     const std::string path = dir.File("rfc9999.txt");
-    testing::WriteFile(path, c.text);
+    testing::WriteFile(path, c.Text);
     ExpectHeaderAsWhole(path);
   }
 }

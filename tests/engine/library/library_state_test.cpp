@@ -92,8 +92,8 @@ TEST(LibraryState, RefusesWhatItDidNotWrite) {
   const size_t settingsEnd = text.find('\n', text.find('\n') + 1) + 1;
   const size_t indexEnd = text.find('\n', settingsEnd) + 1;
   struct Case {
-    const char* name;
-    std::string text;
+    const char* Name;
+    std::string Text;
   };
   const Case cases[] = {
       {"empty", ""},
@@ -104,8 +104,8 @@ TEST(LibraryState, RefusesWhatItDidNotWrite) {
       {"a page line without its fields", text + "rfc1.html\tin/rfc1.txt\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(ParseState(c.text)) << c.name;
-    EXPECT_FALSE(ParseState(c.text, PageFields::Identity)) << c.name;
+    EXPECT_FALSE(ParseState(c.Text)) << c.Name;
+    EXPECT_FALSE(ParseState(c.Text, PageFields::Identity)) << c.Name;
   }
 }
 
@@ -114,8 +114,8 @@ TEST(LibraryState, RefusesWhatItDidNotWrite) {
 // replace or remove what it names.
 TEST(LibraryState, RefusesPagesTheLibraryWouldNotName) {
   struct Case {
-    const char* name;
-    std::string page;
+    const char* Name;
+    std::string Page;
   };
   const Case cases[] = {
       {"empty", ""},
@@ -133,9 +133,9 @@ TEST(LibraryState, RefusesPagesTheLibraryWouldNotName) {
   };
   for (const Case& c : cases) {
     LibraryState state = SampleState();
-    state.Pages[0].Page = c.page;
-    EXPECT_FALSE(ParseState(FormatState(state))) << c.name;
-    EXPECT_FALSE(ParseState(FormatState(state), PageFields::Identity)) << c.name;
+    state.Pages[0].Page = c.Page;
+    EXPECT_FALSE(ParseState(FormatState(state))) << c.Name;
+    EXPECT_FALSE(ParseState(FormatState(state), PageFields::Identity)) << c.Name;
   }
   for (const std::string page : {"rfc1.html", "draft-foo.html", "javascript:alert(1).html", "a\nb.html"}) {
     LibraryState state = SampleState();

@@ -14,8 +14,8 @@ TEST(LibraryTargets, LinksGoToLocalHeadingsLocalPagesOrTheTemplate) {
   const LocalPages pages({{"7230", PackSectionIds(http)}, {"2119", PackSectionIds({})}});
   const LibraryTargets targets(pages, "https://example.org/rfc{n}.html");
   struct Case {
-    const char* name;
-    std::string number, key, expected;
+    const char* Name;
+    std::string Number, Key, Expected;
   };
   const Case cases[] = {
       {"local page", "7230", "", "rfc7230.html"},
@@ -29,8 +29,8 @@ TEST(LibraryTargets, LinksGoToLocalHeadingsLocalPagesOrTheTemplate) {
       {"remote appendix", "2616", "B.1", "https://example.org/rfc2616.html#appendix-B.1"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.key.empty() ? targets.Page(c.number) : targets.Section(c.number, c.key), c.expected);
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(c.Key.empty() ? targets.Page(c.Number) : targets.Section(c.Number, c.Key), c.Expected);
   }
   EXPECT_TRUE(targets.IsLocal("7230"));
   EXPECT_FALSE(targets.IsLocal("2616"));
@@ -44,8 +44,8 @@ TEST(LibraryTargets, UrlsOfLibraryRfcsGoToTheirPages) {
   const linked::Outline outline;
   linked::TextLinker linker(outline, targets);
   struct Case {
-    const char* name;
-    std::string line, expected;
+    const char* Name;
+    std::string Line, Expected;
   };
   const Case cases[] = {
       {"page", "<https://www.rfc-editor.org/info/rfc7230>",
@@ -58,10 +58,10 @@ TEST(LibraryTargets, UrlsOfLibraryRfcsGoToTheirPages) {
        "<a href=\"https://www.rfc-editor.org/info/rfc2616\">https://www.rfc-editor.org/info/rfc2616</a>"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.Name);
     std::string out;
-    linker.Append(out, c.line, 100);
-    EXPECT_EQ(out, c.expected);
+    linker.Append(out, c.Line, 100);
+    EXPECT_EQ(out, c.Expected);
   }
 }
 

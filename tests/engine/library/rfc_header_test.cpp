@@ -26,9 +26,9 @@ RfcEntry HeaderOf(std::string_view text) {
 
 TEST(RfcHeader, ReadsTheFirstPage) {
   struct Case {
-    const char* name;
-    std::string text;
-    RfcEntry expected;
+    const char* Name;
+    std::string Text;
+    RfcEntry Expected;
   };
   const Case cases[] = {
       {"two columns, authors among affiliations",
@@ -86,9 +86,9 @@ TEST(RfcHeader, ReadsTheFirstPage) {
        {"2551", "", "S. Bradner", "1 April 1999", "Worst Current Practice", {}, {}, {}, {}, {}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const RfcEntry entry = HeaderOf(c.text);
-    ExpectSameEntry(entry, c.expected);
+    SCOPED_TRACE(c.Name);
+    const RfcEntry entry = HeaderOf(c.Text);
+    ExpectSameEntry(entry, c.Expected);
     // A header names no successors: those come from the index or from other
     // RFCs' headers.
     EXPECT_TRUE(entry.ObsoletedBy.empty() && entry.UpdatedBy.empty());

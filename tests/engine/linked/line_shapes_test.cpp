@@ -9,11 +9,11 @@ namespace tocsmith::linked {
 namespace {
 
 struct HeadingCase {
-  const char* name;
-  std::string line;
-  std::optional<std::string> key;  // nothing: not a numbered heading
-  Numbering numbering = Numbering::Section;
-  int depth = 1;
+  const char* Name;
+  std::string Line;
+  std::optional<std::string> Key;  // nothing: not a numbered heading
+  linked::Numbering Numbering = linked::Numbering::Section;
+  int Depth = 1;
 };
 
 TEST(LineShapesTest, NumberedHeadingsOfEveryEraAndTheirLookAlikes) {
@@ -52,21 +52,21 @@ TEST(LineShapesTest, NumberedHeadingsOfEveryEraAndTheirLookAlikes) {
       {"four digits", "1969 Host Software", std::nullopt},
   };
   for (const HeadingCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto shape = NumberedHeadingShape(c.line);
-    ASSERT_EQ(shape.has_value(), c.key.has_value());
+    SCOPED_TRACE(c.Name);
+    const auto shape = NumberedHeadingShape(c.Line);
+    ASSERT_EQ(shape.has_value(), c.Key.has_value());
     if (!shape) continue;
-    EXPECT_EQ(shape->key, *c.key);
-    EXPECT_EQ(shape->numbering, c.numbering);
-    EXPECT_EQ(shape->depth, c.depth);
+    EXPECT_EQ(shape->Key, *c.Key);
+    EXPECT_EQ(shape->Numbering, c.Numbering);
+    EXPECT_EQ(shape->Depth, c.Depth);
   }
 }
 
 TEST(LineShapesTest, RelaxedShapeAcceptsWhatTheTableOfContentsVouchesFor) {
   EXPECT_FALSE(NumberedHeadingShape("5.2.5. Handle Duplicate COOKIE-ACK."));
   EXPECT_TRUE(NumberedHeadingShape("5.2.5. Handle Duplicate COOKIE-ACK.", true));
-  EXPECT_EQ(NumberedHeadingShape("1.  Introduction").value().numberEnd, 2u);
-  EXPECT_EQ(NumberedHeadingShape("Appendix A.  Title").value().numberEnd, 11u);
+  EXPECT_EQ(NumberedHeadingShape("1.  Introduction").value().NumberEnd, 2u);
+  EXPECT_EQ(NumberedHeadingShape("Appendix A.  Title").value().NumberEnd, 11u);
 }
 
 TEST(LineShapesTest, UnnumberedTitles) {
@@ -94,8 +94,8 @@ TEST(LineShapesTest, UnnumberedTitles) {
 
 TEST(LineShapesTest, Footers) {
   struct Case {
-    const char* line;
-    const char* page;  // nullptr: no footer
+    const char* Line;
+    const char* Page;  // nullptr: no footer
   } cases[] = {
       {"Postel & Reynolds            Informational                      [Page 1]", "1"},
       {"Rosenberg, et. al.          Standards Track                  [Page 269]", "269"},
@@ -111,10 +111,10 @@ TEST(LineShapesTest, Footers) {
       {"[Page 2] is where it starts", nullptr},
   };
   for (const Case& c : cases) {
-    const auto page = FooterPage(c.line);
-    ASSERT_EQ(page.has_value(), c.page != nullptr) << c.line;
+    const auto page = FooterPage(c.Line);
+    ASSERT_EQ(page.has_value(), c.Page != nullptr) << c.Line;
     if (page) {
-      EXPECT_EQ(*page, c.page) << c.line;
+      EXPECT_EQ(*page, c.Page) << c.Line;
     }
   }
 }
@@ -131,11 +131,11 @@ TEST(LineShapesTest, RunningHeadStarts) {
 
 TEST(LineShapesTest, TableOfContentsEntries) {
   struct Case {
-    const char* name;
-    std::string line;
-    std::string key;
-    std::string linked;  // the part linked to the heading
-    std::string page;
+    const char* Name;
+    std::string Line;
+    std::string Key;
+    std::string Linked;  // the part linked to the heading
+    std::string Page;
   } cases[] = {
       {"dot leaders", "   1.  Introduction ....................................    3", "1", "1.  Introduction", "3"},
       {"deep", "     2.1.  Terms ......................................... 12", "2.1", "2.1.  Terms", "12"},
@@ -148,20 +148,20 @@ TEST(LineShapesTest, TableOfContentsEntries) {
       {"title ending in a number", "   2.  HTTP/2", "2", "2.  HTTP/2", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto entry = ParseTocEntry(c.line);
+    SCOPED_TRACE(c.Name);
+    const auto entry = ParseTocEntry(c.Line);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->key, c.key);
-    EXPECT_EQ(c.line.substr(entry->linkBegin, entry->linkEnd - entry->linkBegin), c.linked);
-    EXPECT_EQ(c.line.substr(entry->pageBegin, entry->pageEnd - entry->pageBegin), c.page);
+    EXPECT_EQ(entry->Key, c.Key);
+    EXPECT_EQ(c.Line.substr(entry->LinkBegin, entry->LinkEnd - entry->LinkBegin), c.Linked);
+    EXPECT_EQ(c.Line.substr(entry->PageBegin, entry->PageEnd - entry->PageBegin), c.Page);
   }
   EXPECT_FALSE(ParseTocEntry("     "));
 }
 
 TEST(LineShapesTest, ReferenceTags) {
   struct Case {
-    const char* line;
-    const char* tag;  // nullptr: none
+    const char* Line;
+    const char* Tag;  // nullptr: none
   } cases[] = {
       {"   [RFC2119]  Bradner, S., \"Key words for use in RFCs\",", "RFC2119"},
       {"   [I-D.ietf-quic-tls]", "I-D.ietf-quic-tls"},
@@ -173,10 +173,10 @@ TEST(LineShapesTest, ReferenceTags) {
       {"   see [RFC2119]", nullptr},
   };
   for (const Case& c : cases) {
-    const auto tag = ReferenceTag(c.line);
-    ASSERT_EQ(tag.has_value(), c.tag != nullptr) << c.line;
+    const auto tag = ReferenceTag(c.Line);
+    ASSERT_EQ(tag.has_value(), c.Tag != nullptr) << c.Line;
     if (tag) {
-      EXPECT_EQ(tag->Tag(c.line), c.tag) << c.line;
+      EXPECT_EQ(tag->Tag(c.Line), c.Tag) << c.Line;
     }
   }
 }

@@ -71,9 +71,9 @@ class LinkedJobTest : public ::testing::Test {
 
 TEST_F(LinkedJobTest, EveryCharacterComesOutAndThePageStaysValid) {
   struct Case {
-    const char* name;
-    std::string input;
-    std::string main;
+    const char* Name;
+    std::string Input;
+    std::string Main;
   } cases[] = {
       {"line ends", "a\r\nb\nc\rd", "<div>a\nb\ncd\n"},
       {"markup", "<a href=\"x\">&amp;</a>", "<div>&lt;a href=\"x\"&gt;&amp;amp;&lt;/a&gt;\n"},
@@ -87,8 +87,8 @@ TEST_F(LinkedJobTest, EveryCharacterComesOutAndThePageStaysValid) {
       {"empty", "", "<div>\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string document = Convert(c.input);
+    SCOPED_TRACE(c.Name);
+    const std::string document = Convert(c.Input);
     // Compare the text with the page boundaries shown as <div>; the spans
     // that group lines into blocks add nothing to it.
     std::string shown = document.substr(document.find("<main>") + 6);
@@ -109,7 +109,7 @@ TEST_F(LinkedJobTest, EveryCharacterComesOutAndThePageStaysValid) {
         pages.push_back(shown[i]);
       }
     }
-    EXPECT_EQ(pages, c.main);
+    EXPECT_EQ(pages, c.Main);
   }
 }
 
@@ -165,7 +165,7 @@ TEST_F(LinkedJobTest, TheOutlineIsHandedOverOnceBeforeThePageIsWritten) {
   LinkedSettings settings{dir_.File("in.txt"), dir_.File("out.html")};
   settings.OutlineRead = [&](const Outline& outline) {
     ++calls;
-    for (const Heading& heading : outline.headings) ids.push_back(heading.id);
+    for (const Heading& heading : outline.Headings) ids.push_back(heading.Id);
   };
   EXPECT_EQ(RunLinked(std::move(settings)).Statuses, Done);
   EXPECT_EQ(calls, 1);

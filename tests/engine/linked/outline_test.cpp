@@ -22,12 +22,12 @@ Outline BuildOutline(const std::string& text) {
 
 std::vector<std::string> HeadingIds(const Outline& outline) {
   std::vector<std::string> ids;
-  for (const Heading& heading : outline.headings) ids.push_back(heading.id);
+  for (const Heading& heading : outline.Headings) ids.push_back(heading.Id);
   return ids;
 }
 
 LineKind KindOf(const Outline& outline, uint64_t line) {
-  for (const auto& [at, kind] : outline.marks) {
+  for (const auto& [at, kind] : outline.Marks) {
     if (at == line) return kind;
   }
   return LineKind::Plain;
@@ -82,19 +82,19 @@ const std::string Paginated =
 
 TEST(OutlineTest, FindsHeadingsPagesRunningHeadsAndReferences) {
   const Outline outline = BuildOutline(Paginated);
-  EXPECT_EQ(outline.rfcNumber, "9999");
-  EXPECT_EQ(outline.title, "The Sample Protocol: Messages and Replies");
-  EXPECT_EQ(outline.pageIds, (std::vector<std::string>{"page-1", "page-2"}));
+  EXPECT_EQ(outline.RfcNumber, "9999");
+  EXPECT_EQ(outline.Title, "The Sample Protocol: Messages and Replies");
+  EXPECT_EQ(outline.PageIds, (std::vector<std::string>{"page-1", "page-2"}));
   EXPECT_EQ(HeadingIds(outline), (std::vector<std::string>{"abstract", "table-of-contents", "section-1", "section-2",
                                                            "section-2.1", "section-3", "appendix-A", "section-2-2"}));
-  EXPECT_EQ(outline.contentsId, "table-of-contents");
-  EXPECT_EQ(outline.tocBegin, 13u);
-  EXPECT_EQ(outline.tocEnd, 18u);
-  EXPECT_EQ(outline.sectionIds.at("2"), "section-2");  // the first of a repeated number keeps it
-  EXPECT_EQ(outline.sectionIds.at("A"), "appendix-A");
-  EXPECT_EQ(outline.referenceIds.at("RFC2119"), "ref-RFC2119");
-  EXPECT_EQ(outline.referenceIds.at("TLS13"), "ref-TLS13");
-  EXPECT_EQ(outline.headings[4].depth, 2);
+  EXPECT_EQ(outline.ContentsId, "table-of-contents");
+  EXPECT_EQ(outline.TocBegin, 13u);
+  EXPECT_EQ(outline.TocEnd, 18u);
+  EXPECT_EQ(outline.SectionIds.at("2"), "section-2");  // the first of a repeated number keeps it
+  EXPECT_EQ(outline.SectionIds.at("A"), "appendix-A");
+  EXPECT_EQ(outline.ReferenceIds.at("RFC2119"), "ref-RFC2119");
+  EXPECT_EQ(outline.ReferenceIds.at("TLS13"), "ref-TLS13");
+  EXPECT_EQ(outline.Headings[4].Depth, 2);
 
   EXPECT_EQ(KindOf(outline, 23), LineKind::Footer);
   EXPECT_EQ(KindOf(outline, 25), LineKind::RunningHead);
@@ -113,9 +113,9 @@ TEST(OutlineTest, TitleBelowTheHeader) {
       "Category: Informational                                    March 2024\n"
       "\n\n";
   const struct {
-    const char* name;
-    std::string lines;
-    std::string title;
+    const char* Name;
+    std::string Lines;
+    std::string Title;
   } cases[] = {
       {"pushed in", "                  The Sample Protocol\n\nAbstract\n", "The Sample Protocol"},
       {"long and centred",
@@ -135,8 +135,8 @@ TEST(OutlineTest, TitleBelowTheHeader) {
        ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(BuildOutline(header + c.lines).title, c.title);
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(BuildOutline(header + c.Lines).Title, c.Title);
   }
 }
 
@@ -168,18 +168,18 @@ TEST(OutlineTest, OlderLayouts) {
       "\n"
       "                                                                [Page 1]\n";
   const Outline outline = BuildOutline(text);
-  EXPECT_EQ(outline.rfcNumber, "791");
+  EXPECT_EQ(outline.RfcNumber, "791");
   EXPECT_EQ(HeadingIds(outline), (std::vector<std::string>{"table-of-contents", "preface", "section-1", "section-1.1",
                                                            "section-1.2"}));
-  EXPECT_EQ(outline.pageIds, (std::vector<std::string>{"page-i", "page-1"}));
+  EXPECT_EQ(outline.PageIds, (std::vector<std::string>{"page-i", "page-1"}));
   for (uint64_t line : {10, 11, 12}) EXPECT_EQ(KindOf(outline, line), LineKind::RunningHead) << line;
-  EXPECT_EQ(outline.headings[3].numberBegin, 3u);
+  EXPECT_EQ(outline.Headings[3].NumberBegin, 3u);
 }
 
 TEST(OutlineTest, RomanSectionsAndAppendixLetters) {
   const auto keysOf = [](const std::string& text) {
     std::vector<std::string> ids;
-    for (const Heading& heading : BuildOutline(text).headings) ids.push_back(heading.id);
+    for (const Heading& heading : BuildOutline(text).Headings) ids.push_back(heading.Id);
     return ids;
   };
   EXPECT_EQ(keysOf("I.  INTRODUCTION\n\nII.  MORE\n\nII.I  Detail\n"),
@@ -190,40 +190,40 @@ TEST(OutlineTest, RomanSectionsAndAppendixLetters) {
 
 TEST(OutlineTest, TextWithoutPagesOrTableOfContents) {
   const Outline outline = BuildOutline("just text\n\n1.  Heading\n\n   body\n");
-  EXPECT_TRUE(outline.pageIds.empty());
+  EXPECT_TRUE(outline.PageIds.empty());
   EXPECT_FALSE(outline.HasToc());
   EXPECT_EQ(HeadingIds(outline), std::vector<std::string>{"section-1"});
-  EXPECT_TRUE(outline.rfcNumber.empty());
+  EXPECT_TRUE(outline.RfcNumber.empty());
 }
 
 TEST(OutlineTest, TableOfContentsWithoutBody) {
   const Outline outline = BuildOutline("Table of Contents\n\n   1.  Introduction ........ 1\n");
   EXPECT_TRUE(outline.HasToc());
-  EXPECT_EQ(outline.tocEnd, 3u);
+  EXPECT_EQ(outline.TocEnd, 3u);
   EXPECT_EQ(HeadingIds(outline), std::vector<std::string>{"table-of-contents"});
 }
 
 TEST(OutlineTest, EncodingIsUtf8OnlyWhenEveryLineIs) {
-  EXPECT_TRUE(BuildOutline("\xEF\xBB\xBF" "Abstract\n\nCaf\xC3\xA9\n").validUtf8);
+  EXPECT_TRUE(BuildOutline("\xEF\xBB\xBF" "Abstract\n\nCaf\xC3\xA9\n").ValidUtf8);
   const Outline latin1 = BuildOutline("Abstract\n\nCaf\xE9\n\n1.  R\xE9sum\xE9\n");
-  EXPECT_FALSE(latin1.validUtf8);
-  EXPECT_EQ(latin1.headings.back().text, "1.  R\xC3\xA9sum\xC3\xA9");  // decoded from the code page
+  EXPECT_FALSE(latin1.ValidUtf8);
+  EXPECT_EQ(latin1.Headings.back().Text, "1.  R\xC3\xA9sum\xC3\xA9");  // decoded from the code page
   // The header block and the title are decoded once, like the headings.
   const Outline header = BuildOutline("Request for Comments: 9999   G. Ren\xE9\n\n      A Caf\xE9 Protocol\n\nAbstract\n");
-  ASSERT_FALSE(header.headerLines.empty());
-  EXPECT_EQ(header.headerLines[0], "Request for Comments: 9999   G. Ren\xC3\xA9");
-  EXPECT_EQ(header.title, "A Caf\xC3\xA9 Protocol");
+  ASSERT_FALSE(header.HeaderLines.empty());
+  EXPECT_EQ(header.HeaderLines[0], "Request for Comments: 9999   G. Ren\xC3\xA9");
+  EXPECT_EQ(header.Title, "A Caf\xC3\xA9 Protocol");
   // The mark stays out of the heading's shape.
-  EXPECT_EQ(BuildOutline("\xEF\xBB\xBF" "Abstract\n\n").headings.size(), 1u);
+  EXPECT_EQ(BuildOutline("\xEF\xBB\xBF" "Abstract\n\n").Headings.size(), 1u);
 }
 
 TEST(OutlineTest, ManyHeadingsWithTheSameTitleGetNumberedIds) {
   std::string text;
   for (int i = 0; i < 50000; ++i) text += "Abstract\n\n";
   const Outline outline = BuildOutline(text);
-  ASSERT_EQ(outline.headings.size(), 50000u);
-  EXPECT_EQ(outline.headings[1].id, "abstract-2");
-  EXPECT_EQ(outline.headings.back().id, "abstract-50000");
+  ASSERT_EQ(outline.Headings.size(), 50000u);
+  EXPECT_EQ(outline.Headings[1].Id, "abstract-2");
+  EXPECT_EQ(outline.Headings.back().Id, "abstract-50000");
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ const std::string Last = "   comes in time.";
 
 TEST(ProseTest, LineLayoutTellsLaidOutLines) {
   struct Case {
-    const char* name;
-    std::string line;
-    bool laidOut;
+    const char* Name;
+    std::string Line;
+    bool LaidOut;
   } cases[] = {
       {"prose", Wrapped1, false},
       {"two spaces after a full stop", "   It ends.  Another sentence begins here.", false},
@@ -45,8 +45,8 @@ TEST(ProseTest, LineLayoutTellsLaidOutLines) {
       {"centred", std::string(30, ' ') + "Internet Protocol", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(ReadLineLayout(c.line).laidOut, c.laidOut);
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ReadLineLayout(c.Line).LaidOut, c.LaidOut);
   }
 }
 
@@ -55,30 +55,30 @@ TEST(ProseTest, LineLayoutTellsLaidOutLines) {
 // and in the last, short block too.
 TEST(ProseTest, LineLayoutIsTheSameAtEveryColumn) {
   const struct {
-    const char* piece;
-    bool laidOut;
+    const char* Piece;
+    bool LaidOut;
   } pieces[] = {{"+-", true},   {"-+", true},    {"<-", true},     {"->", true},  {"=>", true},
                 {":=", true},   {"|", true},     {"----", true},   {"....", true}, {"a   b", true},
                 {"...", false}, {"a-b", false},  {"a.", false},    {"x:y", false}};
   for (const auto& piece : pieces) {
     for (size_t column = 0; column < 40; ++column) {
-      SCOPED_TRACE(std::string(piece.piece) + " after " + std::to_string(column) + " bytes");
-      const std::string line = "   Word " + std::string(column, 'x') + " " + piece.piece + " y";
+      SCOPED_TRACE(std::string(piece.Piece) + " after " + std::to_string(column) + " bytes");
+      const std::string line = "   Word " + std::string(column, 'x') + " " + piece.Piece + " y";
       const LineLayout layout = ReadLineLayout(line);
-      EXPECT_EQ(layout.laidOut, piece.laidOut);
-      EXPECT_EQ(layout.letters + layout.marks, line.size() - std::count(line.begin(), line.end(), ' '));
+      EXPECT_EQ(layout.LaidOut, piece.LaidOut);
+      EXPECT_EQ(layout.Letters + layout.Marks, line.size() - std::count(line.begin(), line.end(), ' '));
     }
   }
 }
 
 TEST(ProseTest, LineLayoutMeasuresInCharacters) {
   const LineLayout bullet = ReadLineLayout("   o  Caf\xC3\xA9 au lait   ");
-  EXPECT_EQ(bullet.indent, 3u);
-  EXPECT_EQ(bullet.firstWord, 1u);
-  EXPECT_EQ(bullet.secondWord, 6u);
-  EXPECT_EQ(bullet.width, 18u) << "one column for the two bytes of the \xC3\xA9, none for the trailing spaces";
-  EXPECT_EQ(ReadLineLayout("   word").secondWord, 0u);
-  EXPECT_EQ(ReadLineLayout("").width, 0u);
+  EXPECT_EQ(bullet.Indent, 3u);
+  EXPECT_EQ(bullet.FirstWord, 1u);
+  EXPECT_EQ(bullet.SecondWord, 6u);
+  EXPECT_EQ(bullet.Width, 18u) << "one column for the two bytes of the \xC3\xA9, none for the trailing spaces";
+  EXPECT_EQ(ReadLineLayout("   word").SecondWord, 0u);
+  EXPECT_EQ(ReadLineLayout("").Width, 0u);
 }
 
 // A paragraph shown as "p first+count indent/firstIndent", a laid-out block
@@ -91,17 +91,17 @@ std::string Shown(const std::vector<std::string>& block) {
   SplitParagraphs(layouts, paragraphs);
   for (const Paragraph& p : paragraphs) {
     if (!shown.empty()) shown += ", ";
-    shown += (p.prose ? "p " : "l ") + std::to_string(p.first) + "+" + std::to_string(p.count);
-    if (p.prose) shown += " " + std::to_string(p.indent) + "/" + std::to_string(p.firstIndent);
+    shown += (p.Prose ? "p " : "l ") + std::to_string(p.First) + "+" + std::to_string(p.Count);
+    if (p.Prose) shown += " " + std::to_string(p.Indent) + "/" + std::to_string(p.FirstIndent);
   }
   return shown;
 }
 
 TEST(ProseTest, BlocksSplitIntoProseAndLaidOutParagraphs) {
   struct Case {
-    const char* name;
-    std::vector<std::string> block;
-    std::string shown;
+    const char* Name;
+    std::vector<std::string> Block;
+    std::string Shown;
   } cases[] = {
       {"wrapped paragraph", {Wrapped1, Wrapped2, Last}, "p 0+3 3/3"},
       {"one line", {"   A sentence on a line of its own."}, "p 0+1 3/3"},
@@ -164,8 +164,8 @@ TEST(ProseTest, BlocksSplitIntoProseAndLaidOutParagraphs) {
       {"heading and its underline", {"   Introduction", "   ------------"}, "l 0+2"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(Shown(c.block), c.shown);
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Shown(c.Block), c.Shown);
   }
 }
 
@@ -206,16 +206,16 @@ TEST(ProseTest, HyphenAtALineEndJoinsTheWordInProse) {
             "<span class=\"p\" style=\"--indent:3ch\">" + first +
                 "<span class=\"hy\">\n   </span>to-end acknowledgement arrives.\n</span>");
   const struct {
-    const char* name;
-    std::string first, second;
+    const char* Name;
+    std::string First, Second;
   } kept[] = {
       {"a dash", "   The sender keeps a copy of every frame it sends until the end --", "   then it stops."},
       {"a number next", "   The sender keeps a copy of every frame it sends for Section 4-", "   12 of them."},
       {"a link next", "   The sender keeps a copy of every frame it sends until the end-", "   <a href=\"#x\">to</a>."},
   };
   for (const auto& c : kept) {
-    SCOPED_TRACE(c.name);
-    const std::string wrapped = Wrap({c.first, c.second});
+    SCOPED_TRACE(c.Name);
+    const std::string wrapped = Wrap({c.First, c.Second});
     EXPECT_NE(wrapped.find("class=\"p\""), std::string::npos);
     EXPECT_EQ(wrapped.find("hy"), std::string::npos);
   }

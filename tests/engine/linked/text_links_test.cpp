@@ -12,10 +12,10 @@ namespace {
 
 Outline SampleOutline() {
   Outline outline;
-  outline.rfcNumber = "9999";
-  outline.sectionIds = {{"3.2", "section-3.2"}, {"4", "section-4"}, {"5.1", "section-5.1"},
+  outline.RfcNumber = "9999";
+  outline.SectionIds = {{"3.2", "section-3.2"}, {"4", "section-4"}, {"5.1", "section-5.1"},
                         {"A", "appendix-A"},    {"B.2", "appendix-B.2"}};
-  outline.referenceIds = {{"RFC2119", "ref-RFC2119"}, {"TLS13", "ref-TLS13"}, {"BCP14", "ref-BCP14"}};
+  outline.ReferenceIds = {{"RFC2119", "ref-RFC2119"}, {"TLS13", "ref-TLS13"}, {"BCP14", "ref-BCP14"}};
   return outline;
 }
 
@@ -27,9 +27,9 @@ std::string Linked(const std::vector<std::string>& lines, std::string_view url =
   for (const std::string& line : lines) builder.Add(line);
   Outline outline = builder.Finish();
   const Outline sample = SampleOutline();
-  outline.rfcNumber = sample.rfcNumber;
-  outline.sectionIds = sample.sectionIds;
-  outline.referenceIds = sample.referenceIds;
+  outline.RfcNumber = sample.RfcNumber;
+  outline.SectionIds = sample.SectionIds;
+  outline.ReferenceIds = sample.ReferenceIds;
   const TemplateRfcTargets targets(url);
   TextLinker linker(outline, targets);
   std::string out;
@@ -42,9 +42,9 @@ std::string Linked(const std::vector<std::string>& lines, std::string_view url =
 
 TEST(TextLinksTest, References) {
   struct Case {
-    const char* name;
-    std::vector<std::string> lines;
-    std::string expected;
+    const char* Name;
+    std::vector<std::string> Lines;
+    std::string Expected;
   } cases[] = {
       {"section", {"see Section 3.2."}, "see <a href=\"#section-3.2\">Section 3.2</a>.\n"},
       {"small letter", {"in section 4, and"}, "in <a href=\"#section-4\">section 4</a>, and\n"},
@@ -183,7 +183,7 @@ TEST(TextLinksTest, References) {
        "   see &lt;<a href=\"https://example.com/a\">https://example.com/a</a>.\n\n   b&gt;\n"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Linked(c.lines), c.expected) << c.name;
+    EXPECT_EQ(Linked(c.Lines), c.Expected) << c.Name;
   }
 }
 

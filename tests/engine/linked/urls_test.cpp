@@ -9,8 +9,8 @@ namespace {
 
 TEST(UrlsTest, WhichUrlsALinkMayTake) {
   struct Case {
-    const char* url;
-    bool linkable;
+    const char* Url;
+    bool Linkable;
   } cases[] = {
       {"http://example.com", true},
       {"https://www.example.com:8443/a/b?c=d#e", true},
@@ -30,14 +30,14 @@ TEST(UrlsTest, WhichUrlsALinkMayTake) {
       {"http://-./", false},
       {"mailto:someone@example.com", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsLinkableUrl(c.url), c.linkable) << c.url;
+  for (const Case& c : cases) EXPECT_EQ(IsLinkableUrl(c.Url), c.Linkable) << c.Url;
 }
 
 TEST(UrlsTest, UrlsOfAnRfcsPage) {
   struct Case {
-    const char* url;
-    const char* number;  // nullptr: not an RFC's page
-    const char* key;
+    const char* Url;
+    const char* Number;  // nullptr: not an RFC's page
+    const char* Key;
   } cases[] = {
       {"https://www.rfc-editor.org/info/rfc2119", "2119", ""},
       {"http://www.rfc-editor.org/rfc/rfc791.txt", "791", ""},
@@ -57,12 +57,12 @@ TEST(UrlsTest, UrlsOfAnRfcsPage) {
       {"ftp://ftp.rfc-editor.org/in-notes/rfc2119.txt", nullptr, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.url);
-    const auto page = RfcOfUrl(c.url);
-    ASSERT_EQ(page.has_value(), c.number != nullptr);
+    SCOPED_TRACE(c.Url);
+    const auto page = RfcOfUrl(c.Url);
+    ASSERT_EQ(page.has_value(), c.Number != nullptr);
     if (!page) continue;
-    EXPECT_EQ(page->number, c.number);
-    EXPECT_EQ(page->key, c.key);
+    EXPECT_EQ(page->Number, c.Number);
+    EXPECT_EQ(page->Key, c.Key);
   }
 }
 
@@ -76,11 +76,11 @@ TEST(UrlsTest, HrefEscapesWhatAUrlMayNotHold) {
 
 TEST(UrlsTest, WhereAUrlEnds) {
   struct Case {
-    const char* name;
-    std::string text;
-    bool bracketed;
-    std::string url;
-    bool open;
+    const char* Name;
+    std::string Text;
+    bool Bracketed;
+    std::string Url;
+    bool Open;
   } cases[] = {
       {"sentence end", "http://example.com/a.", false, "http://example.com/a", false},
       {"several marks", "http://example.com/a?!';", false, "http://example.com/a", false},
@@ -94,9 +94,9 @@ TEST(UrlsTest, WhereAUrlEnds) {
       {"bracket never closed", "http://example.com/a. b", true, "http://example.com/a", false},
   };
   for (const Case& c : cases) {
-    const UrlExtent extent = ReadUrl(c.text, 0, c.bracketed);
-    EXPECT_EQ(c.text.substr(0, extent.end), c.url) << c.name;
-    EXPECT_EQ(extent.open, c.open) << c.name;
+    const UrlExtent extent = ReadUrl(c.Text, 0, c.Bracketed);
+    EXPECT_EQ(c.Text.substr(0, extent.End), c.Url) << c.Name;
+    EXPECT_EQ(extent.Open, c.Open) << c.Name;
   }
 }
 
