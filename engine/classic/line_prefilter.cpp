@@ -4,15 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/ascii.h"
+
 namespace tocsmith {
 namespace {
 
-// The classes of the patterns' character tables: ASCII only, and \s without
-// the vertical tab.
-constexpr bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool IsWord(char c) { return IsDigit(c) || IsLetter(c) || c == '_'; }
+// The classes of the patterns' character tables are ASCII only (see
+// common/ascii.h; \s is IsSpace): a word character is \w.
+constexpr bool IsWord(char c) { return IsAlnum(c) || c == '_'; }
 
 // The line breaks that PCRE2 with NEWLINE_ANY knows, in UTF-8.
 constexpr std::array<std::string_view, 8> LineBreaks = {

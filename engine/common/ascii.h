@@ -13,7 +13,14 @@ constexpr bool IsLetter(char c) noexcept { return IsUpper(c) || IsLower(c); }
 constexpr bool IsAlnum(char c) noexcept { return IsDigit(c) || IsLetter(c); }
 // A blank inside a line: space or tab.
 constexpr bool IsSpaceOrTab(char c) noexcept { return c == ' ' || c == '\t'; }
+// White space: space, tab, line feed, form feed, carriage return; not the
+// vertical tab, which RFC text does not use (the patterns' \s leaves it out
+// too).
+constexpr bool IsSpace(char c) noexcept {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
 constexpr char ToLower(char c) noexcept { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char ToUpper(char c) noexcept { return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // True when `text` begins with `lowerPrefix` (lower case), ASCII letters
 // compared without case.

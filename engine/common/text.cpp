@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/ascii.h"
 #include "common/byte_set.h"
 #include "common/code_page.h"
 
@@ -66,7 +67,7 @@ void AppendUpperCase(std::string& out, std::string_view utf8) {
   while (pos < utf8.size()) {
     const char c = utf8[pos];
     if (static_cast<unsigned char>(c) < 0x80) {
-      out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+      out.push_back(ToUpper(c));
       ++pos;
     } else {
       AppendUtf8(out, UpperCase(NextCodePoint(utf8, pos)));

@@ -15,7 +15,10 @@
 namespace tocsmith::library {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// What parts an entry's number from its text and the words of a document's
+// name: a space, a tab, or the CR of a line that ends in CR LF. A form feed
+// (IsSpace) is none, though Trim takes it off a line's ends.
+bool IsIndexSpace(char c) { return IsSpaceOrTab(c) || c == '\r'; }
 
 // What Trim takes off a line's ends.
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
@@ -26,7 +29,7 @@ size_t EntryNumberLength(std::string_view line) {
   size_t digits = 0;
   while (digits < line.size() && IsDigit(line[digits])) ++digits;
   if (digits < 4 || digits > 9) return 0;
-  if (digits < line.size() && !IsSpace(line[digits])) return 0;
+  if (digits < line.size() && !IsIndexSpace(line[digits])) return 0;
   return digits;
 }
 
@@ -45,7 +48,7 @@ std::vector<std::string> DocumentList(std::string_view list) {
     } else if (!item.empty()) {
       std::string named;
       for (char c : item) {
-        if (!IsSpace(c)) named.push_back(c);
+        if (!IsIndexSpace(c)) named.push_back(c);
       }
       documents.push_back(std::move(named));
     }
@@ -213,7 +216,7 @@ void IndexFileReader::ReadPiece(std::string_view piece) {
         while (count < piece.size() && IsDigit(piece[count]) && digits_.size() < 10) digits_.push_back(piece[count++]);
         piece.remove_prefix(count);
         if (piece.empty()) return;
-        if (digits_.size() >= 4 && digits_.size() <= 9 && IsSpace(piece.front())) {
+        if (digits_.size() >= 4 && digits_.size() <= 9 && IsIndexSpace(piece.front())) {
           StartEntry();
           state_ = LineState::Content;
         } else {
@@ -227,7 +230,7 @@ void IndexFileReader::ReadPiece(std::string_view piece) {
         while (count < piece.size() && IsBlank(piece[count])) ++count;
         piece.remove_prefix(count);
         if (piece.empty()) return;
-        if (inEntry_ && IsSpace(front_)) {
+        if (inEntry_ && IsIndexSpace(front_)) {
           // The line goes on the entry, after one space.
           state_ = overLong_ ? LineState::Ignored : LineState::Content;
           if (!overLong_) AppendBlanks(" ");

@@ -9,8 +9,6 @@
 namespace tocsmith::library {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f'; }
-
 // Lines indented this far hold only the right column (authors,
 // affiliations, the date).
 constexpr size_t RightColumnIndent = 24;
@@ -207,7 +205,7 @@ RfcEntry ReadHeader(const std::vector<std::string>& headerLines, std::string_vie
           if (!IsNumber(digits, 1, 4)) continue;
           std::string also(4 - digits.size(), '0');
           also.insert(also.begin(), series.begin(), series.end());
-          for (char& c : also) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+          for (char& c : also) c = ToUpper(c);
           entry.Also.push_back(also + std::string(digits));
         }
       }

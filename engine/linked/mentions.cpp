@@ -7,7 +7,6 @@
 namespace tocsmith::linked {
 namespace {
 
-
 constexpr std::string_view SeriesNames[] = {"RFC", "BCP", "STD", "FYI"};
 
 }  // namespace
@@ -39,7 +38,7 @@ std::optional<SeriesMention> ReadSeriesMention(std::string_view text, size_t pos
 
 std::string SubseriesUrl(Series series, std::string_view number) {
   std::string url = "https://www.rfc-editor.org/info/";
-  for (char c : SeriesNames[static_cast<size_t>(series)]) url.push_back(static_cast<char>(c - 'A' + 'a'));
+  for (char c : SeriesNames[static_cast<size_t>(series)]) url.push_back(ToLower(c));
   url.append(number);
   return url;
 }
