@@ -22,6 +22,15 @@ constexpr bool IsSpace(char c) noexcept {
 constexpr char ToLower(char c) noexcept { return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 constexpr char ToUpper(char c) noexcept { return IsLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// True for a letter of Roman numerals in capitals, up to `largest` in the
+// order I V X L C D M: IsRomanLetter('L', 'C') is true, IsRomanLetter('D',
+// 'C') false. Each reader names how far its numerals go.
+constexpr bool IsRomanLetter(char c, char largest = 'M') noexcept {
+  constexpr std::string_view Letters = "IVXLCDM";
+  const size_t at = Letters.find(c);
+  return at != std::string_view::npos && at <= Letters.find(largest);
+}
+
 // True when `text` begins with `lowerPrefix` (lower case), ASCII letters
 // compared without case.
 constexpr bool StartsWithNoCase(std::string_view text, std::string_view lowerPrefix) noexcept {

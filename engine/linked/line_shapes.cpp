@@ -8,7 +8,34 @@
 namespace tocsmith::linked {
 namespace {
 
-bool IsRoman(char c) { return c == 'I' || c == 'V' || c == 'X' || c == 'L' || c == 'C'; }
+// Sections and appendices numbered in Roman numerals stop well short of D
+// (500): a D or an M in a heading's number is a letter.
+constexpr char LargestRomanSection = 'C';
+bool IsRoman(char c) { return IsRomanLetter(c, LargestRomanSection); }
+
+// The same for the page numbers at the end of a table of contents' lines,
+// in either case, where a word that ends a title ("did", "mix") is not to
+// pass for one.
+constexpr char LargestRomanTocPage = 'C';
+
+// The end of an appendix's key at `keyBegin`, after the word "Appendix": a
+// capital letter ("A"), then numbers after dots ("A.1.2"); with
+// `romanNumerals`, up to four Roman letters instead of the capital
+// ("APPENDIX III"). The key must end the text or be followed by a blank, a
+// dot or a colon. npos when there is no key.
+size_t AppendixKeyEnd(std::string_view text, size_t keyBegin, bool romanNumerals) {
+  if (keyBegin >= text.size() || !IsUpper(text[keyBegin])) return std::string_view::npos;
+  size_t p = keyBegin + 1;
+  if (romanNumerals && IsRoman(text[keyBegin])) {
+    while (p < text.size() && p - keyBegin < 4 && IsRoman(text[p])) ++p;
+  }
+  while (p + 1 < text.size() && text[p] == '.' && IsDigit(text[p + 1])) {
+    ++p;
+    while (p < text.size() && IsDigit(text[p])) ++p;
+  }
+  if (p < text.size() && !(IsSpaceOrTab(text[p]) || text[p] == '.' || text[p] == ':')) return std::string_view::npos;
+  return p;
+}
 
 // Reads a section or appendix number at `pos`: components of digits, Roman
 // numerals or one capital letter, joined by dots, with an optional trailing
@@ -53,7 +80,8 @@ Numbering ReadNumber(std::string_view text, size_t pos, size_t& keyEnd, size_t& 
   }
   if (letterFirst) {
     const char letter = text[pos];
-    if (components == 1 && (letter == 'I' || letter == 'V' || letter == 'X')) return Numbering::Ambiguous;
+    // I, V and X: one, five and ten.
+    if (components == 1 && IsRomanLetter(letter, 'X')) return Numbering::Ambiguous;
     return Numbering::Appendix;
   }
   return Numbering::None;
@@ -69,9 +97,7 @@ int Depth(std::string_view key) {
 // "   iv". Gives where the leaders begin, or npos.
 size_t TrailingPageNumber(std::string_view text, size_t& pageBegin) {
   size_t p = text.size();
-  while (p > 0 && (IsDigit(text[p - 1]) || std::string_view("ivxlcIVXLC").find(text[p - 1]) != std::string_view::npos)) {
-    --p;
-  }
+  while (p > 0 && (IsDigit(text[p - 1]) || IsRomanLetter(ToUpper(text[p - 1]), LargestRomanTocPage))) --p;
   if (p == text.size() || text.size() - p > 6) return std::string_view::npos;
   pageBegin = p;
   size_t q = p;
@@ -124,17 +150,9 @@ std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool rel
   size_t keyBegin = 0, keyEnd = 0, end = 0;
   if (StartsWithNoCase(text, "appendix") && text.size() > 8 && IsSpaceOrTab(text[8])) {
     keyBegin = SkipSpacesAndTabs(text, 8);
-    if (keyBegin >= text.size() || !IsUpper(text[keyBegin])) return std::nullopt;
-    size_t p = keyBegin + 1;
     // "APPENDIX III": appendices numbered in Roman numerals.
-    if (IsRoman(text[keyBegin])) {
-      while (p < text.size() && p - keyBegin < 4 && IsRoman(text[p])) ++p;
-    }
-    while (p + 1 < text.size() && text[p] == '.' && IsDigit(text[p + 1])) {
-      ++p;
-      while (p < text.size() && IsDigit(text[p])) ++p;
-    }
-    if (p < text.size() && !(IsSpaceOrTab(text[p]) || text[p] == '.' || text[p] == ':')) return std::nullopt;
+    size_t p = AppendixKeyEnd(text, keyBegin, true);
+    if (p == std::string_view::npos) return std::nullopt;
     keyEnd = p;
     if (p < text.size() && (text[p] == '.' || text[p] == ':')) ++p;
     end = p;
@@ -225,7 +243,7 @@ std::optional<std::string_view> FooterPage(std::string_view line) noexcept {
   bool digits = true, roman = true;
   for (char c : page) {
     digits = digits && IsDigit(c);
-    roman = roman && std::string_view("ivxlcdmIVXLCDM").find(c) != std::string_view::npos;
+    roman = roman && IsRomanLetter(ToUpper(c));
   }
   if (!digits && !roman) return std::nullopt;
   return page;
@@ -262,16 +280,9 @@ std::optional<TocEntryShape> ParseTocEntry(std::string_view line) noexcept {
   size_t keyEnd = 0, end = 0;
   if (StartsWithNoCase(rest, "appendix ")) {
     const size_t keyBegin = SkipSpacesAndTabs(rest, 9);
-    if (keyBegin < rest.size() && IsUpper(rest[keyBegin])) {
-      size_t p = keyBegin + 1;
-      while (p + 1 < rest.size() && rest[p] == '.' && IsDigit(rest[p + 1])) {
-        ++p;
-        while (p < rest.size() && IsDigit(rest[p])) ++p;
-      }
-      if (p >= rest.size() || IsSpaceOrTab(rest[p]) || rest[p] == '.' || rest[p] == ':') {
-        entry.Numbering = Numbering::Appendix;
-        entry.Key = text.substr(indent + keyBegin, p - keyBegin);
-      }
+    if (const size_t p = AppendixKeyEnd(rest, keyBegin, false); p != std::string_view::npos) {
+      entry.Numbering = Numbering::Appendix;
+      entry.Key = text.substr(indent + keyBegin, p - keyBegin);
     }
   } else if (!rest.empty() && (IsDigit(rest[0]) || IsUpper(rest[0]))) {
     const Numbering numbering = ReadNumber(rest, 0, keyEnd, end);

@@ -36,6 +36,14 @@ TEST(LineShapesTest, NumberedHeadingsOfEveryEraAndTheirLookAlikes) {
       {"roman with parts", "II.I  Requests for Comments (RFCs)", "II.I", Numbering::Section, 2},
       {"long roman", "III.  The Host Software", "III", Numbering::Section},
       {"lone roman letter", "I.  INTRODUCTION", "I", Numbering::Ambiguous},
+      {"lone five", "V.  RESULTS", "V", Numbering::Ambiguous},
+      {"lone fifty is an appendix", "L.  Glossary", "L", Numbering::Appendix},
+      {"lone five hundred is an appendix", "D.  Examples", "D", Numbering::Appendix},
+      {"roman up to a hundred", "XC.  Notes", "XC", Numbering::Section},
+      {"no roman past a hundred", "CD.  Notes", std::nullopt},
+      {"appendix with parts", "Appendix B.2.1.  Title", "B.2.1", Numbering::Appendix, 3},
+      {"appendix key runs into a word", "Appendix Bx  Title", std::nullopt},
+      {"appendix of a small letter", "Appendix b.  Title", std::nullopt},
       {"trailing spaces", "2.  Overview   ", "2"},
       // Look-alikes that stay text.
       {"indented", "   1.  Introduction", std::nullopt},
@@ -104,6 +112,7 @@ TEST(LineShapesTest, Footers) {
       {"[Page 2]                                                         Postel", "2"},
       {"Cerf                                                          [Page iv]", "iv"},
       {"Author                                                    [Page XXXVII]", "XXXVII"},
+      {"Author                                                       [Page mcm]", "mcm"},
       {"Someone                                                      [Page  12]", "12"},
       {"      the right ([Page N]).", nullptr},
       {"   s/FORMFEED(\\[Page\\s+\\d+\\])\\s+/        \\1\\n\\f\\n/g;", nullptr},
@@ -146,6 +155,12 @@ TEST(LineShapesTest, TableOfContentsEntries) {
       {"unnumbered", "   Authors' Addresses ...........................  40", "", "Authors' Addresses", "40"},
       {"wrapped title's end", "         More Words of the Title ..................  7", "", "More Words of the Title", "7"},
       {"title ending in a number", "   2.  HTTP/2", "2", "2.  HTTP/2", ""},
+      {"capital roman page", "   Preface ........................................   XIV", "", "Preface", "XIV"},
+      // Unlike its heading, the table's entry of a Roman appendix has no key.
+      {"roman appendix", "   Appendix III  Foo ..............................  12", "", "Appendix III  Foo", "12"},
+      {"appendix with parts", "   Appendix B.2  Foo ..............................  12", "B.2", "Appendix B.2  Foo", "12"},
+      // Words of D and M at a title's end are no page numbers.
+      {"word of roman letters", "   Who did   mid", "", "Who did   mid", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
