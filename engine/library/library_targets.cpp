@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "linked/section_id.h"
+
 namespace tocsmith::library {
 
 std::string PageName(std::string_view number) { return "rfc" + std::string(number) + ".html"; }

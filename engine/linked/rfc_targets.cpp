@@ -1,5 +1,7 @@
 #include "linked/rfc_targets.h"
 
+#include "linked/section_id.h"
+
 namespace tocsmith::linked {
 
 std::string RfcUrl(std::string_view urlTemplate, std::string_view number) {
@@ -12,11 +14,6 @@ std::string RfcUrl(std::string_view urlTemplate, std::string_view number) {
   }
   url.append(urlTemplate, from);
   return url;
-}
-
-std::string SectionId(std::string_view key) {
-  const bool appendix = !key.empty() && key.front() >= 'A' && key.front() <= 'Z';
-  return (appendix ? "appendix-" : "section-") + std::string(key);
 }
 
 std::string TemplateRfcTargets::Page(std::string_view number) const { return RfcUrl(urlTemplate_, number); }

@@ -36,9 +36,4 @@ class TemplateRfcTargets final : public RfcTargets {
 // The address of RFC `number` from a template holding "{n}".
 std::string RfcUrl(std::string_view urlTemplate, std::string_view number);
 
-// The id of section or appendix `key` on another RFC's page: "section-3.2"
-// for a key that begins with a digit, "appendix-B.1" for one that begins with
-// a letter.
-std::string SectionId(std::string_view key);
-
 }  // namespace tocsmith::linked
