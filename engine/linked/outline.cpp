@@ -7,6 +7,7 @@
 #include "common/ascii.h"
 #include "common/code_page.h"
 #include "common/text.h"
+#include "linked/section_id.h"
 #include "linked/urls.h"
 
 namespace tocsmith::linked {
@@ -451,8 +452,8 @@ Outline OutlineBuilder::Finish() {
     decode(heading.Text);
     std::string base;
     switch (heading.Numbering) {
-      case Numbering::Section: base = "section-" + heading.Key; break;
-      case Numbering::Appendix: base = "appendix-" + heading.Key; break;
+      case Numbering::Section:
+      case Numbering::Appendix: base = SectionId(heading.Numbering, heading.Key); break;
       default: base = Slug(heading.Text); break;
     }
     heading.Id = idMaker.Make(base);

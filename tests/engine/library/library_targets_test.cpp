@@ -72,5 +72,24 @@ TEST(LibraryTargets, PackedIdsKeepOnlyWhatDiffers) {
   EXPECT_EQ(PackSectionIds({{"1 2", "section-1 2"}, {"", "x"}, {"4", "a b"}}), "");
 }
 
+// The packed ids hold what the key alone does not tell (a Roman section's
+// id), and every id of an outline comes back as it was; a repeated number
+// goes to its first heading.
+TEST(LibraryTargets, EveryHeadingOfAnOutlineIsFoundOnItsPage) {
+  linked::OutlineBuilder builder;
+  for (std::string_view line : {"I.  INTRODUCTION", "", "II.  MORE", "", "II.I  Detail", "", "1.  Numbers Too", "",
+                                "Appendix A.  Extra", "", "A.1.  More Extra", "", "1.  Numbers Again", ""}) {
+    builder.Add(line);
+  }
+  const linked::Outline outline = builder.Finish();
+  ASSERT_EQ(outline.SectionIds.size(), 6u);
+  const LocalPages pages({{"7230", PackSectionIds(outline.SectionIds)}});
+  EXPECT_EQ(pages.SectionIds("7230"), "1 A A.1 I=section-I II=section-II II.I=section-II.I");
+  const LibraryTargets targets(pages, "https://example.org/rfc{n}.html");
+  for (const auto& [key, id] : outline.SectionIds) {
+    EXPECT_EQ(targets.Section("7230", key), "rfc7230.html#" + id) << key;
+  }
+}
+
 }  // namespace
 }  // namespace tocsmith::library
