@@ -11,6 +11,7 @@
 #include "common/engine_error.h"
 #include "common/read_remaining.h"
 #include "common/text.h"
+#include "linked/rfc_number.h"
 
 namespace tocsmith::library {
 namespace {
@@ -23,14 +24,24 @@ bool IsIndexSpace(char c) { return IsSpaceOrTab(c) || c == '\r'; }
 // What Trim takes off a line's ends.
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-// The number that opens an entry's first line: four digits or more, then a
-// space or nothing. Shorter numbers at a line's start are prose.
+// The index pads an entry's number with zeros to four digits ("0791"):
+// fewer at a line's start are prose. The zeros count, so up to nine digits,
+// more than a mention in the text may have (linked::MaxRfcDigits).
+constexpr size_t MinEntryDigits = 4;
+constexpr size_t MaxEntryDigits = 9;
+
+// A list's numbers are taken at any length: one longer than an entry's
+// names no page of the library, but still an RFC at the RFC address.
+constexpr size_t MaxListedDigits = linked::AnyRfcDigits;
+
+bool IsEntryNumberLength(size_t digits) { return digits >= MinEntryDigits && digits <= MaxEntryDigits; }
+
+// The number that opens an entry's first line, then a space or nothing.
 size_t EntryNumberLength(std::string_view line) {
-  size_t digits = 0;
-  while (digits < line.size() && IsDigit(line[digits])) ++digits;
-  if (digits < 4 || digits > 9) return 0;
-  if (digits < line.size() && !IsIndexSpace(line[digits])) return 0;
-  return digits;
+  const auto number = linked::ReadRfcNumber(line, 0, MaxEntryDigits);
+  if (!number || number->End < MinEntryDigits) return 0;
+  if (number->End < line.size() && !IsIndexSpace(line[number->End])) return 0;
+  return number->End;
 }
 
 // "RFC2068, RFC2069" -> "2068", "2069"; a number alone ("0014") is an RFC's
@@ -42,8 +53,10 @@ std::vector<std::string> DocumentList(std::string_view list) {
     size_t end = list.find(',', pos);
     if (end == std::string_view::npos) end = list.size();
     std::string_view item = Trim(list.substr(pos, end - pos));
-    if (item.starts_with("RFC") && IsRfcNumber(Trim(item.substr(3)))) item = Trim(item.substr(3));
-    if (IsRfcNumber(item)) {
+    if (item.starts_with("RFC") && linked::IsRfcNumber(Trim(item.substr(3)), MaxListedDigits)) {
+      item = Trim(item.substr(3));
+    }
+    if (linked::IsRfcNumber(item, MaxListedDigits)) {
       documents.emplace_back(WithoutLeadingZeros(item));
     } else if (!item.empty()) {
       std::string named;
@@ -211,12 +224,15 @@ void IndexFileReader::ReadPiece(std::string_view piece) {
         }
         break;
       case LineState::Digits: {
-        // Ten digits are enough to know that they are no entry's number.
+        // One digit more than an entry's number may have tells that they are
+        // none.
         size_t count = 0;
-        while (count < piece.size() && IsDigit(piece[count]) && digits_.size() < 10) digits_.push_back(piece[count++]);
+        while (count < piece.size() && IsDigit(piece[count]) && digits_.size() <= MaxEntryDigits) {
+          digits_.push_back(piece[count++]);
+        }
         piece.remove_prefix(count);
         if (piece.empty()) return;
-        if (digits_.size() >= 4 && digits_.size() <= 9 && IsIndexSpace(piece.front())) {
+        if (IsEntryNumberLength(digits_.size()) && IsIndexSpace(piece.front())) {
           StartEntry();
           state_ = LineState::Content;
         } else {
@@ -257,7 +273,7 @@ void IndexFileReader::EndLine() {
       break;
     case LineState::Digits:
       // An entry's number alone on its line: "0001".
-      if (digits_.size() >= 4 && digits_.size() <= 9) StartEntry();
+      if (IsEntryNumberLength(digits_.size())) StartEntry();
       else FinishEntry();
       break;
     case LineState::Content:

@@ -6,21 +6,27 @@
 
 #include "common/engine_error.h"
 #include "common/read_remaining.h"
-#include "common/text.h"
 #include "library/rfc_entry.h"
+#include "linked/rfc_number.h"
 
 namespace tocsmith::library {
+
+namespace {
+
+// A file name pads its number with zeros ("rfc0791.txt"), and they count:
+// nine digits, the index file's limit too, leave room for padding that a
+// mention in the text (linked::MaxRfcDigits) need not.
+constexpr size_t MaxFileNameDigits = 9;
+
+}  // namespace
 
 std::optional<std::string> RfcNumberOfFileName(std::string_view fileName) {
   if (!fileName.starts_with("rfc") || !fileName.ends_with(".txt")) return std::nullopt;
   const std::string_view digits = fileName.substr(3, fileName.size() - 7);
-  if (digits.empty() || digits.size() > 9 ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  std::string number(WithoutLeadingZeros(digits));
-  if (number == "0") return std::nullopt;
-  return number;
+  const auto number = linked::ReadRfcNumber(digits, 0, MaxFileNameDigits);
+  // "rfc0.txt" names no RFC: the series begins at 1.
+  if (!number || number->End != digits.size() || number->Number == "0") return std::nullopt;
+  return std::string(number->Number);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "linked/rfc_number.h"
+
 namespace tocsmith::library {
 
 // What is known of one RFC: from the RFC Editor's index file, or from the
@@ -21,8 +23,10 @@ struct RfcEntry {
   bool NotIssued = false;         // the number was assigned but no RFC appeared
 };
 
-// True for an RFC number: digits only, at least one.
-bool IsRfcNumber(std::string_view text) noexcept;
+// True for an RFC number as an entry keeps it ("2616"), rather than another
+// document's name ("IEN115"): linked::IsRfcNumber of any length, since the
+// readers that filled the entry bounded it.
+inline bool IsRfcNumber(std::string_view text) noexcept { return linked::IsRfcNumber(text, linked::AnyRfcDigits); }
 
 // Orders RFC numbers (digit strings without leading zeros) by value.
 bool NumberLess(std::string_view a, std::string_view b) noexcept;

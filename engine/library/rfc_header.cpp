@@ -5,6 +5,7 @@
 
 #include "common/ascii.h"
 #include "common/text.h"
+#include "linked/rfc_number.h"
 
 namespace tocsmith::library {
 namespace {
@@ -42,7 +43,9 @@ void AppendNumbers(std::string_view list, std::vector<std::string>& numbers) {
     while (pos < list.size() && IsDigit(list[pos])) ++pos;
     const bool standsAlone = (begin == 0 || !IsLower(list[begin - 1])) &&
                              (pos == list.size() || !IsLetter(list[pos]));
-    if (standsAlone && pos - begin <= 5) numbers.emplace_back(WithoutLeadingZeros(list.substr(begin, pos - begin)));
+    if (const auto number = linked::ReadRfcNumber(list, begin); number && standsAlone) {
+      numbers.emplace_back(number->Number);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include "common/ascii.h"
 #include "common/text.h"
 #include "linked/line_shapes.h"
+#include "linked/rfc_number.h"
 
 namespace tocsmith::linked {
 namespace {
@@ -23,17 +24,17 @@ std::optional<SeriesMention> ReadSeriesMention(std::string_view text, size_t pos
   // "RFC 791", "RFC791" and, in older RFCs, "RFC-791" (but "MIL-STD-1777"
   // is no Internet Standard).
   if (!bracketed && p < text.size() && (text[p] == ' ' || (text[p] == '-' && series == 0))) ++p;
-  const size_t digits = p;
-  while (p < text.size() && IsDigit(text[p])) ++p;
-  if (p == digits || p - digits > 5) return std::nullopt;
-  const std::string_view number = WithoutLeadingZeros(text.substr(digits, p - digits));
+  // A subseries numbers its documents as the RFCs are numbered.
+  const auto number = ReadRfcNumber(text, p);
+  if (!number) return std::nullopt;
+  p = number->End;
   if (bracketed) {
     if (p >= text.size() || text[p] != ']') return std::nullopt;
     ++p;
   } else if (p < text.size() && IsAlnum(text[p])) {
     return std::nullopt;
   }
-  return SeriesMention{static_cast<Series>(series), std::string(number), p};
+  return SeriesMention{static_cast<Series>(series), std::string(number->Number), p};
 }
 
 std::string SubseriesUrl(Series series, std::string_view number) {

@@ -7,6 +7,7 @@
 #include "common/ascii.h"
 #include "common/code_page.h"
 #include "common/text.h"
+#include "linked/rfc_number.h"
 #include "linked/section_id.h"
 #include "linked/urls.h"
 
@@ -38,10 +39,9 @@ std::string HeaderRfcNumber(std::string_view line) {
     return {};
   }
   while (pos < text.size() && (IsSpaceOrTab(text[pos]) || text[pos] == ':' || text[pos] == '#')) ++pos;
-  const size_t begin = pos;
-  while (pos < text.size() && IsDigit(text[pos])) ++pos;
-  if (pos == begin || pos - begin > 5 || (pos < text.size() && !IsSpaceOrTab(text[pos]))) return {};
-  return std::string(WithoutLeadingZeros(text.substr(begin, pos - begin)));
+  const auto number = ReadRfcNumber(text, pos);
+  if (!number || (number->End < text.size() && !IsSpaceOrTab(text[number->End]))) return {};
+  return std::string(number->Number);
 }
 
 // A line of the document's title: pushed in, one column only.

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "linked/fragments.h"
 #include "linked/mentions.h"
+#include "linked/rfc_number.h"
 #include "linked/urls.h"
 
 namespace tocsmith::linked {
@@ -470,10 +471,10 @@ size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
         ++digits;
       }
     }
-    size_t end = digits;
-    while (end < text.size() && IsDigit(text[end])) ++end;
-    if (end == digits || end - digits > 5 || (end < text.size() && IsAlnum(text[end]))) break;
-    const std::string_view number = WithoutLeadingZeros(text.substr(digits, end - digits));
+    const auto read = ReadRfcNumber(text, digits);
+    if (!read || (read->End < text.size() && IsAlnum(text[read->End]))) break;
+    const size_t end = read->End;
+    const std::string_view number = read->Number;
     const size_t linkBegin = digits > p && text[p + 3] != 's' ? p : digits;
     if (series != Series::Rfc) {
       cursor.ExternalLink(linkBegin, end, SubseriesUrl(series, number));

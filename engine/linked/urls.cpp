@@ -5,6 +5,7 @@
 
 #include "common/ascii.h"
 #include "common/text.h"
+#include "linked/rfc_number.h"
 
 namespace tocsmith::linked {
 namespace {
@@ -191,12 +192,13 @@ std::optional<RfcPageUrl> RfcOfUrl(std::string_view url) {
   const auto any = [&skip](const auto& prefixes) { return std::any_of(std::begin(prefixes), std::end(prefixes), skip); };
   // The path must follow the host at once: "ietf.org" matches no longer host.
   if (!any(Hosts) || !any(Folders)) return std::nullopt;
-  size_t digits = 0;
-  while (digits < url.size() && IsDigit(url[digits])) ++digits;
-  if (digits == 0) return std::nullopt;
+  // The number only tells whether the library has the RFC's page, and the
+  // inputs bounded the library's numbers.
+  const auto number = ReadRfcNumber(url, 0, AnyRfcDigits);
+  if (!number) return std::nullopt;
   RfcPageUrl page;
-  page.Number.assign(WithoutLeadingZeros(url.substr(0, digits)));
-  url.remove_prefix(digits);
+  page.Number.assign(number->Number);
+  url.remove_prefix(number->End);
   any(Endings);
   if (url.empty()) return page;
   if (!skip("#")) return std::nullopt;

@@ -180,6 +180,20 @@ TEST(IndexFile, TheRfcEditorsIndex) {
 // cuts fall inside numbers, between CR and LF, inside the blanks that end a
 // line or stand inside it, and between an entry's lines. One reader reads
 // them all, one after another.
+// An entry's number has four to nine digits, its zeros counted; the numbers
+// of its lists may have any number.
+TEST(IndexFile, NumbersOfEntriesAndOfTheirLists) {
+  const IndexFile index = ParseIndexFile(
+      "123 Three digits: prose.\n"
+      "000000009 Nine digits. J. Postel. April 1969. (Updates 0042, RFC0000000000043,\n"
+      "     1234567890, IEN 116)\n"
+      "123456789 Nine digits too. J. Postel. April 1969.\n"
+      "0000000010 Ten digits: prose.\n");
+  ASSERT_EQ(NumbersOf(index), (Numbers{"9", "123456789"}));
+  EXPECT_EQ(index.Entries[0].Updates, (Numbers{"42", "43", "1234567890", "IEN116"}));
+  EXPECT_TRUE(index.Problems.empty());
+}
+
 TEST(IndexFileReader, ReadsTheSameWhereverTheBytesAreCut) {
   struct Case {
     const char* Name;
