@@ -5,7 +5,7 @@
 
 #include "common/ascii.h"
 #include "common/text.h"
-#include "linked/rfc_number.h"
+#include "linked/header_lists.h"
 
 namespace tocsmith::library {
 namespace {
@@ -32,20 +32,9 @@ Columns SplitColumns(std::string_view line) {
 // The RFC numbers of a list: "2068", "RFCs 882, 883, 973", "RFC-1119,
 // RFC-1059". A parenthesis ends it ("765 (IEN 149)", "(if approved)").
 void AppendNumbers(std::string_view list, std::vector<std::string>& numbers) {
-  list = list.substr(0, list.find('('));
-  size_t pos = 0;
-  while (pos < list.size()) {
-    if (!IsDigit(list[pos])) {
-      ++pos;
-      continue;
-    }
-    const size_t begin = pos;
-    while (pos < list.size() && IsDigit(list[pos])) ++pos;
-    const bool standsAlone = (begin == 0 || !IsLower(list[begin - 1])) &&
-                             (pos == list.size() || !IsLetter(list[pos]));
-    if (const auto number = linked::ReadRfcNumber(list, begin); number && standsAlone) {
-      numbers.emplace_back(number->Number);
-    }
+  for (const linked::HeaderListItem& item :
+       linked::ReadHeaderList(list, 0, linked::Series::Rfc, linked::ListItems::StandingAlone).Items) {
+    numbers.emplace_back(item.Number);
   }
 }
 

@@ -12,8 +12,8 @@
 #include "common/ascii.h"
 #include "common/text.h"
 #include "linked/fragments.h"
+#include "linked/header_lists.h"
 #include "linked/mentions.h"
-#include "linked/rfc_number.h"
 #include "linked/urls.h"
 
 namespace tocsmith::linked {
@@ -460,39 +460,19 @@ size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
     p = SkipSpacesAndTabs(text, p);
   }
   headerListLine_ = UINT64_MAX;
-  size_t listEnd = 0;
-  for (;;) {
-    size_t digits = p;
-    if (series == Series::Rfc && HasAt(text, p, "RFC")) {
-      digits = p + 3;
-      if (digits < text.size() && text[digits] == 's') ++digits;
-      while (digits < text.size() && (text[digits] == ':' || text[digits] == '-' || text[digits] == '#' ||
-                                      IsSpaceOrTab(text[digits])) && digits < p + 7) {
-        ++digits;
-      }
-    }
-    const auto read = ReadRfcNumber(text, digits);
-    if (!read || (read->End < text.size() && IsAlnum(text[read->End]))) break;
-    const size_t end = read->End;
-    const std::string_view number = read->Number;
-    const size_t linkBegin = digits > p && text[p + 3] != 's' ? p : digits;
+  const HeaderList list = ReadHeaderList(text, p, series, ListItems::Parted);
+  for (const HeaderListItem& item : list.Items) {
     if (series != Series::Rfc) {
-      cursor.ExternalLink(linkBegin, end, SubseriesUrl(series, number));
-    } else if (number != outline_.RfcNumber) {
-      cursor.ExternalLink(linkBegin, end, rfcTargets_.Page(number));
-    }
-    listEnd = end;
-    if (end == text.size() || text[end] != ',') break;
-    p = SkipSpacesAndTabs(text, end + 1);
-    if (HasAt(text, p, "and ")) p = SkipSpacesAndTabs(text, p + 4);
-    if (p == text.size() || text.find("   ", end) == end + 1) {
-      // The list goes on in the next line, whatever stands in the right column.
-      headerListLine_ = line + 1;
-      headerListSeries_ = series;
-      break;
+      cursor.ExternalLink(item.Begin, item.End, SubseriesUrl(series, item.Number));
+    } else if (item.Number != outline_.RfcNumber) {
+      cursor.ExternalLink(item.Begin, item.End, rfcTargets_.Page(item.Number));
     }
   }
-  return listEnd;
+  if (list.GoesOn) {
+    headerListLine_ = line + 1;
+    headerListSeries_ = series;
+  }
+  return list.Items.empty() ? 0 : list.Items.back().End;
 }
 
 const WrappedUrl* TextLinker::WrappedUrlOf(uint64_t line) {
