@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "common/ascii.h"
+
 namespace tocsmith {
 
 // Cheap tests that rule a line out before a line pattern runs over it. Each
@@ -51,8 +53,7 @@ size_t DateStartInFull(std::string_view line) noexcept;
 // the regex needs a backtracking stack that grows with the line.
 inline std::optional<size_t> HeadingMatchLength(std::string_view line) noexcept {
   // Indented text, most of an RFC, begins with two blanks: no heading does.
-  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  if (line.size() >= 2 && blank(line[0]) && blank(line[1])) return std::nullopt;
+  if (line.size() >= 2 && IsSpaceOrTab(line[0]) && IsSpaceOrTab(line[1])) return std::nullopt;
   const size_t length = HeadingMatchLengthInFull(line);
   if (length == 0) return std::nullopt;
   return length;
@@ -66,7 +67,7 @@ inline std::optional<size_t> DateStartAtLineEnd(std::string_view line) noexcept 
   // A date ends in a digit, perhaps followed by a line break.
   if (line.empty()) return std::nullopt;
   const auto last = static_cast<unsigned char>(line.back());
-  if ((last < '0' || last > '9') && !EndsLineBreak(last)) return std::nullopt;
+  if (!IsDigit(last) && !EndsLineBreak(last)) return std::nullopt;
   const size_t start = DateStartInFull(line);
   if (start == NoDate) return std::nullopt;
   return start;

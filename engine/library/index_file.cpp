@@ -103,7 +103,7 @@ bool IsInitials(std::string_view word) {
   if (word == "Ed" || word == "Eds") return true;
   bool letter = false;
   for (char c : word) {
-    if (c >= 'A' && c <= 'Z') {
+    if (IsUpper(c)) {
       if (letter) return false;
       letter = true;
     } else if (c == '.' || c == '-') {
@@ -153,7 +153,7 @@ std::string ReadCitation(std::string_view text, RfcEntry& entry) {
   for (size_t at = text.find(". "); at != std::string_view::npos && stop == std::string_view::npos;
        at = text.find(". ", at + 1)) {
     const std::string_view next = wordAfter(at);
-    if (!next.empty() && next.front() >= 'A' && next.front() <= 'Z' && !IsInitials(wordBefore(at))) stop = at;
+    if (!next.empty() && IsUpper(next.front()) && !IsInitials(wordBefore(at))) stop = at;
   }
   if (stop == std::string_view::npos) {
     // No authors: "Title. Date."

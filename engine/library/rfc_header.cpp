@@ -143,7 +143,7 @@ bool IsAuthorName(std::string_view text) {
   if (space == std::string_view::npos || space < 2 || text[space - 1] != '.') return false;
   for (size_t i = 0; i + 1 < space; ++i) {
     const char c = text[i];
-    if (!(c >= 'A' && c <= 'Z') && c != '.' && c != '-') return false;
+    if (!IsUpper(c) && c != '.' && c != '-') return false;
   }
   return text.size() > space + 1;
 }

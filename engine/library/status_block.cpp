@@ -1,5 +1,6 @@
 #include "library/status_block.h"
 
+#include "common/ascii.h"
 #include "common/text.h"
 #include "linked/fragments.h"
 
@@ -54,7 +55,7 @@ void AppendRelationRow(std::string& out, std::string_view name, const std::vecto
 // "BCP0014" -> "BCP 14"; other names as they stand.
 std::string SeriesName(std::string_view also) {
   size_t digits = also.size();
-  while (digits > 0 && also[digits - 1] >= '0' && also[digits - 1] <= '9') --digits;
+  while (digits > 0 && IsDigit(also[digits - 1])) --digits;
   if (digits == 0 || digits == also.size()) return std::string(also);
   return std::string(also.substr(0, digits)) + " " + std::string(WithoutLeadingZeros(also.substr(digits)));
 }

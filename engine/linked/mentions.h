@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/ascii.h"
+
 namespace tocsmith::linked {
 
 // How a mention of another document of the RFC series reads in running
@@ -50,11 +52,11 @@ inline LineTail TailOf(std::string_view line) noexcept {
   while (end > 0 && static_cast<unsigned char>(line[end - 1]) <= ' ') --end;
   if (end == 0) return LineTail::None;
   const char last = line[end - 1];
-  const auto isNumberEnd = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); };
+  const auto isNumberEnd = [](char c) { return IsDigit(c) || IsUpper(c); };
   // "of" after a section number ("4.1 of", "B of"), not after any word.
-  if (last == 'f' && end >= 4 && line[end - 2] == 'o' && (line[end - 3] == ' ' || line[end - 3] == '\t')) {
+  if (last == 'f' && end >= 4 && line[end - 2] == 'o' && IsSpaceOrTab(line[end - 3])) {
     size_t word = end - 3;
-    while (word > 0 && (line[word - 1] == ' ' || line[word - 1] == '\t')) --word;
+    while (word > 0 && IsSpaceOrTab(line[word - 1])) --word;
     return word > 0 && isNumberEnd(line[word - 1]) ? LineTail::Of : LineTail::None;
   }
   if (isNumberEnd(last)) return LineTail::Number;

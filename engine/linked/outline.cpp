@@ -65,7 +65,7 @@ bool IsCentredLine(std::string_view line) {
 std::string IdSafe(std::string_view tag) {
   std::string id;
   for (char c : tag) {
-    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '.' || c == '_' || c == '-';
+    const bool keep = IsAlnum(c) || c == '.' || c == '_' || c == '-';
     id.push_back(keep ? c : '-');
   }
   return id;
@@ -232,8 +232,8 @@ bool OutlineBuilder::ConsiderHeading(uint64_t index, std::string_view line) {
   }
   // A title the table of contents lists is looked up only once the next
   // line has shown it stands alone.
-  const bool listedTitle = !shape && !tocSlugs_.empty() && text.size() <= 60 && text.front() >= 'A' &&
-                           text.front() <= 'Z' && text.back() != '.' && text.back() != ',';
+  const bool listedTitle = !shape && !tocSlugs_.empty() && text.size() <= 60 && IsUpper(text.front()) &&
+                           text.back() != '.' && text.back() != ',';
   const bool knownTitle = !shape && indent == 0 && (IsUnnumberedHeadingTitle(text) || LooksLikeSectionTitle(text));
   if (shape || knownTitle || listedTitle) {
     pendingHeadingLookUp_ = !shape && !knownTitle;
@@ -259,7 +259,7 @@ bool OutlineBuilder::ContinuesToc(std::string_view line) {
     if (!tocKeys_.emplace(std::string(entry->Key), Slug(linked)).second) return false;
   } else if (entry->HasTitle()) {
     std::string slug = Slug(linked);
-    const bool titleLike = linked.front() >= 'A' && linked.front() <= 'Z' && linked.size() <= 72;
+    const bool titleLike = IsUpper(linked.front()) && linked.size() <= 72;
     if (!entry->HasPage()) {
       // A title wrapped onto the next line, or an entry of a table that has
       // no page numbers at all.
@@ -267,7 +267,7 @@ bool OutlineBuilder::ContinuesToc(std::string_view line) {
       const bool unpagedEntry = !tocHasPages_ && titleLike && tocSlugs_.count(slug) == 0;
       // A short title in capitals groups the entries after it ("APPENDIX").
       const bool groupTitle = tocHasPages_ && linked.size() <= 30 && tocSlugs_.count(slug) == 0 &&
-                              std::none_of(linked.begin(), linked.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+                              std::none_of(linked.begin(), linked.end(), IsLower);
       if (!wrapped && !unpagedEntry && !groupTitle) return false;
     }
     if (titleLike) tocSlugs_.insert(std::move(slug));

@@ -110,7 +110,7 @@ std::optional<size_t> OpenUrlStart(std::string_view line) noexcept {
 
 std::optional<std::pair<size_t, size_t>> UrlRest(std::string_view line) noexcept {
   size_t begin = 0;
-  while (begin < line.size() && (line[begin] == ' ' || line[begin] == '\t')) ++begin;
+  while (begin < line.size() && IsSpaceOrTab(line[begin])) ++begin;
   size_t end = begin;
   while (end < line.size() && IsUrlByte(line[end])) ++end;
   if (end == begin || end >= line.size() || line[end] != '>') return std::nullopt;
