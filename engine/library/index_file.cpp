@@ -16,9 +16,9 @@
 namespace tocsmith::library {
 namespace {
 
-// What parts an entry's number from its text and the words of a document's
-// name: a space, a tab, or the CR of a line that ends in CR LF. A form feed
-// (IsSpace) is none, though Trim takes it off a line's ends.
+// What separates an entry's number from its text and the words of a
+// document's name: a space, a tab, or the CR of a line that ends in CR LF. A
+// form feed (IsSpace) is none, though Trim takes it off a line's ends.
 bool IsIndexSpace(char c) { return IsSpaceOrTab(c) || c == '\r'; }
 
 // What Trim takes off a line's ends.

@@ -9,7 +9,7 @@ namespace {
 
 bool HasAt(std::string_view text, size_t pos, std::string_view word) { return text.substr(pos).starts_with(word); }
 
-HeaderList PartedItems(std::string_view text, size_t p, Series series) {
+HeaderList CommaSeparatedItems(std::string_view text, size_t p, Series series) {
   HeaderList list;
   for (;;) {
     size_t digits = p;
@@ -61,7 +61,7 @@ HeaderList StandingAloneItems(std::string_view text, size_t pos) {
 }  // namespace
 
 HeaderList ReadHeaderList(std::string_view text, size_t pos, Series series, ListItems items) {
-  return items == ListItems::Parted ? PartedItems(text, pos, series) : StandingAloneItems(text, pos);
+  return items == ListItems::CommaSeparated ? CommaSeparatedItems(text, pos, series) : StandingAloneItems(text, pos);
 }
 
 }  // namespace tocsmith::linked

@@ -15,14 +15,14 @@ namespace tocsmith::linked {
 
 // Which numbers of a list are its items.
 enum class ListItems {
-  // Numbers parted by commas, "and" allowed after one; in a list of RFCs a
+  // Numbers separated by commas, "and" allowed after one; in a list of RFCs a
   // number may carry "RFC", "RFCs", "RFC-", "RFC #" before it. The list ends
   // at anything else ("Updates: IENs 109" holds no RFC). The linker's rule.
-  Parted,
+  CommaSeparated,
   // Every number that stands as a word of its own (no small letter before
-  // it, no letter after it), whatever parts them, up to a parenthesis ("765
-  // (IEN 149)"): "RFCs 0882, 883 and RFC-973" gives all three. The header
-  // reader's rule.
+  // it, no letter after it), whatever stands between them, up to a
+  // parenthesis ("765 (IEN 149)"): "RFCs 0882, 883 and RFC-973" gives all
+  // three. The header reader's rule.
   StandingAlone,
 };
 
@@ -34,7 +34,7 @@ struct HeaderListItem {
 
 struct HeaderList {
   std::vector<HeaderListItem> Items;  // in text order
-  // With ListItems::Parted: the list ends with a comma, at the line's end or
+  // With ListItems::CommaSeparated: the list ends with a comma, at the line's end or
   // before the right column, so it goes on in the next line.
   bool GoesOn = false;
 };

@@ -439,8 +439,9 @@ std::string TextLinker::UrlTarget(std::string_view url) const {
 
 // "Obsoletes: 2068", "Updates: RFCs 777, 760", "Obsoletes RFC-1119,
 // RFC-1059", "BCP: 14": a list of numbers after one of the header's
-// keywords, the items parted by commas; one that ends with a comma goes on
-// in the next line. Other lists ("Updates: IENs 109") are left alone.
+// keywords, its items separated by commas (ReadHeaderList); one that ends
+// with a comma goes on in the next line. Other lists ("Updates: IENs 109")
+// are left alone.
 size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
   const std::string_view text = cursor.Text;
   size_t p = SkipSpacesAndTabs(text, 0);
@@ -460,7 +461,7 @@ size_t TextLinker::LinkHeaderRelations(Cursor& cursor, uint64_t line) {
     p = SkipSpacesAndTabs(text, p);
   }
   headerListLine_ = UINT64_MAX;
-  const HeaderList list = ReadHeaderList(text, p, series, ListItems::Parted);
+  const HeaderList list = ReadHeaderList(text, p, series, ListItems::CommaSeparated);
   for (const HeaderListItem& item : list.Items) {
     if (series != Series::Rfc) {
       cursor.ExternalLink(item.Begin, item.End, SubseriesUrl(series, item.Number));

@@ -18,13 +18,13 @@ std::vector<std::string> ItemsOf(const HeaderList& list) {
 }
 
 // Both rules on the same lists: where they agree, and where the linker's
-// parted items and the header reader's standing-alone numbers part ways.
-TEST(HeaderListsTest, PartedItemsAndStandingAloneNumbers) {
+// comma-separated items and the header reader's standing-alone numbers differ.
+TEST(HeaderListsTest, CommaSeparatedItemsAndStandingAloneNumbers) {
   using Items = std::vector<std::string>;
   struct Case {
     const char* Name;
     std::string Text;
-    Items Parted;
+    Items CommaSeparated;
     bool GoesOn;
     Items StandingAlone;
   };
@@ -48,21 +48,21 @@ TEST(HeaderListsTest, PartedItemsAndStandingAloneNumbers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    const HeaderList parted = ReadHeaderList(c.Text, 0, Series::Rfc, ListItems::Parted);
-    EXPECT_EQ(ItemsOf(parted), c.Parted);
-    EXPECT_EQ(parted.GoesOn, c.GoesOn);
+    const HeaderList separated = ReadHeaderList(c.Text, 0, Series::Rfc, ListItems::CommaSeparated);
+    EXPECT_EQ(ItemsOf(separated), c.CommaSeparated);
+    EXPECT_EQ(separated.GoesOn, c.GoesOn);
     EXPECT_EQ(ItemsOf(ReadHeaderList(c.Text, 0, Series::Rfc, ListItems::StandingAlone)), c.StandingAlone);
   }
 }
 
 TEST(HeaderListsTest, FromAPositionAndInAnotherSeries) {
   const std::string line = "Obsoletes: 2068, 2616";
-  EXPECT_EQ(ItemsOf(ReadHeaderList(line, 11, Series::Rfc, ListItems::Parted)),
+  EXPECT_EQ(ItemsOf(ReadHeaderList(line, 11, Series::Rfc, ListItems::CommaSeparated)),
             (std::vector<std::string>{"2068@11-15", "2616@17-21"}));
-  EXPECT_EQ(ItemsOf(ReadHeaderList("14, 15", 0, Series::Bcp, ListItems::Parted)),
+  EXPECT_EQ(ItemsOf(ReadHeaderList("14, 15", 0, Series::Bcp, ListItems::CommaSeparated)),
             (std::vector<std::string>{"14@0-2", "15@4-6"}));
   // "RFC" names no subseries document.
-  EXPECT_TRUE(ReadHeaderList("RFC 2119", 0, Series::Bcp, ListItems::Parted).Items.empty());
+  EXPECT_TRUE(ReadHeaderList("RFC 2119", 0, Series::Bcp, ListItems::CommaSeparated).Items.empty());
 }
 
 }  // namespace
