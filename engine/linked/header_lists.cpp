@@ -7,13 +7,11 @@
 namespace tocsmith::linked {
 namespace {
 
-bool HasAt(std::string_view text, size_t pos, std::string_view word) { return text.substr(pos).starts_with(word); }
-
 HeaderList CommaSeparatedItems(std::string_view text, size_t p, Series series) {
   HeaderList list;
   for (;;) {
     size_t digits = p;
-    if (series == Series::Rfc && HasAt(text, p, "RFC")) {
+    if (series == Series::Rfc && text.substr(p).starts_with("RFC")) {
       digits = p + 3;
       if (digits < text.size() && text[digits] == 's') ++digits;
       while (digits < text.size() && (text[digits] == ':' || text[digits] == '-' || text[digits] == '#' ||
@@ -29,7 +27,7 @@ HeaderList CommaSeparatedItems(std::string_view text, size_t p, Series series) {
     list.Items.push_back({begin, end, number->Number});
     if (end == text.size() || text[end] != ',') break;
     p = SkipSpacesAndTabs(text, end + 1);
-    if (HasAt(text, p, "and ")) p = SkipSpacesAndTabs(text, p + 4);
+    if (text.substr(p).starts_with("and ")) p = SkipSpacesAndTabs(text, p + 4);
     if (p == text.size() || text.find("   ", end) == end + 1) {
       // Whatever stands in the right column.
       list.GoesOn = true;
@@ -61,6 +59,7 @@ HeaderList StandingAloneItems(std::string_view text, size_t pos) {
 }  // namespace
 
 HeaderList ReadHeaderList(std::string_view text, size_t pos, Series series, ListItems items) {
+  if (pos > text.size()) return {};
   return items == ListItems::CommaSeparated ? CommaSeparatedItems(text, pos, series) : StandingAloneItems(text, pos);
 }
 
