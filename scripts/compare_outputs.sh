@@ -48,9 +48,8 @@ outputs() {
   mkdir -p "$out/changed-inputs"
   cp "$corpus"/*.txt "$out/changed-inputs/"
   "$cli" -q -j 4 --library "$out/library-changed" --index "$index" "$out/changed-inputs" 2>/dev/null || true
-  local first
-  first=$(ls "$out"/changed-inputs/*.txt | head -n 1)
-  sed -i '0,/^   [A-Z]/s//   Changed: &/' "$first"
+  local inputs=("$out"/changed-inputs/*.txt)
+  sed -i '0,/^   [A-Z]/s//   Changed: &/' "${inputs[0]}"
   "$cli" -q -j 4 --library "$out/library-changed" --index "$index" "$out/changed-inputs" 2>/dev/null || true
   rm -rf "$out/changed-inputs"
   find "$out" -name '.tocsmith*' -delete
