@@ -4,13 +4,11 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "common/simd.h"
 
 namespace tocsmith {
 
-#if defined(__SSE2__)
+#if defined(TOCSMITH_USE_SSE2)
 // The sixteen bytes of `data` from `at`, or, when fewer are left before
 // `end`, those followed by `pad`: the last bytes of a text looked at like
 // the others, without a read past its end.
@@ -74,7 +72,7 @@ class ByteSet {
  private:
   // Bit i is set when block[i] is in the set.
   unsigned BlockMask(const char* block) const noexcept {
-#if defined(__SSE2__)
+#if defined(TOCSMITH_USE_SSE2)
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
     __m128i any = _mm_setzero_si128();
     for (size_t i = 0; i < size_; ++i) {

@@ -3,9 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "common/simd.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -59,7 +57,7 @@ struct PlainLine {
 // at a time where the processor has SSE2, just before they are used.
 PlainLine FindPlainLine(const char* data, size_t from, size_t end) {
   unsigned brackets = 0;
-#if defined(__SSE2__)
+#if defined(TOCSMITH_USE_SSE2)
   const auto load = [data](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)); };
   const auto positions = [](__m128i v, char c) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));

@@ -41,7 +41,7 @@ std::string_view RightTrim(std::string_view text) noexcept {
 
 size_t SkipSpacesAndTabs(std::string_view text, size_t pos) noexcept {
   const size_t size = text.size();
-#if defined(__SSE2__)
+#if defined(TOCSMITH_USE_SSE2)
   for (; pos < size; pos += 16) {
     // Past the end, a byte that ends the search.
     const __m128i v = LoadPaddedBlock(text.data(), pos, size, 'x');

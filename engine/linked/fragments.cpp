@@ -1,8 +1,6 @@
 #include "linked/fragments.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "common/simd.h"
 
 #include <algorithm>
 #include <array>
@@ -113,7 +111,7 @@ void AppendEscaped(std::string& out, std::string_view utf8, const std::array<boo
   size_t plain = 0;  // start of the run not yet copied
   size_t pos = 0;
   while (pos < utf8.size()) {
-#if defined(__SSE2__)
+#if defined(TOCSMITH_USE_SSE2)
     // Sixteen bytes at a time to the first that may need care: a control,
     // a byte above 0x7F, markup or DEL.
     if (pos + 16 <= utf8.size()) {

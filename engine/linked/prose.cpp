@@ -1,8 +1,6 @@
 #include "linked/prose.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "common/simd.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,7 +33,7 @@ class ByteScan {
   uint64_t Candidates = 0;
 
  private:
-#if defined(__SSE2__)
+#if defined(TOCSMITH_USE_SSE2)
   void AddUp() noexcept;
   // Letters and characters counted in each byte's lane, added up before a
   // lane could overflow.
@@ -51,7 +49,7 @@ class ByteScan {
 #endif
 };
 
-#if defined(__SSE2__)
+#if defined(TOCSMITH_USE_SSE2)
 void ByteScan::Add(std::string_view line, size_t at, unsigned shift) noexcept {
   const size_t size = line.size();
   // A short last block is read as the sixteen bytes that end the line, its
@@ -139,8 +137,8 @@ void ByteScan::Add(std::string_view line, size_t at, unsigned shift) noexcept {
     letters_ += letter;
     characters_ += c != ' ' && !continuation;
     continued_ = continued_ || continuation;
-    spaces |= uint64_t{c == ' '} << shift;
-    candidates |= uint64_t{always || (pairing && lastPairing_)} << shift;
+    Spaces |= uint64_t{c == ' '} << shift;
+    Candidates |= uint64_t{always || (pairing && lastPairing_)} << shift;
     lastPairing_ = pairing;
   }
 }

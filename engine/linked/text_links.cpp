@@ -1,8 +1,6 @@
 #include "linked/text_links.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "common/simd.h"
 
 #include <algorithm>
 #include <array>
@@ -47,7 +45,7 @@ constexpr bool IsEvent(unsigned previous, unsigned c) { return (EventBits[(previ
 // has one is finished byte by byte.
 size_t NextEvent(std::string_view text, size_t pos) {
   const size_t size = text.size();
-#if defined(__SSE2__)
+#if defined(TOCSMITH_USE_SSE2)
   if (pos == 0 && size > 0) {
     if (IsEvent(' ', static_cast<unsigned char>(text[0]))) return 0;
     pos = 1;
