@@ -1,6 +1,6 @@
 #include "linked/prose.h"
 
-#include "common/simd.h"
+#include "common/block_scan.h"
 
 #include <algorithm>
 #include <cstdint>
