@@ -149,19 +149,6 @@ class Block {
 #endif
 };
 
-#if defined(TOCSMITH_USE_SSE2)
-// The sixteen bytes of `data` from `at`, or, when fewer are left before
-// `end`, those followed by `pad`: the last bytes of a text looked at like
-// the others, without a read past its end.
-inline __m128i LoadPaddedBlock(const char* data, size_t at, size_t end, char pad) noexcept {
-  if (at + 16 <= end) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-  alignas(16) char rest[16];
-  std::memset(rest, pad, sizeof rest);
-  std::memcpy(rest, data + at, end - at);
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(rest));
-}
-#endif
-
 // Counts the lanes that hold, block after block, of the bytes `keep` marks
 // (as ScanBlocks gives it).
 class LaneCount {

@@ -75,7 +75,11 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
   const auto role = kind == LineKind::Heading ? BlockWrapper::LineRole::Heading
                     : tocEntry                  ? BlockWrapper::LineRole::TocEntry
                                                 : BlockWrapper::LineRole::Text;
-  std::string& target = inBlock ? blocks_.NextLine(text, role, out) : out;
+  // One scan of the line serves its layout and its links; a long line has
+  // no layout, and the linker looks at it a part at a time.
+  const bool scanned = inBlock && text.size() <= BlockWrapper::LongLine;
+  if (scanned) scan_.Read(text);
+  std::string& target = !inBlock ? out : scanned ? blocks_.NextLine(scan_, role, out) : blocks_.NextLine(text, role, out);
   switch (kind) {
     case LineKind::RunningHead:
     case LineKind::Footer:
@@ -97,7 +101,11 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
         linker_.Interrupt();
         WriteTocEntry(text, target);
       } else {
-        linker_.Append(target, text, index);
+        if (scanned) {
+          linker_.Append(target, scan_, index);
+        } else {
+          linker_.Append(target, text, index);
+        }
       }
       break;
   }
