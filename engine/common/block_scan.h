@@ -96,15 +96,18 @@ class Block {
     return Where([low, count](unsigned char b) { return static_cast<unsigned char>(b - low) < count; });
 #endif
   }
-  // Bytes below 0x20 or above 0x7F: controls and bytes beyond ASCII.
-  Lanes ControlOrHigh() const noexcept {
+  // Bytes below `c` when both are read as signed, the bytes above 0x7F the
+  // negative ones: SignedBelow(0x20) holds for controls and every byte beyond
+  // ASCII, SignedBelow(-0x40) for the bytes from 0x80 to 0xBF.
+  Lanes SignedBelow(signed char c) const noexcept {
 #if defined(TOCSMITH_USE_SSE2)
-    // Signed: the bytes above 0x7F are the negative ones.
-    return Lanes(_mm_cmplt_epi8(v_, _mm_set1_epi8(0x20)));
+    return Lanes(_mm_cmplt_epi8(v_, _mm_set1_epi8(c)));
 #else
-    return Where([](unsigned char b) { return b < 0x20 || b >= 0x80; });
+    return Where([c](unsigned char b) { return static_cast<signed char>(b) < c; });
 #endif
   }
+  // Bytes below 0x20 or above 0x7F: controls and bytes beyond ASCII.
+  Lanes ControlOrHigh() const noexcept { return SignedBelow(0x20); }
   // Bytes above 0x7F.
   Lanes High() const noexcept {
 #if defined(TOCSMITH_USE_SSE2)

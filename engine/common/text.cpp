@@ -42,7 +42,6 @@ std::string_view RightTrim(std::string_view text) noexcept {
 size_t SkipSpacesAndTabs(std::string_view text, size_t pos) noexcept {
   size_t found = text.size();
   if (pos >= found) return found;
-  // Past the end, a byte that ends the search.
   const auto blanks = [](const Block& block) { return (block.Is(' ') | block.Is('\t')).Bits(); };
   ScanBlocks(text.data(), pos, text.size(), 'x', blanks, [&found](size_t at, unsigned mask, unsigned keep) {
     const unsigned other = ~mask & keep;

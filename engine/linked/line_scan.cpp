@@ -24,6 +24,7 @@ struct BlockClasses {
 [[gnu::always_inline]] inline BlockClasses Classify(const Block& block) {
   const Block folded = block.Or(0x20);
   const Lanes letter = folded.Within('a', 26);
+  const Lanes continuation = block.SignedBelow(-0x40);  // 0x80 to 0xBF
   const Lanes control = AndNot(block.ControlOrHigh(), block.High());
   const Lanes del = block.Is('\x7f');
   return {
@@ -38,8 +39,8 @@ struct BlockClasses {
       .Starts = folded.Is('s') | folded.Is('a') | block.Is('R') | block.Is('B') | block.Is('F'),
       .Seconds = folded.Is('e') | folded.Is('p') | block.Within('A', 26),
       .Alnum = letter | block.Within('0', 10),
-      .Continuations = block.Within(0x80, 0x40),
-      .Letters = letter | block.Within(0xC0, 0x40),
+      .Continuations = continuation,
+      .Letters = letter | AndNot(block.High(), continuation),
   };
 }
 
@@ -74,13 +75,13 @@ void LineScan::Read(std::string_view line, size_t begin, size_t end) {
     // The byte before the first is the last of the block before; in the
     // last block, which overlaps that one, the first is not kept, and the
     // bytes before the kept ones are its own. The byte after the last one
-    // kept is read from the line, when it has one.
-    const size_t lastLane = std::min(BlockSize, end - at) - 1;
-    const bool secondAfter = at + lastLane + 1 < size && IsSecond(line[at + lastLane + 1]);
+    // kept is read from the line, when it has one and the last is a start.
     const Lanes head = AndNot(block.Starts, block.Alnum.Previous(alnumBefore));
-    unsigned events = (block.Marks | (head & block.Seconds.Next(lastLane == BlockSize - 1 && secondAfter))).Bits();
-    // In a block shorter than the span's end, padding follows the last byte.
-    if (lastLane != BlockSize - 1 && secondAfter) events |= head.Bits() & (1u << lastLane);
+    unsigned events = (block.Marks | (head & block.Seconds.Next(false))).Bits();
+    const size_t lastLane = std::min(BlockSize, end - at) - 1;
+    if ((head.Bits() >> lastLane & 1u) != 0 && at + lastLane + 1 < size && IsSecond(line[at + lastLane + 1])) {
+      events |= 1u << lastLane;
+    }
     events &= keep;
     const unsigned candidates = (block.Always | (block.Pairing & block.Pairing.Previous(pairingBefore))).Bits() & keep;
     const unsigned spaces = block.Spaces.Bits() & keep;

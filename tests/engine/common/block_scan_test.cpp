@@ -28,6 +28,8 @@ TEST(BlockScan, EachTestHoldsForTheBytesItNames) {
       {"High", [](const Block& b) { return b.High(); }, [](unsigned char c) { return c >= 0x80; }},
       {"ControlOrHigh", [](const Block& b) { return b.ControlOrHigh(); },
        [](unsigned char c) { return c < 0x20 || c >= 0x80; }},
+      {"SignedBelow(-0x40)", [](const Block& b) { return b.SignedBelow(-0x40); },
+       [](unsigned char c) { return c >= 0x80 && c < 0xC0; }},
       {"Or(0x20).Is('s')", [](const Block& b) { return b.Or(0x20).Is('s'); },
        [](unsigned char c) { return c == 's' || c == 'S'; }},
       {"And(0xEF).Within('*', 5)", [](const Block& b) { return b.And(0xEF).Within('*', 5); },
