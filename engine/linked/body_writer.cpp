@@ -2,6 +2,7 @@
 
 #include "common/code_page.h"
 #include "common/text.h"
+#include "linked/body_markup.h"
 #include "linked/fragments.h"
 
 namespace tocsmith::linked {
@@ -85,9 +86,10 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
     case LineKind::Footer:
       linker_.Interrupt();
       // The line end inside, so that the line folds away whole.
-      target += "<span class=\"running\">";
+      target += RunningOpening;
       AppendHtmlText(target, text);
-      target += "\n</span>";
+      target += '\n';
+      target += SpanClosing;
       return;
     case LineKind::Heading:
       linker_.Interrupt();
@@ -121,10 +123,10 @@ void BodyWriter::FlushBlanks(std::string& out, bool gap) {
   if (blanks_.empty()) return;
   // Spaces on a blank line would hold a narrow screen as wide as they are.
   const bool spaces = !gap && blanks_.find_first_not_of('\n') != std::string::npos;
-  if (gap) out += "<span class=\"gap\">";
-  if (spaces) out += "<span class=\"blank\">";
+  if (gap) out += GapOpening;
+  if (spaces) out += BlankOpening;
   out += blanks_;
-  if (gap || spaces) out += "</span>";
+  if (gap || spaces) out += SpanClosing;
   blanks_.clear();
 }
 
@@ -145,11 +147,9 @@ void BodyWriter::WriteReference(std::string_view text, std::string& out) {
   const Reference& reference = outline_.References[reference_++];
   const ReferenceTagShape& tag = reference.Shape;
   AppendHtmlText(out, text.substr(0, tag.Begin));
-  out += "<span class=\"ref\" id=\"";
-  AppendAttribute(out, reference.Id);
-  out += "\">";
+  AppendReferenceOpening(out, reference.Id);
   AppendHtmlText(out, text.substr(tag.Begin, tag.End - tag.Begin));
-  out += "</span>";
+  out += SpanClosing;
   linker_.Append(out, text.substr(tag.End), reference.Line);
 }
 

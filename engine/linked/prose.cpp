@@ -4,6 +4,7 @@
 #include <cstdint>
 #include "common/ascii.h"
 #include "common/text.h"
+#include "linked/body_markup.h"
 
 namespace tocsmith::linked {
 namespace {
@@ -190,7 +191,7 @@ std::string& BlockWrapper::NextLine(std::string_view line, const LineScan* scan,
   if (layouts_.size() >= MaxLines || line.size() > LongLine || heading_ || role == LineRole::Heading) Flush(out);
   heading_ = role == LineRole::Heading;
   if (line.size() > LongLine) {
-    out += "<span class=\"l\">";
+    out += LaidOutOpening;
     openInOut_ = true;
     lastProse_ = false;
     pageBreak_ = false;
@@ -210,7 +211,7 @@ std::string& BlockWrapper::NextLine(std::string_view line, const LineScan* scan,
 
 void BlockWrapper::Flush(std::string& out) {
   if (openInOut_) {
-    out += "</span>";
+    out += SpanClosing;
     openInOut_ = false;
   }
   if (layouts_.empty()) return;
@@ -219,9 +220,9 @@ void BlockWrapper::Flush(std::string& out) {
     // A heading wraps at its spaces but never joins other lines. A div, as
     // a heading may not stand in a span; it ends with the line's end, so a
     // wide screen shows it as before.
-    out += layouts_[0].LaidOut ? "<div class=\"h l\">" : "<div class=\"h\">";
+    out += HeadingBlockOpening(layouts_[0].LaidOut);
     out += html_;
-    out += "</div>";
+    out += HeadingBlockClosing;
     heading_ = false;
     lastProse_ = false;
     layouts_.clear();
@@ -235,29 +236,19 @@ void BlockWrapper::Flush(std::string& out) {
     const size_t end = ends_[paragraph.First + paragraph.Count - 1];
     const bool continued = continued_ && paragraph.First == 0;
     if (!paragraph.Prose) {
-      out += "<span class=\"l\">";
-    } else if (paragraph.Indent == 0 && paragraph.FirstIndent == 0) {
-      out += continued ? "<span class=\"p c\">" : "<span class=\"p\">";
+      out += LaidOutOpening;
     } else {
       // The first line's own indent, like the others', becomes padding once
       // the spaces that made it collapse.
       const long first = static_cast<long>(paragraph.FirstIndent) - static_cast<long>(paragraph.Indent);
-      out += continued ? "<span class=\"p c\" style=\"--indent:" : "<span class=\"p\" style=\"--indent:";
-      out += std::to_string(paragraph.Indent);
-      out += "ch";
-      if (first != 0) {
-        out += ";--first:";
-        out += std::to_string(first);
-        out += "ch";
-      }
-      out += "\">";
+      AppendParagraphOpening(out, continued, paragraph.Indent, first);
     }
     if (paragraph.Prose) {
       AppendJoiningHyphens(paragraph, out);
     } else {
       out.append(html_, begin, end - begin);
     }
-    out += "</span>";
+    out += SpanClosing;
     begin = end;
     lastProse_ = paragraph.Prose;
     lastIndent_ = paragraph.Indent;
@@ -282,9 +273,9 @@ void BlockWrapper::AppendJoiningHyphens(const Paragraph& paragraph, std::string&
     const size_t next = std::min(SkipSpacesAndTabs(html_, lineEnd + 1), ends_[line + 1]);
     if (next == ends_[line + 1] || !IsLetter(html_[next])) continue;
     out.append(html_, copied, lineEnd - copied);
-    out += "<span class=\"hy\">";
+    out += JoiningHyphenOpening;
     out.append(html_, lineEnd, next - lineEnd);
-    out += "</span>";
+    out += SpanClosing;
     copied = next;
   }
   out.append(html_, copied, ends_[last] - copied);

@@ -6,6 +6,7 @@
 
 #include "common/ascii.h"
 #include "common/text.h"
+#include "linked/body_markup.h"
 #include "linked/fragments.h"
 #include "linked/mentions.h"
 #include "linked/urls.h"
@@ -69,9 +70,8 @@ struct TextLinker::Cursor {
     Out += LinkClosing;
   }
   void ExternalLink(size_t begin, size_t end, const std::string& url) {
-    std::string opening = "<a href=\"";
-    AppendAttribute(opening, url);
-    opening += "\">";
+    std::string opening;
+    AppendExternalLinkOpening(opening, url);
     Link(begin, end, opening);
   }
 };
