@@ -3,15 +3,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <new>
 #include <cstring>
 
+#include "common/block_scan.h"
 #include "common/byte_set.h"
 #include "common/code_page.h"
 #include "common/engine_error.h"
@@ -39,59 +37,52 @@ void AppendWithoutCarriageReturns(std::string& out, std::string_view bytes) {
   }
 }
 
-// A plain byte needs nothing done to it but the line end found: it is neither
-// Ctrl-Z nor above 0x7F, and if it is a CR, an LF follows. A CR in the last
-// buffered byte is not plain, since what follows it is not read yet.
-bool IsIrregular(const char* data, size_t i, size_t end) {
-  const auto byte = static_cast<unsigned char>(data[i]);
-  if (byte >= 0x80 || byte == EndOfInput) return true;
-  return byte == '\r' && (i + 1 == end || data[i + 1] != '\n');
-}
-
 struct PlainLine {
   size_t LineFeed;  // the offset of the line feed that ends it
   bool Bracket;     // whether it holds a '['
 };
 
 // The line starting at `from`, when its line feed lies before `end` and every
-// byte before it is plain; otherwise a line feed at `end`, and the line is
-// left to the careful reading. The line's bytes are looked at once, sixteen
-// at a time where the processor has SSE2, just before they are used.
-PlainLine FindPlainLine(const char* data, size_t from, size_t end) {
-  unsigned brackets = 0;
-#if defined(__SSE2__)
-  const auto load = [data](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)); };
-  const auto positions = [](__m128i v, char c) {
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+// byte before it is plain: a plain byte needs nothing done to it but the
+// line end found: it is neither Ctrl-Z nor above 0x7F, and if it is a CR, an
+// LF follows (a CR in the last buffered byte is not plain, since what follows
+// it is not read yet). Otherwise a line feed at `end`, and the line is
+// left to the careful reading. The line's bytes are looked at once, a block
+// at a time, just before they are used.
+[[gnu::always_inline]] inline PlainLine FindPlainLine(const char* data, size_t from, size_t end) {
+  // Most blocks hold no line end and nothing irregular: two masks tell, and
+  // only the block with the line feed is looked at further.
+  struct Masks {
+    unsigned Stops;  // line feeds, CRs, Ctrl-Z and the bytes above 0x7F
+    unsigned Brackets;
+    Block Bytes;
   };
-  // Each block reads the byte after it, which must still be buffered; the
-  // last few bytes are looked at one by one.
-  for (; from + 17 <= end; from += 16) {
-    const __m128i v = load(from);
-    const __m128i next = load(from + 1);
-    const unsigned lineFeeds = positions(v, '\n');
-    const __m128i carriageReturn = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'));
-    const __m128i lineFeedNext = _mm_cmpeq_epi8(next, _mm_set1_epi8('\n'));
-    // Signed: the bytes above 0x7F are the negative ones.
-    const auto irregular = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, _mm_setzero_si128()), _mm_cmpeq_epi8(v, _mm_set1_epi8(EndOfInput))),
-                     _mm_andnot_si128(lineFeedNext, carriageReturn))));
-    if ((lineFeeds | irregular) == 0) {
-      brackets |= positions(v, '[');
-      continue;
+  const auto masks = [](const Block& block) {
+    const Lanes stops = block.Is('\n') | block.Is('\r') | block.Is(EndOfInput) | block.High();
+    return Masks{stops.Bits(), block.Is('[').Bits(), block};
+  };
+  PlainLine line{end, true};
+  unsigned brackets = 0;
+  ScanBlocks(data, from, end, ' ', masks, [&](size_t at, const Masks& found, unsigned keep) {
+    if ((found.Stops & keep) == 0) {
+      brackets |= found.Brackets & keep;
+      return true;
     }
+    // A CR is irregular unless an LF follows it; the byte after the block
+    // is read when the last byte is a CR.
+    const Block& bytes = found.Bytes;
+    const Lanes lineFeed = bytes.Is('\n');
+    const bool lineFeedAfter = at + BlockSize < end && data[at + BlockSize] == '\n';
+    const unsigned irregular =
+        ((bytes.Is(EndOfInput) | bytes.High()) | AndNot(bytes.Is('\r'), lineFeed.Next(lineFeedAfter))).Bits() & keep;
+    const unsigned lineFeeds = lineFeed.Bits() & keep;
     const unsigned firstLineFeed = lineFeeds & (0u - lineFeeds);  // its bit alone; 0 when there is none
-    if (firstLineFeed == 0 || (irregular & (firstLineFeed - 1)) != 0) return {end, true};
-    brackets |= positions(v, '[') & (firstLineFeed - 1);
-    return {from + static_cast<size_t>(__builtin_ctz(firstLineFeed)), brackets != 0};
-  }
-#endif
-  for (; from < end; ++from) {
-    if (data[from] == '\n') return {from, brackets != 0};
-    if (IsIrregular(data, from, end)) return {end, true};
-    if (data[from] == '[') brackets = 1;
-  }
-  return {end, true};
+    if (firstLineFeed == 0 || (irregular & (firstLineFeed - 1)) != 0) return false;
+    brackets |= found.Brackets & keep & (firstLineFeed - 1);
+    line = {at + static_cast<size_t>(__builtin_ctz(firstLineFeed)), brackets != 0};
+    return false;
+  });
+  return line;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/ascii.h"
-#include "common/byte_set.h"
+#include "common/block_scan.h"
 #include "common/code_page.h"
 
 namespace tocsmith {
@@ -41,20 +41,16 @@ std::string_view RightTrim(std::string_view text) noexcept {
 }
 
 size_t SkipSpacesAndTabs(std::string_view text, size_t pos) noexcept {
-  const size_t size = text.size();
-#if defined(__SSE2__)
-  for (; pos < size; pos += 16) {
-    // Past the end, a byte that ends the search.
-    const __m128i v = LoadPaddedBlock(text.data(), pos, size, 'x');
-    const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
-    const auto other = static_cast<unsigned>(~_mm_movemask_epi8(blank)) & 0xFFFFu;
-    if (other != 0) return std::min(pos + static_cast<size_t>(__builtin_ctz(other)), size);
-  }
-  return size;
-#else
-  while (pos < size && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
-  return pos;
-#endif
+  size_t found = text.size();
+  if (pos >= found) return found;
+  const auto blanks = [](const Block& block) { return (block.Is(' ') | block.Is('\t')).Bits(); };
+  ScanBlocks(text.data(), pos, text.size(), 'x', blanks, [&found](size_t at, unsigned mask, unsigned keep) {
+    const unsigned other = ~mask & keep;
+    if (other == 0) return true;
+    found = at + static_cast<size_t>(__builtin_ctz(other));
+    return false;
+  });
+  return found;
 }
 
 std::string_view WithoutLeadingZeros(std::string_view digits) noexcept {

@@ -2,6 +2,7 @@
 
 #include "common/code_page.h"
 #include "common/text.h"
+#include "linked/body_markup.h"
 #include "linked/fragments.h"
 
 namespace tocsmith::linked {
@@ -75,15 +76,20 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
   const auto role = kind == LineKind::Heading ? BlockWrapper::LineRole::Heading
                     : tocEntry                  ? BlockWrapper::LineRole::TocEntry
                                                 : BlockWrapper::LineRole::Text;
-  std::string& target = inBlock ? blocks_.NextLine(text, role, out) : out;
+  // One scan of the line serves its layout and its links; a long line has
+  // no layout, and the linker looks at it a part at a time.
+  const bool scanned = inBlock && text.size() <= BlockWrapper::LongLine;
+  if (scanned) scan_.Read(text);
+  std::string& target = !inBlock ? out : scanned ? blocks_.NextLine(scan_, role, out) : blocks_.NextLine(text, role, out);
   switch (kind) {
     case LineKind::RunningHead:
     case LineKind::Footer:
       linker_.Interrupt();
       // The line end inside, so that the line folds away whole.
-      target += "<span class=\"running\">";
+      target += RunningOpening;
       AppendHtmlText(target, text);
-      target += "\n</span>";
+      target += '\n';
+      target += SpanClosing;
       return;
     case LineKind::Heading:
       linker_.Interrupt();
@@ -97,7 +103,11 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
         linker_.Interrupt();
         WriteTocEntry(text, target);
       } else {
-        linker_.Append(target, text, index);
+        if (scanned) {
+          linker_.Append(target, scan_, index);
+        } else {
+          linker_.Append(target, text, index);
+        }
       }
       break;
   }
@@ -113,10 +123,10 @@ void BodyWriter::FlushBlanks(std::string& out, bool gap) {
   if (blanks_.empty()) return;
   // Spaces on a blank line would hold a narrow screen as wide as they are.
   const bool spaces = !gap && blanks_.find_first_not_of('\n') != std::string::npos;
-  if (gap) out += "<span class=\"gap\">";
-  if (spaces) out += "<span class=\"blank\">";
+  if (gap) out += GapOpening;
+  if (spaces) out += BlankOpening;
   out += blanks_;
-  if (gap || spaces) out += "</span>";
+  if (gap || spaces) out += SpanClosing;
   blanks_.clear();
 }
 
@@ -137,11 +147,9 @@ void BodyWriter::WriteReference(std::string_view text, std::string& out) {
   const Reference& reference = outline_.References[reference_++];
   const ReferenceTagShape& tag = reference.Shape;
   AppendHtmlText(out, text.substr(0, tag.Begin));
-  out += "<span class=\"ref\" id=\"";
-  AppendAttribute(out, reference.Id);
-  out += "\">";
+  AppendReferenceOpening(out, reference.Id);
   AppendHtmlText(out, text.substr(tag.Begin, tag.End - tag.Begin));
-  out += "</span>";
+  out += SpanClosing;
   linker_.Append(out, text.substr(tag.End), reference.Line);
 }
 

@@ -42,6 +42,7 @@ class BodyWriter {
   size_t heading_ = 0;
   size_t reference_ = 0;
   std::string decoded_;
+  LineScan scan_;  // of the line being written
   BlockWrapper blocks_;
   std::string blanks_;          // blank lines not yet written
   bool afterRunning_ = false;   // the last line that was not blank was a running head or footer

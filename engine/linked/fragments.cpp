@@ -1,12 +1,10 @@
 #include "linked/fragments.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <array>
 
+#include "common/block_scan.h"
 #include "common/code_page.h"
 
 namespace tocsmith::linked {
@@ -110,33 +108,23 @@ constexpr std::array<bool, 256> TextCare = CareBytes(false);
 constexpr std::array<bool, 256> AttributeCare = CareBytes(true);
 
 void AppendEscaped(std::string& out, std::string_view utf8, const std::array<bool, 256>& care) {
+  // The bytes that may need care: a control, a byte above 0x7F, markup or
+  // DEL; `care` tells.
+  const auto maybe = [](const Block& block) {
+    return (block.ControlOrHigh() | block.Is('&') | block.Is('<') | block.Is('>') | block.Is('"') | block.Is('\x7f'))
+        .Bits();
+  };
   size_t plain = 0;  // start of the run not yet copied
-  size_t pos = 0;
-  while (pos < utf8.size()) {
-#if defined(__SSE2__)
-    // Sixteen bytes at a time to the first that may need care: a control,
-    // a byte above 0x7F, markup or DEL.
-    if (pos + 16 <= utf8.size()) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + pos));
-      // Signed: bytes above 0x7F count as below 0x20.
-      __m128i maybe = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
-      for (char c : {'&', '<', '>', '"', '\x7f'}) maybe = _mm_or_si128(maybe, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(maybe));
-      if (mask == 0) {
-        pos += 16;
-        continue;
-      }
-      pos += static_cast<size_t>(__builtin_ctz(mask));
+  ScanBlocks(utf8.data(), 0, utf8.size(), ' ', maybe, [&](size_t at, unsigned mask, unsigned keep) {
+    for (mask &= keep; mask != 0; mask &= mask - 1) {
+      const size_t pos = at + static_cast<size_t>(__builtin_ctz(mask));
+      // The bytes of a character escaped already are passed by.
+      if (pos < plain || !care[static_cast<unsigned char>(utf8[pos])]) continue;
+      out.append(utf8, plain, pos - plain);
+      plain = AppendEscapedCharacter(out, utf8, pos);
     }
-#endif
-    if (!care[static_cast<unsigned char>(utf8[pos])]) {
-      ++pos;
-      continue;
-    }
-    out.append(utf8, plain, pos - plain);
-    pos = AppendEscapedCharacter(out, utf8, pos);
-    plain = pos;
-  }
+    return true;
+  });
   out.append(utf8, plain, utf8.size() - plain);
 }
 

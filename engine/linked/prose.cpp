@@ -1,154 +1,13 @@
 #include "linked/prose.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cstdint>
 #include "common/ascii.h"
-#include "common/byte_set.h"
 #include "common/text.h"
+#include "linked/body_markup.h"
 
 namespace tocsmith::linked {
 namespace {
-
-// A line read sixteen bytes at a time: masks of the stretch of 64 bytes
-// being read, a bit for each byte (the lowest for the first byte, none past
-// the line's end), and counts of the whole line so far.
-class ByteScan {
- public:
-  // Adds the sixteen bytes of `line` from `at` (fewer at its end), which
-  // follow those added before, at bit `shift` of the masks.
-  void Add(std::string_view line, size_t at, unsigned shift) noexcept;
-  // Starts the masks of the next stretch.
-  void NextStretch() noexcept { Spaces = Candidates = 0; }
-  uint32_t Letters() noexcept;     // ASCII letters and the lead bytes of characters beyond ASCII
-  uint32_t Characters() noexcept;  // bytes that are neither spaces nor continuation bytes
-  bool Continued() const noexcept;  // whether a byte was a continuation byte (0x80 to 0xBF)
-
-  uint64_t Spaces = 0;
-  // Bytes that may draw (DrawnAt tells): bars, braces and controls, and the
-  // second of two side by side of "#", "*" to ".", ":" to ">", "_" and
-  // "~", of which corners, arrows, ":=" and runs are made; a dash or a full
-  // stop in a sentence is passed by.
-  uint64_t Candidates = 0;
-
- private:
-#if defined(__SSE2__)
-  void AddUp() noexcept;
-  // Letters and characters counted in each byte's lane, added up before a
-  // lane could overflow.
-  __m128i letterCounts_ = _mm_setzero_si128(), characterCounts_ = _mm_setzero_si128();
-  __m128i continuations_ = _mm_setzero_si128();
-  __m128i lastPairing_ = _mm_setzero_si128();  // of the block before
-  uint64_t letters_ = 0, characters_ = 0;
-  unsigned blocks_ = 0;
-#else
-  uint32_t letters_ = 0, characters_ = 0;
-  bool continued_ = false;
-  bool lastPairing_ = false;  // the byte before
-#endif
-};
-
-#if defined(__SSE2__)
-void ByteScan::Add(std::string_view line, size_t at, unsigned shift) noexcept {
-  const size_t size = line.size();
-  // A short last block is read as the sixteen bytes that end the line, its
-  // bytes already looked at left out; only a line shorter than a block is
-  // copied, its padding spaces.
-  static constexpr char Keep[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
-                                    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-  unsigned drop = 0;
-  __m128i v;
-  if (at + 16 <= size) {
-    v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
-  } else if (size >= 16) {
-    drop = static_cast<unsigned>(at + 16 - size);
-    v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + size - 16));
-  } else {
-    v = LoadPaddedBlock(line.data(), at, size, ' ');
-  }
-  const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keep + 16 - drop));
-  const auto bytes = [](char c) { return _mm_set1_epi8(c); };
-  const auto is = [&bytes](__m128i x, char c) { return _mm_cmpeq_epi8(x, bytes(c)); };
-  const auto either = [](__m128i x, __m128i y) { return _mm_or_si128(x, y); };
-  // The bytes from `low` to `low + count - 1`.
-  const auto within = [&bytes](__m128i x, char low, char count) {
-    const __m128i offset = _mm_sub_epi8(x, bytes(low));
-    return _mm_cmpeq_epi8(_mm_min_epu8(offset, bytes(static_cast<char>(count - 1))), offset);
-  };
-  const auto bits = [drop](__m128i x) { return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(x)) >> drop); };
-  // Signed bytes: those above 0x7F are the negative ones, the continuation
-  // bytes (0x80 to 0xBF) those below -64.
-  const __m128i space = is(v, ' ');
-  const __m128i high = _mm_cmplt_epi8(v, _mm_setzero_si128());
-  const __m128i continuation = _mm_and_si128(_mm_cmplt_epi8(v, bytes(static_cast<char>(0xC0))), keep);
-  const __m128i letter =
-      _mm_and_si128(either(within(either(v, bytes(0x20)), 'a', 26), _mm_andnot_si128(continuation, high)), keep);
-  const __m128i character = _mm_andnot_si128(either(space, continuation), keep);
-  const __m128i always = either(either(_mm_andnot_si128(high, _mm_cmplt_epi8(v, bytes(0x20))), is(v, '\x7f')),
-                                within(v, '{', 3));
-  // "*" to "." and ":" to ">" differ in one bit.
-  const __m128i pairing = either(within(_mm_and_si128(v, bytes(static_cast<char>(0xEF))), '*', 5),
-                                 either(is(v, '#'), either(is(v, '_'), is(v, '~'))));
-  // The byte before each: of the block before, but in a short last block,
-  // whose bytes before the kept ones are its own.
-  const __m128i before = either(_mm_slli_si128(pairing, 1), drop == 0 ? _mm_srli_si128(lastPairing_, 15) : _mm_setzero_si128());
-  lastPairing_ = pairing;
-  // A lane's all-ones is -1: subtracting it counts one.
-  letterCounts_ = _mm_sub_epi8(letterCounts_, letter);
-  characterCounts_ = _mm_sub_epi8(characterCounts_, character);
-  continuations_ = either(continuations_, continuation);
-  if (++blocks_ % 255 == 0) AddUp();
-  // Padding is spaces, which hold no other bit.
-  Spaces |= (bits(space) & (0xFFFFu >> (16 - std::min<size_t>(16, size - at)))) << shift;
-  Candidates |= bits(either(always, _mm_and_si128(pairing, before))) << shift;
-}
-
-void ByteScan::AddUp() noexcept {
-  const auto sum = [](__m128i counts) {
-    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-    return static_cast<uint64_t>(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-  };
-  letters_ += sum(letterCounts_);
-  characters_ += sum(characterCounts_);
-  letterCounts_ = characterCounts_ = _mm_setzero_si128();
-}
-
-uint32_t ByteScan::Letters() noexcept {
-  AddUp();
-  return static_cast<uint32_t>(letters_);
-}
-
-uint32_t ByteScan::Characters() noexcept {
-  AddUp();
-  return static_cast<uint32_t>(characters_);
-}
-
-bool ByteScan::Continued() const noexcept { return _mm_movemask_epi8(continuations_) != 0; }
-#else
-void ByteScan::Add(std::string_view line, size_t at, unsigned shift) noexcept {
-  const size_t end = std::min(line.size(), at + 16);
-  for (size_t i = at; i < end; ++i, ++shift) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    const bool letter = IsLetter(static_cast<char>(c)) || c >= 0xC0;
-    const bool continuation = c >= 0x80 && c < 0xC0;
-    const bool pairing = std::string_view("#*+,-.:;<=>_~").find(static_cast<char>(c)) != std::string_view::npos;
-    const bool always = c < 0x20 || c == 0x7F || c == '|' || c == '{' || c == '}';
-    letters_ += letter;
-    characters_ += c != ' ' && !continuation;
-    continued_ = continued_ || continuation;
-    spaces |= uint64_t{c == ' '} << shift;
-    candidates |= uint64_t{always || (pairing && lastPairing_)} << shift;
-    lastPairing_ = pairing;
-  }
-}
-
-uint32_t ByteScan::Letters() noexcept { return letters_; }
-uint32_t ByteScan::Characters() noexcept { return characters_; }
-bool ByteScan::Continued() const noexcept { return continued_; }
-#endif
 
 // Does the byte at `i`, which is no space, make its line laid out? Box
 // corners ("+-", "-+"), arrows ("->", "<-", "=>"), ":=" (a grammar's; "="
@@ -187,21 +46,25 @@ bool GoesOn(const LineLayout& first, const LineLayout& next) {
 
 }  // namespace
 
-LineLayout ReadLineLayout(std::string_view line) noexcept {
-  // One pass over the bytes, which every line of the text takes: each
-  // stretch of 64 becomes masks, and the layout is read from the masks. Bits
-  // rather than branches: where a word ends or a drawing begins is too uneven
-  // to be guessed.
+LineLayout ReadLineLayout(std::string_view line) {
+  LineScan scan;
+  scan.Read(line);
+  return ReadLineLayout(scan);
+}
+
+LineLayout ReadLineLayout(const LineScan& scan) noexcept {
+  // The layout is read from the masks of the line's one scan, 64 bytes at a
+  // time. Bits rather than branches: where a word ends or a drawing begins
+  // is too uneven to be guessed.
   constexpr size_t None = std::string_view::npos;
+  const std::string_view line = scan.Line();
   const size_t size = line.size();
   size_t begin = None, wordEnd = None, second = None, end = 0;
   bool spaced = false, drawn = false;
-  ByteScan scan;
   uint64_t lastSpaces = 0;  // of the stretch before
-  for (size_t base = 0; base < size; base += 64) {
-    scan.NextStretch();
-    for (unsigned shift = 0; shift < 64 && base + shift < size; shift += 16) scan.Add(line, base + shift, shift);
-    const uint64_t spaces = scan.Spaces;
+  for (size_t base = 0, w = 0; base < size; base += 64, ++w) {
+    const LineScan::Word& word = scan.Words()[w];
+    const uint64_t spaces = word.Spaces;
     const uint64_t nonSpaces = ~spaces & (size - base >= 64 ? ~uint64_t{0} : (uint64_t{1} << (size - base)) - 1);
     if (nonSpaces != 0) end = base + 64 - static_cast<size_t>(__builtin_clzll(nonSpaces));
     // The first character, the end of the first word, the start of the
@@ -219,7 +82,7 @@ LineLayout ReadLineLayout(std::string_view line) noexcept {
     if (begin - base < 64) runs &= ~(uint64_t{1} << (begin - base));
     spaced = spaced || runs != 0;
     lastSpaces = spaces;
-    for (uint64_t candidates = scan.Candidates; candidates != 0 && !drawn; candidates &= candidates - 1) {
+    for (uint64_t candidates = word.Candidates; candidates != 0 && !drawn; candidates &= candidates - 1) {
       drawn = DrawnAt(line, base + static_cast<size_t>(__builtin_ctzll(candidates)));
     }
   }
@@ -314,17 +177,28 @@ void SplitParagraphs(std::span<const LineLayout> lines, std::vector<Paragraph>& 
 }
 
 std::string& BlockWrapper::NextLine(std::string_view line, LineRole role, std::string& out) {
+  // A long line needs no layout.
+  if (line.size() > LongLine) return NextLine(line, nullptr, role, out);
+  scan_.Read(line);
+  return NextLine(line, &scan_, role, out);
+}
+
+std::string& BlockWrapper::NextLine(const LineScan& scan, LineRole role, std::string& out) {
+  return NextLine(scan.Line(), &scan, role, out);
+}
+
+std::string& BlockWrapper::NextLine(std::string_view line, const LineScan* scan, LineRole role, std::string& out) {
   if (layouts_.size() >= MaxLines || line.size() > LongLine || heading_ || role == LineRole::Heading) Flush(out);
   heading_ = role == LineRole::Heading;
   if (line.size() > LongLine) {
-    out += "<span class=\"l\">";
+    out += LaidOutOpening;
     openInOut_ = true;
     lastProse_ = false;
     pageBreak_ = false;
     return out;
   }
   if (!layouts_.empty()) ends_.push_back(html_.size());
-  LineLayout layout = ReadLineLayout(line);
+  LineLayout layout = ReadLineLayout(*scan);
   if (role == LineRole::TocEntry) layout.LaidOut = layout.Drawn = true;
   if (layouts_.empty()) {
     continued_ = pageBreak_ && lastProse_ && !layout.LaidOut && layout.Indent == lastIndent_ &&
@@ -337,7 +211,7 @@ std::string& BlockWrapper::NextLine(std::string_view line, LineRole role, std::s
 
 void BlockWrapper::Flush(std::string& out) {
   if (openInOut_) {
-    out += "</span>";
+    out += SpanClosing;
     openInOut_ = false;
   }
   if (layouts_.empty()) return;
@@ -346,9 +220,9 @@ void BlockWrapper::Flush(std::string& out) {
     // A heading wraps at its spaces but never joins other lines. A div, as
     // a heading may not stand in a span; it ends with the line's end, so a
     // wide screen shows it as before.
-    out += layouts_[0].LaidOut ? "<div class=\"h l\">" : "<div class=\"h\">";
+    out += HeadingBlockOpening(layouts_[0].LaidOut);
     out += html_;
-    out += "</div>";
+    out += HeadingBlockClosing;
     heading_ = false;
     lastProse_ = false;
     layouts_.clear();
@@ -362,29 +236,19 @@ void BlockWrapper::Flush(std::string& out) {
     const size_t end = ends_[paragraph.First + paragraph.Count - 1];
     const bool continued = continued_ && paragraph.First == 0;
     if (!paragraph.Prose) {
-      out += "<span class=\"l\">";
-    } else if (paragraph.Indent == 0 && paragraph.FirstIndent == 0) {
-      out += continued ? "<span class=\"p c\">" : "<span class=\"p\">";
+      out += LaidOutOpening;
     } else {
       // The first line's own indent, like the others', becomes padding once
       // the spaces that made it collapse.
       const long first = static_cast<long>(paragraph.FirstIndent) - static_cast<long>(paragraph.Indent);
-      out += continued ? "<span class=\"p c\" style=\"--indent:" : "<span class=\"p\" style=\"--indent:";
-      out += std::to_string(paragraph.Indent);
-      out += "ch";
-      if (first != 0) {
-        out += ";--first:";
-        out += std::to_string(first);
-        out += "ch";
-      }
-      out += "\">";
+      AppendParagraphOpening(out, continued, paragraph.Indent, first);
     }
     if (paragraph.Prose) {
       AppendJoiningHyphens(paragraph, out);
     } else {
       out.append(html_, begin, end - begin);
     }
-    out += "</span>";
+    out += SpanClosing;
     begin = end;
     lastProse_ = paragraph.Prose;
     lastIndent_ = paragraph.Indent;
@@ -409,9 +273,9 @@ void BlockWrapper::AppendJoiningHyphens(const Paragraph& paragraph, std::string&
     const size_t next = std::min(SkipSpacesAndTabs(html_, lineEnd + 1), ends_[line + 1]);
     if (next == ends_[line + 1] || !IsLetter(html_[next])) continue;
     out.append(html_, copied, lineEnd - copied);
-    out += "<span class=\"hy\">";
+    out += JoiningHyphenOpening;
     out.append(html_, lineEnd, next - lineEnd);
-    out += "</span>";
+    out += SpanClosing;
     copied = next;
   }
   out.append(html_, copied, ends_[last] - copied);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "linked/line_scan.h"
+
 namespace tocsmith::linked {
 
 // Tells running prose from text laid out by hand, so that a narrow screen may
@@ -38,7 +40,9 @@ inline constexpr uint32_t MaxProseIndent = 24;
 inline constexpr uint32_t MaxLoneLineIndent = 12;
 
 // Reads the layout of one line, given without its line end.
-LineLayout ReadLineLayout(std::string_view line) noexcept;
+LineLayout ReadLineLayout(std::string_view line);
+// The same from the line's scan.
+LineLayout ReadLineLayout(const LineScan& scan) noexcept;
 
 // The longest a line may be and still not look wrapped: a line of running
 // text ends where the next line's first word would have taken it past this.
@@ -84,6 +88,8 @@ class BlockWrapper {
   // than LongLine goes straight to `out` as a laid-out block of its own, so
   // that memory stays bounded and a huge line is not copied.
   std::string& NextLine(std::string_view line, LineRole role, std::string& out);
+  // The same for the line that `scan` has read whole.
+  std::string& NextLine(const LineScan& scan, LineRole role, std::string& out);
   // Appends the block held so far, wrapped, and starts a new one.
   void Flush(std::string& out);
   // A page break lies between the last block and the next: a prose
@@ -96,8 +102,11 @@ class BlockWrapper {
   static constexpr size_t LongLine = 4096;
 
  private:
+  // NextLine, `scan` null for a line longer than LongLine.
+  std::string& NextLine(std::string_view line, const LineScan* scan, LineRole role, std::string& out);
   void AppendJoiningHyphens(const Paragraph& paragraph, std::string& out) const;
 
+  LineScan scan_;  // of the line given as text
   std::vector<LineLayout> layouts_;
   std::vector<Paragraph> paragraphs_;  // of the block being flushed, kept for its memory
   std::vector<size_t> ends_;  // where each line's HTML ends in html_

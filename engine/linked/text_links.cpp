@@ -1,16 +1,12 @@
 #include "linked/text_links.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
 
 #include "common/ascii.h"
 #include "common/text.h"
+#include "linked/body_markup.h"
 #include "linked/fragments.h"
 #include "linked/header_lists.h"
 #include "linked/mentions.h"
@@ -19,101 +15,6 @@
 namespace tocsmith::linked {
 namespace {
 
-
-// Where something may start, judged by a byte and the byte before it: a
-// byte to escape, a '[', the ':' of a URL's "://", or one of the letters that
-// begin "Section", "Appendix", "RFC", "BCP", "STD" and "FYI" at a word's
-// start. One bit for each pair, 8 KiB in all, made when compiled, so the scan
-// over running text costs a load and a test per byte.
-constexpr std::array<uint8_t, 8192> EventBits = [] {
-  std::array<uint8_t, 8192> bits{};
-  for (int previous = 0; previous < 256; ++previous) {
-    for (int c = 0; c < 256; ++c) {
-      const bool letter = c == 'S' || c == 's' || c == 'A' || c == 'a' || c == 'R' || c == 'B' || c == 'F';
-      const bool event = NeedsEscaping(static_cast<unsigned char>(c)) || c == '[' || c == ':' ||
-                         (letter && !IsAlnum(static_cast<char>(previous)));
-      if (event) bits[(previous << 8 | c) >> 3] |= static_cast<uint8_t>(1u << (c & 7));
-    }
-  }
-  return bits;
-}();
-
-constexpr bool IsEvent(unsigned previous, unsigned c) { return (EventBits[(previous << 8 | c) >> 3] >> (c & 7)) & 1u; }
-
-// The first position at or after `pos` where something may start (see
-// EventPairs). Sixteen bytes at a time where the processor has SSE2: a block
-// is stepped over when none of its bytes is markup, a control, above 0x7F,
-// '[' or ':', and none begins "sec", "app" (in either case)
-// or three capitals after a byte that is no letter or digit; a block that
-// has one is finished byte by byte.
-size_t NextEvent(std::string_view text, size_t pos) {
-  const size_t size = text.size();
-#if defined(__SSE2__)
-  if (pos == 0 && size > 0) {
-    if (IsEvent(' ', static_cast<unsigned char>(text[0]))) return 0;
-    pos = 1;
-  }
-  const auto bytes = [](char c) { return _mm_set1_epi8(c); };
-  const auto load = [&text](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)); };
-  const auto is = [&bytes](__m128i v, char c) { return _mm_cmpeq_epi8(v, bytes(c)); };
-  // The candidates among the sixteen bytes from `at`, which reads from at - 1
-  // to at + 17. Most blocks hold no markup and none of the keywords' first
-  // two letters: two loads tell.
-  const auto candidates = [&](size_t at) {
-    const __m128i v = load(at), next = load(at + 1);
-    // Signed: bytes above 0x7F count as below 0x20.
-    __m128i hit = _mm_cmplt_epi8(v, bytes(0x20));
-    for (char c : {'&', '<', '>', '[', ':', '\x7f'}) hit = _mm_or_si128(hit, is(v, c));
-    const __m128i fold = bytes(0x20);
-    const __m128i lower = _mm_or_si128(v, fold), nextLower = _mm_or_si128(next, fold);
-    const __m128i s = is(lower, 's'), a = is(lower, 'a');
-    const auto both = [](__m128i x, __m128i y) { return _mm_and_si128(x, y); };
-    const auto either = [](__m128i x, __m128i y) { return _mm_or_si128(x, y); };
-    // "RFC", "BCP", "STD" and "FYI" are three capitals: any three capitals
-    // in a row are let through, and the table of events sorts them out.
-    const auto upper = [&](__m128i x) {
-      return _mm_cmplt_epi8(_mm_sub_epi8(x, bytes(static_cast<char>('A' - 128))), bytes(static_cast<char>(-128 + 26)));
-    };
-    const __m128i capitals = both(upper(v), upper(next));
-    const __m128i pairs = either(either(both(s, is(nextLower, 'e')), both(a, is(nextLower, 'p'))), capitals);
-    if (_mm_movemask_epi8(pairs) == 0) return static_cast<unsigned>(_mm_movemask_epi8(hit));
-    const __m128i before = load(at - 1), second = load(at + 2);
-    const __m128i secondLower = _mm_or_si128(second, fold);
-    const __m128i third =
-        either(either(both(s, is(secondLower, 'c')), both(a, is(secondLower, 'p'))), both(capitals, upper(second)));
-    const __m128i keyword = both(pairs, third);
-    const __m128i digitBefore = both(_mm_cmpgt_epi8(before, bytes('0' - 1)), _mm_cmplt_epi8(before, bytes('9' + 1)));
-    const __m128i foldedBefore = _mm_or_si128(before, fold);
-    const __m128i letterBefore =
-        both(_mm_cmpgt_epi8(foldedBefore, bytes('a' - 1)), _mm_cmplt_epi8(foldedBefore, bytes('z' + 1)));
-    hit = either(hit, _mm_andnot_si128(either(digitBefore, letterBefore), keyword));
-    return static_cast<unsigned>(_mm_movemask_epi8(hit));
-  };
-  const auto firstEvent = [&](size_t at, unsigned mask) {
-    for (; mask != 0; mask &= mask - 1) {
-      const size_t where = at + static_cast<size_t>(__builtin_ctz(mask));
-      if (IsEvent(static_cast<unsigned char>(text[where - 1]), static_cast<unsigned char>(text[where]))) return where;
-    }
-    return size;
-  };
-  for (; pos + 18 <= size; pos += 16) {
-    if (const size_t event = firstEvent(pos, candidates(pos)); event < size) return event;
-  }
-  // The last whole block ends two bytes before the text does and overlaps
-  // the ones before it; the two bytes left are looked at one by one.
-  if (size >= 19 && pos + 2 < size) {
-    const size_t last = size - 18;
-    const size_t seen = pos - last;  // at most 17
-    if (const size_t event = firstEvent(last, candidates(last) & ~((1u << seen) - 1)); event < size) return event;
-    pos = size - 2;
-  }
-#endif
-  for (; pos < size; ++pos) {
-    const unsigned previous = pos > 0 ? static_cast<unsigned char>(text[pos - 1]) : ' ';
-    if (IsEvent(previous, static_cast<unsigned char>(text[pos]))) return pos;
-  }
-  return size;
-}
 
 // Whether `word` stands at `pos`; its length is known when compiled, so the
 // comparison is a few instructions rather than a call.
@@ -170,16 +71,34 @@ struct TextLinker::Cursor {
     Out += LinkClosing;
   }
   void ExternalLink(size_t begin, size_t end, const std::string& url) {
-    std::string opening = "<a href=\"";
-    AppendAttribute(opening, url);
-    opening += "\">";
+    std::string opening;
+    AppendExternalLinkOpening(opening, url);
     Link(begin, end, opening);
   }
 };
 
+void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) {
+  // A long line is looked at a part at a time, so that its masks stay small.
+  constexpr size_t Part = size_t{1} << 16;
+  scan_.Read(text, 0, std::min(text.size(), Part));
+  AppendLine(out, text, line, [this, text](size_t pos) {
+    for (;;) {
+      const size_t event = scan_.NextEvent(std::max(pos, scan_.Begin()));
+      if (event < scan_.End() || scan_.End() == text.size()) return event;
+      pos = event;
+      scan_.Read(text, pos, std::min(text.size(), pos + Part));
+    }
+  });
+}
+
+void TextLinker::Append(std::string& out, const LineScan& scan, uint64_t line) {
+  AppendLine(out, scan.Line(), line, [&scan](size_t pos) { return scan.NextEvent(pos); });
+}
+
 // One scan does both jobs: bytes that need escaping are escaped where they
 // stand, and a reference is looked for only where one can begin.
-void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) {
+template <typename NextEvent>
+void TextLinker::AppendLine(std::string& out, std::string_view text, uint64_t line, NextEvent nextEvent) {
   Cursor cursor{out, text};
   // A citation that ended the last line ("[RFC9001]," or "[RFC9001],
   // Section") stands just before this line's text, for a "Section 3" or a
@@ -203,7 +122,7 @@ void TextLinker::Append(std::string& out, std::string_view text, uint64_t line) 
     if (i == 0) i = LinkGroup(cursor, keyword, start, start);
   }
   while (i < text.size()) {
-    i = NextEvent(text, i);
+    i = nextEvent(i);
     if (i == text.size()) break;
     if (NeedsEscaping(static_cast<unsigned char>(text[i]))) {
       cursor.CopyTo(i);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "linked/line_scan.h"
 #include "linked/outline.h"
 #include "linked/rfc_targets.h"
 
@@ -45,6 +46,8 @@ class TextLinker {
   // counts), escaped, with its links. Lines come in order; the lines not
   // given are headings, running heads and the like.
   void Append(std::string& out, std::string_view text, uint64_t line);
+  // The same for the line that `scan` has read whole.
+  void Append(std::string& out, const LineScan& scan, uint64_t line);
 
   // Forgets a "Section" left open at the end of the last line: the next line
   // is not running text.
@@ -59,6 +62,9 @@ class TextLinker {
   using Citation = std::optional<std::string>;
 
   struct Cursor;
+  // Append for a line whose events nextEvent(pos) gives in turn.
+  template <typename NextEvent>
+  void AppendLine(std::string& out, std::string_view text, uint64_t line, NextEvent nextEvent);
   size_t LinkGroup(Cursor& cursor, Keyword keyword, size_t keywordBegin, size_t keywordEnd);
   size_t LinkCitation(Cursor& cursor, size_t open);
   void NoteCitation(std::string_view text, std::string rfc, size_t end);
@@ -73,6 +79,7 @@ class TextLinker {
 
   const Outline& outline_;
   const RfcTargets& rfcTargets_;
+  LineScan scan_;  // of the line given as text
   Keyword pending_ = Keyword::None;
   // The last citation on this line, for "[RFC9001], Section 3": the cited
   // RFC (empty for a document that is no RFC) and where the citation ends

@@ -232,5 +232,27 @@ TEST(TextLinksTest, InterruptForgetsWhatTheLineEndLeftOpen) {
   EXPECT_EQ(out, "<a href=\"#ref-RFC2119\">[RFC2119]</a>,<a href=\"#section-4\">Section 4</a>");
 }
 
+// A line longer than the part the linker looks at in one go: references and
+// escapes that start just before, at and just after the parts' seams come
+// out as when the line is looked at whole.
+TEST(TextLinksTest, ALongLineLinksAsWhenLookedAtWhole) {
+  const Outline outline = SampleOutline();
+  const TemplateRfcTargets targets(DefaultRfcUrl);
+  const std::string unit = "see Section 4 of RFC 2119, [TLS13] & Appendix A; https://example.com/x <b> ";
+  for (size_t shift = 0; shift < unit.size(); shift += 7) {
+    const std::string line = std::string((size_t{1} << 16) - shift, 'x') + " " + unit + unit;
+    TextLinker parts(outline, targets);
+    std::string inParts;
+    parts.Append(inParts, line, 0);
+    LineScan scan;
+    scan.Read(line);
+    TextLinker whole(outline, targets);
+    std::string asWhole;
+    whole.Append(asWhole, scan, 0);
+    EXPECT_EQ(inParts, asWhole) << "shift " << shift;
+    EXPECT_NE(asWhole.find("<a href=\"#appendix-A\">"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace tocsmith::linked

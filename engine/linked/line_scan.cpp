@@ -1,0 +1,110 @@
+#include "linked/line_scan.h"
+
+#include <algorithm>
+
+#include "common/ascii.h"
+#include "common/block_scan.h"
+
+namespace tocsmith::linked {
+namespace {
+
+// What the bytes of a block are, before the bytes beside them are looked at.
+struct BlockClasses {
+  Lanes Spaces;
+  Lanes Always;   // bytes that draw by themselves: controls, DEL, '{', '|', '}'
+  Lanes Pairing;  // bytes that draw beside one of their kind
+  Lanes Marks;    // what AppendHtmlText may escape, '[' and ':'
+  Lanes Starts;   // the first letters of the linker's keywords: R, B, S, s, A, a, F
+  Lanes Seconds;  // what may follow them: E, e, P, p or a capital
+  Lanes Alnum;    // ASCII letters and digits
+  Lanes Continuations;
+  Lanes Letters;  // ASCII letters and lead bytes beyond ASCII
+};
+
+[[gnu::always_inline]] inline BlockClasses Classify(const Block& block) {
+  const Block folded = block.Or(0x20);
+  const Lanes letter = folded.Within('a', 26);
+  const Lanes continuation = block.SignedBelow(-0x40);  // 0x80 to 0xBF
+  const Lanes control = AndNot(block.ControlOrHigh(), block.High());
+  const Lanes del = block.Is('\x7f');
+  return {
+      .Spaces = block.Is(' '),
+      .Always = control | del | block.Within('{', 3),
+      // "*" to "." and ":" to ">" differ in one bit.
+      .Pairing = block.And(0xEF).Within('*', 5) | block.Is('#') | block.Is('_') | block.Is('~'),
+      // Every control and every byte beyond ASCII, of which the linker
+      // escapes some and passes by the others.
+      .Marks = block.ControlOrHigh() | block.Is('&') | block.Is('<') | block.Is('>') | del | block.Is('[') |
+               block.Is(':'),
+      .Starts = folded.Is('s') | folded.Is('a') | block.Is('R') | block.Is('B') | block.Is('F'),
+      .Seconds = folded.Is('e') | folded.Is('p') | block.Within('A', 26),
+      .Alnum = letter | block.Within('0', 10),
+      .Continuations = continuation,
+      .Letters = letter | AndNot(block.High(), continuation),
+  };
+}
+
+constexpr bool IsSecond(char c) {
+  const char folded = static_cast<char>(c | 0x20);
+  return folded == 'e' || folded == 'p' || IsUpper(c);
+}
+
+constexpr bool IsPairing(char c) {
+  return std::string_view("#*+,-.:;<=>_~").find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+void LineScan::Read(std::string_view line, size_t begin, size_t end) {
+  line_ = line;
+  begin_ = begin;
+  end_ = end;
+  const size_t size = line.size();
+  words_.assign((end - begin + 63) / 64, Word{});
+  LaneCount letters, nonCharacters;
+  // Bytes outside the span are bytes of the line or padding spaces, which
+  // add nothing to it.
+  Lanes continuations = Lanes::None();
+  // Of the last byte of the block before.
+  bool alnumBefore = begin > 0 && IsAlnum(line[begin - 1]);
+  bool pairingBefore = begin > 0 && IsPairing(line[begin - 1]);
+  ScanBlocks(line.data(), begin, end, ' ', Classify, [&](size_t at, const BlockClasses& block, unsigned keep) {
+    letters.Add(block.Letters, keep);
+    nonCharacters.Add(block.Spaces | block.Continuations, keep);
+    continuations = continuations | block.Continuations;
+    // The byte before the first is the last of the block before; in the
+    // last block, which overlaps that one, the first is not kept, and the
+    // bytes before the kept ones are its own. The byte after the last one
+    // kept is read from the line, when it has one and the last is a start.
+    const Lanes head = AndNot(block.Starts, block.Alnum.Previous(alnumBefore));
+    unsigned events = (block.Marks | (head & block.Seconds.Next(false))).Bits();
+    const size_t lastLane = std::min(BlockSize, end - at) - 1;
+    if ((head.Bits() >> lastLane & 1u) != 0 && at + lastLane + 1 < size && IsSecond(line[at + lastLane + 1])) {
+      events |= 1u << lastLane;
+    }
+    events &= keep;
+    const unsigned candidates = (block.Always | (block.Pairing & block.Pairing.Previous(pairingBefore))).Bits() & keep;
+    const unsigned spaces = block.Spaces.Bits() & keep;
+    alnumBefore = block.Alnum.Last();
+    pairingBefore = block.Pairing.Last();
+    // Only the last block may lie across two words.
+    const size_t from = at - begin;
+    Word& word = words_[from >> 6];
+    const unsigned shift = from & 63;
+    word.Spaces |= uint64_t{spaces} << shift;
+    word.Candidates |= uint64_t{candidates} << shift;
+    word.Events |= uint64_t{events} << shift;
+    if (shift > 64 - BlockSize) {
+      Word& next = words_[(from >> 6) + 1];
+      next.Spaces |= uint64_t{spaces} >> (64 - shift);
+      next.Candidates |= uint64_t{candidates} >> (64 - shift);
+      next.Events |= uint64_t{events} >> (64 - shift);
+    }
+    return true;
+  });
+  letters_ = static_cast<uint32_t>(letters.Total());
+  characters_ = static_cast<uint32_t>(end - begin - nonCharacters.Total());
+  continued_ = continuations.Bits() != 0;
+}
+
+}  // namespace tocsmith::linked

@@ -1,0 +1,109 @@
+#include "linked/line_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "common/ascii.h"
+
+namespace tocsmith::linked {
+namespace {
+
+bool IsPairing(unsigned char c) { return std::string_view("#*+,-.:;<=>_~").find(static_cast<char>(c)) != std::string_view::npos; }
+bool DrawsAlone(unsigned char c) { return c < 0x20 || c == 0x7F || c == '|' || c == '{' || c == '}'; }
+bool IsMark(unsigned char c) { return c < 0x20 || c >= 0x7F || std::string_view("&<>[:").find(static_cast<char>(c)) != std::string_view::npos; }
+bool IsStart(unsigned char c) { return std::string_view("SsAaRBF").find(static_cast<char>(c)) != std::string_view::npos; }
+bool IsSecond(unsigned char c) { return c == 'e' || c == 'E' || c == 'p' || c == 'P' || IsUpper(static_cast<char>(c)); }
+
+// The masks of a line at every start offset and length, across the block
+// and word boundaries, against a look at each byte and the bytes beside it
+// within the line.
+TEST(LineScan, MasksAreTheSameAtEveryOffsetAndLength) {
+  std::string text;
+  while (text.size() < 32 + 160) {
+    text += "  Section 3 of RFC 9001, see appendix A; +--+ | a->b 9Sec xSTD caf\xC3\xA9 ____ {x} \x01\x7f";
+  }
+  LineScan scan;
+  for (size_t from = 0; from < 32; ++from) {
+    for (size_t length = 0; length <= 160; ++length) {
+      const auto buffer = std::make_unique<char[]>(from + length);
+      std::copy(text.begin(), text.begin() + static_cast<long>(from + length), buffer.get());
+      const std::string_view line(buffer.get() + from, length);
+      scan.Read(line);
+      ASSERT_EQ(scan.Words().size(), (length + 63) / 64);
+      uint32_t letters = 0, characters = 0;
+      bool continued = false;
+      for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        const auto before = static_cast<unsigned char>(i > 0 ? line[i - 1] : ' ');
+        const bool after = i + 1 < length && IsSecond(static_cast<unsigned char>(line[i + 1]));
+        const LineScan::Word& word = scan.Words()[i / 64];
+        const auto bit = [&](uint64_t mask) { return (mask >> (i % 64) & 1u) != 0; };
+        const std::string where = "byte " + std::to_string(i) + ", from " + std::to_string(from) + ", length " +
+                                  std::to_string(length);
+        EXPECT_EQ(bit(word.Spaces), c == ' ') << where;
+        EXPECT_EQ(bit(word.Candidates), DrawsAlone(c) || (i > 0 && IsPairing(c) && IsPairing(before))) << where;
+        EXPECT_EQ(bit(word.Events), IsMark(c) || (IsStart(c) && !IsAlnum(static_cast<char>(before)) && after))
+            << where;
+        letters += IsLetter(static_cast<char>(c)) || c >= 0xC0;
+        characters += c != ' ' && (c < 0x80 || c >= 0xC0);
+        continued = continued || (c >= 0x80 && c < 0xC0);
+      }
+      // Nothing past the line's end.
+      if (length % 64 != 0) {
+        const LineScan::Word& last = scan.Words().back();
+        EXPECT_EQ((last.Spaces | last.Candidates | last.Events) >> (length % 64), 0u) << "length " << length;
+      }
+      EXPECT_EQ(scan.Letters(), letters) << "from " << from << ", length " << length;
+      EXPECT_EQ(scan.Characters(), characters) << "from " << from << ", length " << length;
+      EXPECT_EQ(scan.Continued(), continued) << "from " << from << ", length " << length;
+    }
+  }
+}
+
+// A part of a line looked at alone has the masks of the same bytes in the
+// whole line's, the bytes beside it taken into account.
+TEST(LineScan, APartHasTheMasksOfTheWhole) {
+  std::string line;
+  while (line.size() < 200) line += "Sec--| app 9RFC Se ap:x &Section B\xC3\xA9" "F ";
+  LineScan whole;
+  whole.Read(line);
+  LineScan part;
+  const auto bit = [](const LineScan& scan, uint64_t LineScan::Word::*mask, size_t i) {
+    const size_t from = i - scan.Begin();
+    return (scan.Words()[from / 64].*mask >> (from % 64) & 1u) != 0;
+  };
+  for (size_t begin = 0; begin <= 40; ++begin) {
+    for (size_t end = begin; end <= std::min(line.size(), begin + 150); ++end) {
+      part.Read(line, begin, end);
+      for (size_t i = begin; i < end; ++i) {
+        for (auto mask : {&LineScan::Word::Spaces, &LineScan::Word::Candidates, &LineScan::Word::Events}) {
+          EXPECT_EQ(bit(part, mask, i), bit(whole, mask, i)) << "byte " << i << " of [" << begin << ", " << end << ")";
+        }
+      }
+      EXPECT_EQ(part.NextEvent(end), end);
+    }
+  }
+}
+
+TEST(LineScan, NextEventFindsEachEventInTurn) {
+  std::string line(150, 'x');
+  line[0] = '[';
+  line[63] = ':';
+  line[64] = '<';
+  line[149] = '&';
+  LineScan scan;
+  scan.Read(line);
+  EXPECT_EQ(scan.NextEvent(0), 0u);
+  EXPECT_EQ(scan.NextEvent(1), 63u);
+  EXPECT_EQ(scan.NextEvent(64), 64u);
+  EXPECT_EQ(scan.NextEvent(65), 149u);
+  EXPECT_EQ(scan.NextEvent(150), 150u);
+  scan.Read("");
+  EXPECT_EQ(scan.NextEvent(0), 0u);
+}
+
+}  // namespace
+}  // namespace tocsmith::linked
