@@ -486,6 +486,7 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     job.RfcUrlTemplate = settings_.RfcUrlTemplate;
     job.Targets = &recording;
     job.StatusBlock = blocks[i];
+    if (!blocks[i].empty()) job.StatusBlockStyle = StatusBlockStyleSheet();
     job.Generator = GeneratorMark;
     if (!record.Header.Number.empty()) {
       job.OutlineRead = [this, &record](const linked::Outline& outline) {

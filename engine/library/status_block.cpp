@@ -3,6 +3,7 @@
 #include "common/ascii.h"
 #include "common/text.h"
 #include "linked/fragments.h"
+#include "status_block_css.h"
 
 namespace tocsmith::library {
 namespace {
@@ -92,5 +93,9 @@ std::string StatusBlock(const RfcEntry& entry, const Catalogue& catalogue, const
   out += "</section>\n";
   return out;
 }
+
+// A box above the text as wide as a line of prose, its fields in two
+// columns, and an obsoleted RFC's notice in the colour of a marked passage.
+std::string_view StatusBlockStyleSheet() { return embedded::StatusBlockStyleSheet; }
 
 }  // namespace tocsmith::library

@@ -13,29 +13,6 @@
 namespace tocsmith::linked {
 namespace {
 
-// The rules of a library page's status block, only on pages that have one:
-// a box above the text as wide as a line of prose, its fields in two
-// columns, and an obsoleted RFC's notice in the colour of a marked passage.
-constexpr std::string_view StatusBlockStyleSheet = R"css(.rfc-status { box-sizing: border-box; max-width: 44rem; margin: 1rem .5rem;
-  padding: .75rem 1rem; border: 1px solid var(--rule); border-radius: 4px; overflow-wrap: anywhere; }
-@media (min-width: 46rem) { .rfc-status { margin: 1.5rem auto 1rem; } }
-/* On a narrow screen the fields start below the link to the index, which
-   would otherwise squeeze them into a column beside it. */
-@media (max-width: 46rem) { .rfc-status dl { clear: both; } }
-.rfc-status p { margin: 0; }
-.rfc-status .rfc-home { float: right; margin: 0 0 .5rem 1rem; }
-.rfc-status .rfc-obsolete { clear: both; margin: 0 0 .75rem; padding: .5rem .75rem; background: var(--mark);
-  border-left: 4px solid var(--text); }
-.rfc-status dl { display: grid; grid-template-columns: max-content 1fr; gap: .2rem 1rem; margin: 0; }
-.rfc-status dt { color: var(--muted); }
-.rfc-status dd { margin: 0; min-width: 0; }
-.rfc-status .rfc-note { margin-top: .75rem; color: var(--muted); font-size: .9rem; }
-/* The text's own blank lines before its first line would only part it from
-   the block. */
-.rfc-status + main > .page:first-child > .gap:first-child { display: none; }
-@media print { .rfc-status { border: 0; padding: 0; margin: 0 0 1rem; } .rfc-status .rfc-home { display: none; } }
-)css";
-
 bool IsNoncharacter(char32_t c) { return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE; }
 
 constexpr std::array<bool, 256> CareBytes(bool inAttribute) {
@@ -112,7 +89,7 @@ void AppendHtmlText(std::string& out, std::string_view utf8) { AppendEscaped(out
 void AppendAttribute(std::string& out, std::string_view utf8) { AppendEscaped(out, utf8, AttributeCare); }
 
 std::string LinkedDocumentHead(std::string_view title, const Outline& outline, std::string_view statusBlock,
-                               std::string_view generator) {
+                               std::string_view statusBlockStyle, std::string_view generator) {
   std::string head =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
@@ -131,7 +108,7 @@ std::string LinkedDocumentHead(std::string_view title, const Outline& outline, s
   // fold away. Colours for light and dark; every RFC page on a printed page
   // of its own.
   head += embedded::PageStyleSheet;
-  if (!statusBlock.empty()) head += StatusBlockStyleSheet;
+  head += statusBlockStyle;
   head += "</style>\n</head>\n<body id=\"top\">\n<nav class=\"jump\" aria-label=\"Jump to\">";
   head += InternalLinkOpening("top") + "Top</a> ";
   head += InternalLinkOpening(outline.HasToc() ? outline.ContentsId : std::string("contents"));

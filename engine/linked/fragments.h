@@ -36,11 +36,11 @@ void AppendAttribute(std::string& out, std::string_view utf8);
 
 // From the doctype (with a <meta name="generator"> saying `generator`, none
 // when it is empty) to the jump bar, `statusBlock` (HTML written as it
-// stands, with the style rules of its classes; nothing when empty) and, when
-// the RFC has no table of contents of its own, the generated one; ends with
-// the opening of <main>.
+// stands; nothing when empty) and, when the RFC has no table of contents of
+// its own, the generated one; ends with the opening of <main>.
+// `statusBlockStyle` goes into the page's style sheet after its own rules.
 std::string LinkedDocumentHead(std::string_view title, const Outline& outline, std::string_view statusBlock = {},
-                               std::string_view generator = {});
+                               std::string_view statusBlockStyle = {}, std::string_view generator = {});
 
 // The opening tag of a page; `id` may be empty.
 std::string PageOpening(std::string_view id);

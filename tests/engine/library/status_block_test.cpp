@@ -91,6 +91,7 @@ TEST(StatusBlock, LinkedPageCarriesItAboveTheText) {
   ASSERT_EQ(linked::LinkedJob(settings, nullptr, nullptr).Convert(), ConversionOutcome::Done);
   settings.OutputPath = dir.File("block.html");
   settings.StatusBlock = StatusBlock(*catalogue.Find("9999"), catalogue, targets);
+  settings.StatusBlockStyle = StatusBlockStyleSheet();
   ASSERT_EQ(linked::LinkedJob(settings, nullptr, nullptr).Convert(), ConversionOutcome::Done);
 
   const std::string plain = ReadFile(dir.File("plain.html"));
