@@ -3,6 +3,7 @@
 #include "common/ascii.h"
 #include "common/text.h"
 #include "linked/fragments.h"
+
 #include "status_block_css.h"
 
 namespace tocsmith::library {

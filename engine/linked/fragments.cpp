@@ -8,6 +8,7 @@
 #include <array>
 
 #include "common/code_page.h"
+
 #include "page_css.h"
 
 namespace tocsmith::linked {
