@@ -1,3 +1,28 @@
+// Shows the controls and filters the rows as one types: each row is shown
+// when every word typed is in its text (number, title, authors, date,
+// status, "rfc2616" for the number alone).
+//
+// The browser lays out an off-screen group only once it learns, a frame
+// later, that the group is in sight; a group it had in sight it lays out
+// whole, though the filter has just pushed it far off screen, and every row
+// hidden or shown costs a style change. So a keystroke touches the rows of
+// the groups in sight only. A group whose rows change is set aside (hidden
+// until found: skipped, yet found by the browser's search) with its rows as
+// they were; the groups in sight are then brought up to date and drawn at
+// once ("content-visibility: visible"). The rest are brought up to date a
+// few at a time while the browser is idle, or when found or printed, and go
+// back to the browser's care. A group without a row to show is hidden
+// whole. While filtered, a group set aside is as high as its rows shown
+// times --row: the height it had when last seen would leave pages of blank
+// space after a narrowing.
+//
+// Any attribute or style written to a group costs a style update that grows
+// with its rows, whether the group is drawn or not: over 9,000 rows, writing
+// to every group took most of a keystroke. So a keystroke writes only to the
+// groups from the top of the page to a few screens below the window; those
+// further down, which nothing on screen depends on, wait (their rows and
+// height as the filter left them before) until the browser is idle, the
+// page scrolls near them, or it is printed.
 (function () {
   var controls = document.getElementById("controls");
   var box = document.getElementById("filter");

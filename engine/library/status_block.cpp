@@ -95,8 +95,6 @@ std::string StatusBlock(const RfcEntry& entry, const Catalogue& catalogue, const
   return out;
 }
 
-// A box above the text as wide as a line of prose, its fields in two
-// columns, and an obsoleted RFC's notice in the colour of a marked passage.
 std::string_view StatusBlockStyleSheet() { return embedded::StatusBlockStyleSheet; }
 
 }  // namespace tocsmith::library

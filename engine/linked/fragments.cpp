@@ -102,12 +102,6 @@ std::string LinkedDocumentHead(std::string_view title, const Outline& outline, s
   head += "<title>";
   AppendHtmlText(head, title);
   head += "</title>\n<style>\n";
-  // The page's looks: the RFC's text in its own columns, scaled down to fit
-  // a narrow screen down to a legible size. Below the width where its 72
-  // columns fit, prose reflows to the screen with its indents and every
-  // laid-out block scrolls sideways by itself; running heads and footers
-  // fold away. Colours for light and dark; every RFC page on a printed page
-  // of its own.
   head += embedded::PageStyleSheet;
   head += statusBlockStyle;
   head += "</style>\n</head>\n<body id=\"top\">\n<nav class=\"jump\" aria-label=\"Jump to\">";
