@@ -107,6 +107,7 @@ std::string IndexPage(const IndexContents& contents) {
   for (const IndexRow& row : contents.Rfcs) (row.Absent ? absent : present)++;
   std::string out(Head);
   out += ":root { --group: " + std::to_string(RowsPerGroup) + "; }\n";
+  out += linked::Palette();
   out += embedded::IndexPageStyleSheet;
   out += Heading;
   out.reserve(out.size() + 400 * (contents.Rfcs.size() + contents.Others.size()));

@@ -10,6 +10,7 @@
 #include "common/code_page.h"
 
 #include "page_css.h"
+#include "palette_css.h"
 
 namespace tocsmith::linked {
 namespace {
@@ -89,6 +90,8 @@ void AppendHtmlText(std::string& out, std::string_view utf8) { AppendEscaped(out
 
 void AppendAttribute(std::string& out, std::string_view utf8) { AppendEscaped(out, utf8, AttributeCare); }
 
+std::string_view Palette() { return embedded::PaletteStyleSheet; }
+
 std::string LinkedDocumentHead(std::string_view title, const Outline& outline, std::string_view statusBlock,
                                std::string_view statusBlockStyle, std::string_view generator) {
   std::string head =
@@ -102,6 +105,7 @@ std::string LinkedDocumentHead(std::string_view title, const Outline& outline, s
   head += "<title>";
   AppendHtmlText(head, title);
   head += "</title>\n<style>\n";
+  head += Palette();
   head += embedded::PageStyleSheet;
   head += statusBlockStyle;
   head += "</style>\n</head>\n<body id=\"top\">\n<nav class=\"jump\" aria-label=\"Jump to\">";

@@ -34,6 +34,11 @@ size_t AppendEscapedCharacter(std::string& out, std::string_view utf8, size_t po
 // escaped too.
 void AppendAttribute(std::string& out, std::string_view utf8);
 
+// The colours of every page the program writes, light and dark, as custom
+// properties of :root (--text, --back, --muted, --link, --rule, --mark,
+// --warn, --stripe): the first rules of a page's style sheet.
+std::string_view Palette();
+
 // From the doctype (with a <meta name="generator"> saying `generator`, none
 // when it is empty) to the jump bar, `statusBlock` (HTML written as it
 // stands; nothing when empty) and, when the RFC has no table of contents of
