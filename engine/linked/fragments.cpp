@@ -92,6 +92,8 @@ void AppendAttribute(std::string& out, std::string_view utf8) { AppendEscaped(ou
 
 std::string_view Palette() { return embedded::PaletteStyleSheet; }
 
+std::string_view PageStyleSheet() { return embedded::PageStyleSheet; }
+
 std::string LinkedDocumentHead(std::string_view title, const Outline& outline, std::string_view statusBlock,
                                std::string_view statusBlockStyle, std::string_view generator) {
   std::string head =
@@ -106,7 +108,7 @@ std::string LinkedDocumentHead(std::string_view title, const Outline& outline, s
   AppendHtmlText(head, title);
   head += "</title>\n<style>\n";
   head += Palette();
-  head += embedded::PageStyleSheet;
+  head += PageStyleSheet();
   head += statusBlockStyle;
   head += "</style>\n</head>\n<body id=\"top\">\n<nav class=\"jump\" aria-label=\"Jump to\">";
   head += InternalLinkOpening("top") + "Top</a> ";

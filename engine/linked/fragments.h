@@ -39,6 +39,9 @@ void AppendAttribute(std::string& out, std::string_view utf8);
 // --warn, --stripe): the first rules of a page's style sheet.
 std::string_view Palette();
 
+// The linked page's own style rules, which follow the palette.
+std::string_view PageStyleSheet();
+
 // From the doctype (with a <meta name="generator"> saying `generator`, none
 // when it is empty) to the jump bar, `statusBlock` (HTML written as it
 // stands; nothing when empty) and, when the RFC has no table of contents of
