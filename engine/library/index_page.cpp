@@ -106,6 +106,8 @@ std::string IndexPage(const IndexContents& contents) {
   size_t present = 0, absent = 0;
   for (const IndexRow& row : contents.Rfcs) (row.Absent ? absent : present)++;
   std::string out(Head);
+  // The sheets stay as their files are; the one number of theirs that the
+  // program decides comes in a rule of its own.
   out += ":root { --group: " + std::to_string(RowsPerGroup) + "; }\n";
   out += linked::Palette();
   out += embedded::IndexPageStyleSheet;
