@@ -6,6 +6,7 @@ cd "$(dirname "$0")"
 tocsmith_install_missing "${TOCSMITH_PACKAGES[@]}" "${TOCSMITH_TEST_PACKAGES[@]}"
 tocsmith_install_validator
 tocsmith_install_browser
+tocsmith_install_linters
 tocsmith_build build -DTOCSMITH_BUILD_UI=ON -DTOCSMITH_BUILD_TESTS=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 

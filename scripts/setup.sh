@@ -24,17 +24,25 @@ tocsmith_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
 }
 
-# tocsmith_install_npm_package DIR PACKAGE VERSION: npm's PACKAGE at a fixed
-# version in DIR (git-ignored), reused when it is there. --ignore-scripts:
-# no package may fetch anything of its own (a Java, a browser).
+# tocsmith_install_npm_package DIR PACKAGE VERSION [PACKAGE VERSION]...:
+# npm's PACKAGEs at fixed versions in DIR (git-ignored), reused when they are
+# there. One install for them all: npm would take out of DIR what an install
+# of its own did not name. --ignore-scripts: no package may fetch anything of
+# its own (a Java, a browser).
 tocsmith_install_npm_package() {
-  local dir=$1 package=$2 version=$3
+  local dir=$1
+  shift
+  local wanted=() missing=0
+  while [ $# -ge 2 ]; do
+    wanted+=("$1@$2")
+    grep -qs "\"version\": \"$2\"" "$dir/node_modules/$1/package.json" || missing=1
+    shift 2
+  done
+  [ $missing -eq 0 ] && return 0
   command -v npm >/dev/null || tocsmith_install_missing npm
-  if ! grep -qs "\"version\": \"$version\"" "$dir/node_modules/$package/package.json"; then
-    echo "Installing $package $version into $dir" >&2
-    mkdir -p "$dir"
-    npm install --prefix "$dir" --no-save --no-audit --no-fund --ignore-scripts "$package@$version" >&2
-  fi
+  echo "Installing ${wanted[*]} into $dir" >&2
+  mkdir -p "$dir"
+  npm install --prefix "$dir" --no-save --no-audit --no-fund --ignore-scripts "${wanted[@]}" >&2
 }
 
 # The Nu Html Checker that validates the linked documents, in build-tools/vnu,
@@ -52,6 +60,16 @@ TOCSMITH_PUPPETEER_VERSION=24.43.1
 tocsmith_install_browser() {
   tocsmith_install_missing chromium
   tocsmith_install_npm_package build-tools/browser puppeteer-core "$TOCSMITH_PUPPETEER_VERSION"
+}
+
+# The linters of the pages' style sheets and scripts, ESLint and Stylelint, in
+# build-tools/lint. CMake finds them (tests/CMakeLists.txt).
+TOCSMITH_ESLINT_VERSION=9.39.5
+TOCSMITH_STYLELINT_VERSION=16.25.0
+tocsmith_install_linters() {
+  tocsmith_install_npm_package build-tools/lint \
+    eslint "$TOCSMITH_ESLINT_VERSION" @eslint/js "$TOCSMITH_ESLINT_VERSION" globals 16.3.0 \
+    stylelint "$TOCSMITH_STYLELINT_VERSION" stylelint-config-standard 39.0.1
 }
 
 # tocsmith_build DIR [cmake options...]

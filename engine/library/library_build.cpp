@@ -486,6 +486,7 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     job.RfcUrlTemplate = settings_.RfcUrlTemplate;
     job.Targets = &recording;
     job.StatusBlock = blocks[i];
+    if (!blocks[i].empty()) job.StatusBlockStyle = StatusBlockStyleSheet();
     job.Generator = GeneratorMark;
     if (!record.Header.Number.empty()) {
       job.OutlineRead = [this, &record](const linked::Outline& outline) {
@@ -644,7 +645,11 @@ LibraryOutcome LibraryRun::Run() {
   RefuseToEmpty();
   // Only a run that holds the lock comes here, and it has made none of them.
   for (const std::string& path : staleTemporaries_) ::unlink(path.c_str());
-  settingsKey_ = std::string(FormatVersion) + " " + settings_.RfcUrlTemplate;
+  // The style sheets are in every page too: a program whose sheets differ
+  // writes the pages again.
+  const uint64_t sheets =
+      StableHash(StatusBlockStyleSheet(), StableHash(linked::PageStyleSheet(), StableHash(linked::Palette())));
+  settingsKey_ = std::string(FormatVersion) + " " + std::to_string(sheets) + " " + settings_.RfcUrlTemplate;
 
   AssignPages();
   if (NothingChanged()) {

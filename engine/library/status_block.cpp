@@ -4,6 +4,8 @@
 #include "common/text.h"
 #include "linked/fragments.h"
 
+#include "status_block_css.h"
+
 namespace tocsmith::library {
 namespace {
 
@@ -92,5 +94,7 @@ std::string StatusBlock(const RfcEntry& entry, const Catalogue& catalogue, const
   out += "</section>\n";
   return out;
 }
+
+std::string_view StatusBlockStyleSheet() { return embedded::StatusBlockStyleSheet; }
 
 }  // namespace tocsmith::library

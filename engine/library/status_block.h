@@ -15,8 +15,12 @@ namespace tocsmith::library {
 // by, Updates, Updated by, each RFC linked through `targets`, titles taken
 // from `catalogue` where it knows them; an obsoleted RFC says so first, with
 // its successors linked; a link to the index page; a note when the
-// catalogue was read from the RFCs' headers. Styled by the rules of
-// linked::LinkedDocumentHead. A pure function; thread-safe.
+// catalogue was read from the RFCs' headers. Styled by
+// StatusBlockStyleSheet. A pure function; thread-safe.
 std::string StatusBlock(const RfcEntry& entry, const Catalogue& catalogue, const linked::RfcTargets& targets);
+
+// The style rules of the status block's classes, for the page's style sheet
+// (linked::LinkedSettings::StatusBlockStyle).
+std::string_view StatusBlockStyleSheet();
 
 }  // namespace tocsmith::library

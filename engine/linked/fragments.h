@@ -34,13 +34,21 @@ size_t AppendEscapedCharacter(std::string& out, std::string_view utf8, size_t po
 // escaped too.
 void AppendAttribute(std::string& out, std::string_view utf8);
 
+// The colours of every page the program writes, light and dark, as custom
+// properties of :root (--text, --back, --muted, --link, --rule, --mark,
+// --warn, --stripe): the first rules of a page's style sheet.
+std::string_view Palette();
+
+// The linked page's own style rules, which follow the palette.
+std::string_view PageStyleSheet();
+
 // From the doctype (with a <meta name="generator"> saying `generator`, none
 // when it is empty) to the jump bar, `statusBlock` (HTML written as it
-// stands, with the style rules of its classes; nothing when empty) and, when
-// the RFC has no table of contents of its own, the generated one; ends with
-// the opening of <main>.
+// stands; nothing when empty) and, when the RFC has no table of contents of
+// its own, the generated one; ends with the opening of <main>.
+// `statusBlockStyle` goes into the page's style sheet after its own rules.
 std::string LinkedDocumentHead(std::string_view title, const Outline& outline, std::string_view statusBlock = {},
-                               std::string_view generator = {});
+                               std::string_view statusBlockStyle = {}, std::string_view generator = {});
 
 // The opening tag of a page; `id` may be empty.
 std::string PageOpening(std::string_view id);

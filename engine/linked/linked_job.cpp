@@ -60,7 +60,7 @@ ConversionOutcome LinkedJob::Convert() {
 
   showStatus_(status::WritingPage);
   writer.WriteBytes(LinkedDocumentHead(DocumentTitle(outline, settings_.InputPath, settings_.InputName), outline,
-                                        settings_.StatusBlock, settings_.Generator));
+                                        settings_.StatusBlock, settings_.StatusBlockStyle, settings_.Generator));
   const TemplateRfcTargets templateTargets(settings_.RfcUrlTemplate);
   BodyWriter body(outline, settings_.Targets ? *settings_.Targets : templateTargets);
   writer.WriteInPlace([&body](std::string& out) { body.Begin(out); });

@@ -25,6 +25,9 @@ struct LinkedSettings {
   // HTML written above the text, outside <main> (a library page's status
   // block); nothing when empty.
   std::string StatusBlock = {};
+  // Style rules for it, written into the page's style sheet after the
+  // page's own; nothing when empty.
+  std::string StatusBlockStyle = {};
   // What the page's <meta name="generator"> says; none when empty.
   std::string Generator = {};
   // Called with the outline once the first reading has built it, before the

@@ -34,5 +34,6 @@ int main(int argc, char** argv) {
   settings.OutputPath = argv[2];
   settings.Targets = &targets;
   settings.StatusBlock = library::StatusBlock(*entry, catalogue, targets);
+  settings.StatusBlockStyle = library::StatusBlockStyleSheet();
   return linked::LinkedJob(settings, nullptr, nullptr).Convert() == ConversionOutcome::Done ? 0 : 1;
 }

@@ -91,6 +91,7 @@ TEST(StatusBlock, LinkedPageCarriesItAboveTheText) {
   ASSERT_EQ(linked::LinkedJob(settings, nullptr, nullptr).Convert(), ConversionOutcome::Done);
   settings.OutputPath = dir.File("block.html");
   settings.StatusBlock = StatusBlock(*catalogue.Find("9999"), catalogue, targets);
+  settings.StatusBlockStyle = StatusBlockStyleSheet();
   ASSERT_EQ(linked::LinkedJob(settings, nullptr, nullptr).Convert(), ConversionOutcome::Done);
 
   const std::string plain = ReadFile(dir.File("plain.html"));
@@ -99,10 +100,9 @@ TEST(StatusBlock, LinkedPageCarriesItAboveTheText) {
   EXPECT_LT(Find(page, "</nav>"), block);
   EXPECT_EQ(page.find("<main>"), block + settings.StatusBlock.size());
   page.erase(block, settings.StatusBlock.size());
-  const size_t rules = Find(page, ".rfc-status {");
-  const size_t rulesEnd = page.find("</style>");
-  ASSERT_LT(rules, rulesEnd);
-  page.erase(rules, rulesEnd - rules);
+  const size_t rules = Find(page, StatusBlockStyleSheet());
+  EXPECT_EQ(page.find("</style>"), rules + StatusBlockStyleSheet().size());
+  page.erase(rules, StatusBlockStyleSheet().size());
   EXPECT_EQ(page, plain);
 }
 
