@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "library/errata.h"
 #include "library/input_outline.h"
 #include "linked/section_id.h"
 #include "test_support.h"
@@ -203,6 +204,22 @@ TEST(ErrataSectionTest, FindsHeadingsOfARealOutline) {
     const linked::Heading* heading = FindErratumHeading(section, outline.Headings);
     EXPECT_EQ(heading == nullptr ? "" : heading->Id, id);
   }
+}
+
+// The sample errata at the headings of the pages they are for.
+TEST(ErrataSectionTest, FindsTheSampleHeadings) {
+  const Errata errata = ReadErrata(testing::Fixture("errata-sample.json"));
+  const linked::Outline showcase = ReadOutline(testing::Fixture("showcase_rfc.txt"), OutlinePart::Whole);
+  const linked::Outline sample = ReadOutline(testing::Fixture("linked_sample.txt"), OutlinePart::Whole);
+  std::vector<std::string> ids;
+  for (const auto& [number, outline] : {std::pair{"9998", &showcase}, std::pair{"9999", &sample}}) {
+    for (const Erratum& erratum : errata.Of(number)) {
+      const linked::Heading* heading = FindErratumHeading(erratum.Section, outline->Headings);
+      ids.push_back(erratum.Id + (heading == nullptr ? "" : " " + heading->Id));
+    }
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"9001 section-2.1.1", "9002 appendix-A", "9003", "9004 section-4",
+                                           "9005 section-2.1", "9006", "9007 abstract", "9008"}));
 }
 
 }  // namespace

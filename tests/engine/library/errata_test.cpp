@@ -266,5 +266,33 @@ TEST(ErrataTest, NamesTheFileThatCannotBeRead) {
   EXPECT_THROW(ReadErrata(dir.File("")), EngineError);
 }
 
+// The sample that the page tests show: every status, a null, CR LF, markup.
+TEST(ErrataTest, ReadsTheSample) {
+  const Errata errata = ReadErrata(testing::Fixture("errata-sample.json"));
+  EXPECT_EQ(errata.Problems(), Texts{});
+  EXPECT_EQ(errata.Count(), 8u);
+  EXPECT_EQ(errata.RfcNumbers(), (Texts{"9998", "9999"}));
+  std::vector<ErrataStatus> statuses;
+  for (const std::string& number : errata.RfcNumbers()) {
+    for (const Erratum& erratum : errata.Of(number)) {
+      statuses.push_back(erratum.Status);
+      for (const std::string* text : {&erratum.OriginalText, &erratum.CorrectedText, &erratum.Notes}) {
+        EXPECT_EQ(text->find('\r'), std::string::npos) << erratum.Id;
+      }
+    }
+  }
+  using enum ErrataStatus;
+  EXPECT_EQ(statuses, (std::vector<ErrataStatus>{Verified, Reported, HeldForDocumentUpdate, Rejected, Verified,
+                                                 Reported, HeldForDocumentUpdate, Rejected}));
+  const Erratum& reported = errata.Of("9998")[1];
+  EXPECT_EQ(reported.Id, "9002");
+  EXPECT_EQ(reported.VerifierName, "");
+  EXPECT_EQ(reported.UpdateDate, "");
+  EXPECT_EQ(reported.OriginalText, "   A. Writer\n");
+  EXPECT_TRUE(reported.Notes.find("<script>alert(2)</script>") != std::string::npos);
+  EXPECT_EQ(errata.Of("9998")[2].Section, "GLOBAL");
+  EXPECT_TRUE(errata.Of("9999")[0].OriginalText.find("Caf\xC3\xA9 is a word") != std::string::npos);
+}
+
 }  // namespace
 }  // namespace tocsmith::library
