@@ -23,7 +23,7 @@ namespace {
 
 namespace dom = simdjson::dom;
 
-// The digits an erratum's id may have; ids run to five today.
+// The digits an erratum's id may have; ids run to four today.
 constexpr size_t MaxIdDigits = 9;
 
 // A value of the record, where it goes and how long it may be.
@@ -246,11 +246,11 @@ void ErrataBuilder::Report(std::string problem) {
 
 namespace {
 
-// `bytes` must be followed by simdjson::SIMDJSON_PADDING readable bytes
-// unless `copy`.
-Errata ParseJson(const char* bytes, size_t size, bool copy, const std::string& name) {
+// The list of records in `bytes`, which must be followed by
+// simdjson::SIMDJSON_PADDING readable bytes unless `copy`. The parser holds
+// all that the list gives: the bytes may go once it is read.
+dom::array ParseList(dom::parser& parser, const char* bytes, size_t size, bool copy, const std::string& name) {
   const std::string what = "cannot read errata '" + name + "': ";
-  dom::parser parser;
   dom::element root;
   if (const auto error = parser.parse(bytes, size, copy).get(root); error != simdjson::SUCCESS) {
     throw EngineError(what + "not JSON (" + simdjson::error_message(error) + ")");
@@ -259,6 +259,10 @@ Errata ParseJson(const char* bytes, size_t size, bool copy, const std::string& n
   if (root.get(records) != simdjson::SUCCESS) {
     throw EngineError(what + "not an array of records but " + KindOf(root.type()));
   }
+  return records;
+}
+
+Errata ErrataOf(dom::array records) {
   ErrataBuilder builder;
   size_t position = 0;
   for (dom::element record : records) builder.Add(record, ++position);
@@ -281,7 +285,8 @@ std::vector<std::string> Errata::RfcNumbers() const {
 }
 
 Errata ParseErrata(std::string_view json, const std::string& name) {
-  return ParseJson(json.data(), json.size(), true, name);
+  dom::parser parser;
+  return ErrataOf(ParseList(parser, json.data(), json.size(), true, name));
 }
 
 Errata ReadErrata(const std::string& path) {
@@ -316,7 +321,10 @@ Errata ReadErrata(const std::string& path) {
     used += static_cast<size_t>(count);
     if (used > MaxErrataFileBytes) throw tooLarge();
   }
-  return ParseJson(bytes.get(), used, false, path);
+  dom::parser parser;
+  const dom::array records = ParseList(parser, bytes.get(), used, false, path);
+  bytes.reset();
+  return ErrataOf(records);
 }
 
 }  // namespace tocsmith::library
