@@ -166,11 +166,11 @@ bool EqualNoCase(std::string_view a, std::string_view b) noexcept {
 // A heading's title without its number: "1.  Introduction" -> "Introduction",
 // "Appendix A.  Examples" -> "Examples".
 std::string_view HeadingTitle(const linked::Heading& heading) {
-  std::string_view text = heading.Text;
-  if (heading.Key.empty()) return Trim(text);
-  const size_t key = text.find(heading.Key);
-  if (key == std::string_view::npos) return Trim(text);
-  size_t p = key + heading.Key.size();
+  std::string_view text = Trim(heading.Text);
+  if (heading.Key.empty()) return text;
+  if (TakePrefix(text, "appendix")) text = Trim(text);
+  if (!text.starts_with(heading.Key)) return text;
+  size_t p = heading.Key.size();
   while (p < text.size() && (text[p] == '.' || text[p] == ':' || text[p] == '-' || IsSpaceOrTab(text[p]))) ++p;
   return text.substr(p);
 }

@@ -171,6 +171,9 @@ TEST(ErrataSectionTest, FindsTheHeadingNamed) {
       {"The Abstract says:", "abstract"},
       {"Security Considerations", "section-5"},
       {"In the Acknowledgements, it says:", "appendix-B"},
+      {"Examples", "appendix-A"},
+      {"One Example", "appendix-A.1"},
+      {"Also I", "appendix-I"},
       // None.
       {"GLOBAL", ""},
       {"", ""},
