@@ -140,15 +140,18 @@ bool TakeSuffix(std::string_view& text, std::string_view suffix) {
 }
 
 // The text that may be a heading's title: "In the Abstract, it says:" ->
-// "Abstract"; "The References section says:" -> "References".
+// "Abstract"; "The References section says:" -> "References";
+// "In the Introduction, fourth paragraph, it says:" -> "Introduction".
 std::string TitleOf(std::string_view text) {
   if (!TakePrefix(text, "in the ")) {
     if (!TakePrefix(text, "in ")) TakePrefix(text, "the ");
   }
-  for (std::string_view suffix : {":", " it says", " says", " say", " states", ","}) {
+  for (std::string_view suffix : {":", " it says", " says", " say", " states"}) {
     TakeSuffix(text, suffix);
     text = RightTrim(text);
   }
+  // "Introduction, fourth paragraph": the title comes first.
+  text = text.substr(0, text.find(','));
   if (!TakeSuffix(text, " sections")) TakeSuffix(text, " section");
   text = Trim(text);
   if (text.size() > MaxTitleBytes) return {};

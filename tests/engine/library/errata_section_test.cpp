@@ -112,6 +112,7 @@ TEST(ErrataSectionTest, ReadsWhatMayBeATitle) {
       {"In the References Section:", "References"},
       {"Normative References say:", "Normative References"},
       {"  In Security Considerations ", "Security Considerations"},
+      {"In the Introduction, fourth paragraph, it says:", "Introduction"},
       {std::string(200, 'x'), ""},
   };
   for (const auto& [section, title] : cases) {
