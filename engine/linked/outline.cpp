@@ -7,45 +7,8 @@
 #include "common/text.h"
 #include "linked/no_case.h"
 #include "linked/outline_ids.h"
-#include "linked/section_id.h"
 
 namespace tocsmith::linked {
-
-namespace {
-
-// Gives every page, heading and reference its id, once in the page, and
-// fills the tables by which links find them.
-void GiveIds(Outline& outline) {
-  outline.Ids = {"top", "contents"};
-  // Sized once: a long text has tens of thousands of ids.
-  outline.Ids.reserve(outline.PageIds.size() + outline.Headings.size() + outline.References.size() + 2);
-  outline.SectionIds.reserve(outline.Headings.size());
-  outline.ReferenceIds.reserve(outline.References.size());
-  IdMaker idMaker(outline.Ids);
-  for (std::string& page : outline.PageIds) {
-    if (page.empty()) continue;
-    const std::string id = "page-" + page;
-    page = outline.Ids.insert(id).second ? id : std::string();
-  }
-  for (Heading& heading : outline.Headings) {
-    std::string base;
-    switch (heading.Numbering) {
-      case Numbering::Section:
-      case Numbering::Appendix: base = SectionId(heading.Numbering, heading.Key); break;
-      default: base = Slug(heading.Text); break;
-    }
-    heading.Id = idMaker.Make(base);
-    if (heading.Key.empty()) outline.SlugIds.emplace(Slug(heading.Text), heading.Id);
-    else outline.SectionIds.emplace(heading.Key, heading.Id);
-    if (!outline.HasToc() && heading.Line + 1 == outline.TocBegin) outline.ContentsId = heading.Id;
-  }
-  for (Reference& reference : outline.References) {
-    reference.Id = idMaker.Make("ref-" + IdSafe(reference.Tag));
-    outline.ReferenceIds.emplace(reference.Tag, reference.Id);
-  }
-}
-
-}  // namespace
 
 OutlineBuilder::OutlineBuilder(uint64_t inputSize) {
   // RFCs have about one heading in a kilobyte and fewer marks than one in
