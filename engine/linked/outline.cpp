@@ -118,18 +118,12 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBrac
 bool OutlineBuilder::ConsiderHeading(uint64_t index, std::string_view line) {
   const size_t indent = SkipSpacesAndTabs(line);
   const std::string_view text = RightTrim(line.substr(indent));
-  // The table of contents lists the line when it has the same number and
-  // its title begins the same way (either may be wrapped).
   std::string slug;  // made once, when first needed
   const auto listed = [&](const std::optional<HeadingShape>& shape) {
-    const auto entry = shape ? tocReader_.Keys().find(std::string(shape->Key)) : tocReader_.Keys().end();
-    if (entry == tocReader_.Keys().end()) return false;
-    if (slug.empty()) slug = Slug(text);
-    const size_t compared = std::min({entry->second.size(), slug.size(), size_t{24}});
-    return compared >= 6 && entry->second.compare(0, compared, slug, 0, compared) == 0;
+    return shape && tocReader_.ListsHeading(shape->Key, text, slug);
   };
   auto shape = NumberedHeadingShape(text);
-  if (!shape && !tocReader_.Keys().empty()) {
+  if (!shape && tocReader_.HasNumbers()) {
     auto relaxed = NumberedHeadingShape(text, true);
     if (listed(relaxed)) shape = relaxed;
   }
@@ -143,7 +137,7 @@ bool OutlineBuilder::ConsiderHeading(uint64_t index, std::string_view line) {
   }
   // A title the table of contents lists is looked up only once the next
   // line has shown it stands alone.
-  const bool listedTitle = !shape && !tocReader_.Slugs().empty() && text.size() <= 60 && IsUpper(text.front()) &&
+  const bool listedTitle = !shape && tocReader_.HasTitles() && text.size() <= 60 && IsUpper(text.front()) &&
                            text.back() != '.' && text.back() != ',';
   const bool knownTitle = !shape && indent == 0 && (IsUnnumberedHeadingTitle(text) || LooksLikeSectionTitle(text));
   if (shape || knownTitle || listedTitle) {
@@ -186,7 +180,7 @@ void OutlineBuilder::ConfirmHeading() {
   // A listed title heads one section: its repeats are running heads.
   if (pendingHeadingLookUp_) {
     std::string slug = Slug(pendingHeadingText_);
-    if (tocReader_.Slugs().count(slug) == 0 || !listedTitlesUsed_.insert(std::move(slug)).second) return;
+    if (!tocReader_.ListsTitle(slug) || !listedTitlesUsed_.insert(std::move(slug)).second) return;
   }
   AddHeading(pendingHeading_.Line, pendingHeadingText_, pendingHeadingShape_, pendingHeadingIndent_,
              pendingHeadingIndented_);

@@ -14,16 +14,22 @@ class TocReader {
   // True when `line` is an entry of the table, or part of one; false where
   // the table has ended.
   bool ContinuesToc(std::string_view line);
-  // The entries' numbers ("3.2"), each with the slug of its title.
-  const std::unordered_map<std::string, std::string>& Keys() const noexcept { return tocKeys_; }
-  // The slugs of the titles listed, numbered or not, that read like titles.
-  const std::unordered_set<std::string>& Slugs() const noexcept { return tocSlugs_; }
+  // True when the table lists an entry numbered `key` whose title begins
+  // the way `text` does (either may be wrapped). `slug`: the slug of
+  // `text`, made here when first needed and kept for the next call.
+  bool ListsHeading(std::string_view key, std::string_view text, std::string& slug) const;
+  // True once the table has listed a numbered entry.
+  bool HasNumbers() const noexcept { return !keys_.empty(); }
+  // True once the table has listed an unnumbered title.
+  bool HasTitles() const noexcept { return !slugs_.empty(); }
+  // True when the table lists an unnumbered title whose slug is `slug`.
+  bool ListsTitle(const std::string& slug) const { return slugs_.count(slug) != 0; }
 
  private:
-  bool tocHasPages_ = false;
-  bool tocAwaitingPage_ = false;  // the last entry's page number is still to come
-  std::unordered_map<std::string, std::string> tocKeys_;  // number -> slug of the entry
-  std::unordered_set<std::string> tocSlugs_;
+  bool hasPages_ = false;
+  bool awaitingPage_ = false;  // the last entry's page number is still to come
+  std::unordered_map<std::string, std::string> keys_;  // number -> slug of the entry
+  std::unordered_set<std::string> slugs_;  // the unnumbered entries' titles that read like titles
 };
 
 }  // namespace tocsmith::linked
