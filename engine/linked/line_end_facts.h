@@ -1,5 +1,8 @@
 #pragma once
 
+// What a line's end leaves for the next line to finish (a wrapped URL, a
+// citation ahead), which the page writer needs before it reads that line.
+
 #include <cstdint>
 #include <string>
 #include <string_view>

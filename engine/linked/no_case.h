@@ -1,5 +1,7 @@
 #pragma once
 
+// Whether a text holds a word, its letters compared without case.
+
 #include <string_view>
 
 namespace tocsmith::linked {

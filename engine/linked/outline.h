@@ -1,5 +1,8 @@
 #pragma once
 
+// What the first pass learns of a text (the outline), and the builder that
+// finds it line by line with the title block, contents, ids and line ends.
+
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Which id each page, heading and reference of the outline gets, each one
+// unique in the page.
+
 namespace tocsmith::linked {
 
 struct Outline;

@@ -1,5 +1,8 @@
 #pragma once
 
+// What the header block at the top of an RFC says: its lines, the RFC's
+// number, and the title centred below it.
+
 #include <cstdint>
 #include <string>
 #include <string_view>

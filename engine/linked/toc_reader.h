@@ -1,5 +1,7 @@
 #pragma once
 
+// What the RFC's own table of contents lists, and where it ends.
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
