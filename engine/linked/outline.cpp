@@ -19,18 +19,6 @@ OutlineBuilder::OutlineBuilder(uint64_t inputSize) {
   outline_.Marks.reserve(expected / 128);
 }
 
-PageCutter::Cut PageCutter::Next(std::string_view line) noexcept {
-  const std::string_view rest = WithoutLeadingFormFeeds(line);
-  const bool blank = IsBlank(rest);
-  Cut cut = Cut::None;
-  if (rest.size() != line.size() && hasContent_) {
-    cut = blank ? Cut::AfterLine : Cut::BeforeLine;
-    hasContent_ = false;
-  }
-  if (!blank) hasContent_ = true;
-  return cut;
-}
-
 void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBracket) {
   const uint64_t index = line_++;
   if (!knownAscii && outline_.ValidUtf8 && !IsValidUtf8(raw)) outline_.ValidUtf8 = false;

@@ -13,24 +13,11 @@
 
 #include "linked/line_end_facts.h"
 #include "linked/line_shapes.h"
+#include "linked/page_cutter.h"
 #include "linked/title_block.h"
 #include "linked/toc_reader.h"
 
 namespace tocsmith::linked {
-
-// Tells where the input's pages end. A page ends at a form feed that starts
-// a line, once the page has shown anything but blank lines: a line of form
-// feeds alone still belongs to the page it ends, a line with text after its
-// form feeds opens the next page. Both passes cut pages with it, so they
-// agree on every page's number.
-class PageCutter {
- public:
-  enum class Cut { None, BeforeLine, AfterLine };
-  Cut Next(std::string_view line) noexcept;
-
- private:
-  bool hasContent_ = false;
-};
 
 enum class LineKind : uint8_t { Plain, RunningHead, Footer, Heading, Reference };
 
