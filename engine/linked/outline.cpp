@@ -48,7 +48,7 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBrac
   };
   if (cut == PageCutter::Cut::BeforeLine) newPage();
   ++pageLine_;
-  if (page_ == 0 && !titleBlock_.Done()) titleBlock_.FindTitle(line, blank, line_, outline_);
+  if (page_ == 0 && !titleBlock_.Done()) titleBlock_.FindTitle(index, line, blank, outline_);
   lineEndFacts_.NoteLineEnd(index, line, blank, outline_);
 
   bool classified = false;

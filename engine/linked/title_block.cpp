@@ -53,7 +53,7 @@ bool IsCentredLine(std::string_view line) {
 
 std::string HeaderLineRfcNumber(std::string_view line) { return HeaderRfcNumber(line); }
 
-void TitleBlock::FindTitle(std::string_view line, bool blank, uint64_t lines, Outline& outline) {
+void TitleBlock::FindTitle(uint64_t index, std::string_view line, bool blank, Outline& outline) {
   if (titleState_ == TitleState::Header || titleState_ == TitleState::AfterHeader) {
     if (outline.RfcNumber.empty() && !blank) outline.RfcNumber = HeaderRfcNumber(line);
   }
@@ -63,7 +63,7 @@ void TitleBlock::FindTitle(std::string_view line, bool blank, uint64_t lines, Ou
       if (!blank) headerStarted_ = true;
       else if (headerStarted_) {
         titleState_ = TitleState::AfterHeader;
-        outline.HeaderEnd = lines - 1;
+        outline.HeaderEnd = index;
       }
       break;
     case TitleState::AfterHeader:
@@ -89,7 +89,7 @@ void TitleBlock::FindTitle(std::string_view line, bool blank, uint64_t lines, Ou
         // The first line of a paragraph: the title may still come.
         outline.Title.clear();
         titleState_ = TitleState::AfterHeader;
-        FindTitle(line, blank, lines, outline);
+        FindTitle(index, line, blank, outline);
         return;
       }
       break;
@@ -104,7 +104,7 @@ void TitleBlock::FindTitle(std::string_view line, bool blank, uint64_t lines, Ou
     case TitleState::Done:
       break;
   }
-  if (lines > 200) titleState_ = TitleState::Done;
+  if (index >= 200) titleState_ = TitleState::Done;
 }
 
 }  // namespace tocsmith::linked

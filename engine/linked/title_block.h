@@ -20,9 +20,9 @@ std::string HeaderLineRfcNumber(std::string_view line);
 // in the first page's lines. Not thread-safe.
 class TitleBlock {
  public:
-  // Reads the next line into `outline`; `lines`: the lines read so far,
-  // this one included.
-  void FindTitle(std::string_view line, bool blank, uint64_t lines, Outline& outline);
+  // Reads line `index` (from 0) into the outline's header lines, header
+  // end, RFC number and title.
+  void FindTitle(uint64_t index, std::string_view line, bool blank, Outline& outline);
   // True once no later line changes the header block or the title.
   bool Done() const noexcept { return titleState_ == TitleState::Done; }
 
