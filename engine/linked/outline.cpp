@@ -72,18 +72,13 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBrac
     }
   }
 
-  if (!classified && toc_ == TocState::Inside && !blank) {
-    if (tocReader_.ContinuesToc(line)) {
-      outline_.TocEnd = index + 1;
-      classified = true;
-    } else {
-      toc_ = TocState::After;
-    }
+  if (!classified && !blank && tocReader_.ContinuesToc(line)) {
+    outline_.TocEnd = index + 1;
+    classified = true;
   }
 
-  if (!classified && toc_ == TocState::Before && IsTocTitle(line)) {
+  if (!classified && tocReader_.OpensToc(line)) {
     AddHeading(index, line, std::nullopt, SkipSpacesAndTabs(line), false);
-    toc_ = TocState::Inside;
     outline_.TocBegin = outline_.TocEnd = index + 1;
     classified = true;
   }

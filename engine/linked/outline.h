@@ -129,7 +129,6 @@ class OutlineBuilder {
   Pending pendingFooter_;
   std::string pendingFooterPage_;
 
-  enum class TocState { Before, Inside, After } toc_ = TocState::Before;
   TocReader tocReader_;
   TitleBlock titleBlock_;
   LineEndFacts lineEndFacts_;

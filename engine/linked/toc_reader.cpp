@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "common/ascii.h"
-#include "linked/line_shapes.h"
 
 namespace tocsmith::linked {
 
-bool TocReader::ContinuesToc(std::string_view line) {
+bool TocReader::ReadEntry(std::string_view line) {
   const auto entry = ParseTocEntry(line);
   if (!entry) return false;
   const std::string_view linked = line.substr(entry->LinkBegin, entry->LinkEnd - entry->LinkBegin);

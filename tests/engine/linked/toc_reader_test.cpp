@@ -10,8 +10,10 @@
 namespace tocsmith::linked {
 namespace {
 
-// Which lines, given in turn, the reader takes for the table: 'y' or 'n' each.
+// Which lines, given in turn after the table's title, the reader takes for
+// the table: 'y' or 'n' each.
 std::string Continues(TocReader& reader, const std::vector<std::string>& lines) {
+  EXPECT_TRUE(reader.OpensToc("Table of Contents"));
   std::string taken;
   for (const std::string& line : lines) taken.push_back(reader.ContinuesToc(line) ? 'y' : 'n');
   return taken;
@@ -51,6 +53,18 @@ TEST(TocReaderTest, WhereTheTableGoesOnAndWhereItEnds) {
     TocReader reader;
     EXPECT_EQ(Continues(reader, c.Lines), c.Taken);
   }
+}
+
+TEST(TocReaderTest, OpensOnceAtTheFirstTitleAndEndsForGood) {
+  const std::string entry = "   1.  Introduction ........ 1";
+  TocReader reader;
+  EXPECT_FALSE(reader.ContinuesToc(entry));
+  EXPECT_FALSE(reader.OpensToc("Abstract"));
+  EXPECT_TRUE(reader.OpensToc("   Table of Contents"));
+  EXPECT_TRUE(reader.ContinuesToc(entry));
+  EXPECT_FALSE(reader.ContinuesToc("   This paragraph ends the table."));
+  EXPECT_FALSE(reader.ContinuesToc("   2.  Overview ........ 2"));
+  EXPECT_FALSE(reader.OpensToc("Contents"));
 }
 
 TEST(TocReaderTest, ListsAHeadingByItsNumberAndTheStartOfItsTitle) {
