@@ -22,7 +22,7 @@ class TocReader {
     state_ = State::Inside;
     return true;
   }
-  // True when `line`, not blank, is an entry of the table or part of one;
+  // True when `line`, not blank, is an entry of the table or the rest of one;
   // false before the table's title, where the table ends and after.
   bool ContinuesToc(std::string_view line) {
     if (state_ != State::Inside) return false;
