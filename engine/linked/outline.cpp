@@ -1,103 +1,14 @@
 #include "linked/outline.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 #include "common/ascii.h"
 #include "common/code_page.h"
 #include "common/text.h"
-#include "linked/rfc_number.h"
-#include "linked/section_id.h"
-#include "linked/urls.h"
+#include "linked/no_case.h"
+#include "linked/outline_ids.h"
 
 namespace tocsmith::linked {
-namespace {
-
-
-bool ContainsNoCase(std::string_view text, std::string_view lowerWord) {
-  if (text.size() < lowerWord.size()) return false;
-  for (size_t i = 0; i + lowerWord.size() <= text.size(); ++i) {
-    size_t j = 0;
-    while (j < lowerWord.size() && (text[i + j] | 0x20) == lowerWord[j]) ++j;
-    if (j == lowerWord.size()) return true;
-  }
-  return false;
-}
-
-// The RFC number a header line gives: "Request for Comments: 2119",
-// "RFC:  791", "RFC 768", "RFC #  822".
-std::string HeaderRfcNumber(std::string_view line) {
-  std::string_view text = Trim(line);
-  constexpr std::string_view RequestForComments = "request for comments";
-  size_t pos = std::string_view::npos;
-  if (ContainsNoCase(text.substr(0, RequestForComments.size()), RequestForComments)) {
-    pos = RequestForComments.size();
-  } else if (text.starts_with("RFC")) {
-    pos = 3;
-  } else {
-    return {};
-  }
-  while (pos < text.size() && (IsSpaceOrTab(text[pos]) || text[pos] == ':' || text[pos] == '#')) ++pos;
-  const auto number = ReadRfcNumber(text, pos);
-  if (!number || (number->End < text.size() && !IsSpaceOrTab(text[number->End]))) return {};
-  return std::string(number->Number);
-}
-
-// A line of the document's title: pushed in, one column only.
-bool IsTitleLine(std::string_view line) {
-  const std::string_view text = Trim(line);
-  return SkipSpacesAndTabs(line) >= 6 && !text.empty() && text.find("   ") == std::string_view::npos;
-}
-
-// A long line of one column, indented less but centred in the page's 72
-// columns ("   Hypertext Transfer Protocol (HTTP/1.1): Message Syntax and
-// Routing"): a title when a blank line or a title line follows, which
-// tells it from the first line of a paragraph.
-bool IsCentredLine(std::string_view line) {
-  const size_t indent = SkipSpacesAndTabs(line);
-  const std::string_view text = Trim(line);
-  if (indent == 0 || text.empty() || text.find("   ") != std::string_view::npos) return false;
-  const auto right = static_cast<long>(72) - static_cast<long>(indent + text.size());
-  return right >= 0 && std::labs(right - static_cast<long>(indent)) <= 3;
-}
-
-std::string IdSafe(std::string_view tag) {
-  std::string id;
-  for (char c : tag) {
-    const bool keep = IsAlnum(c) || c == '.' || c == '_' || c == '-';
-    id.push_back(keep ? c : '-');
-  }
-  return id;
-}
-
-// Gives out ids: `base`, or `base-2`, `base-3`... when taken. Remembers the
-// next number to try for each base, so that thousands of headings with the
-// same title cost no more than thousands with different ones.
-class IdMaker {
- public:
-  explicit IdMaker(std::unordered_set<std::string>& ids) : ids_(ids) {}
-  std::string Make(const std::string& base) {
-    // Most bases are asked for once: only one asked for again, or taken,
-    // needs its next number remembered.
-    if (ids_.insert(base).second) return base;
-    int& next = next_[base];
-    if (next == 0) next = 2;
-    std::string id;
-    do {
-      id = base + "-" + std::to_string(next++);
-    } while (!ids_.insert(id).second);
-    return id;
-  }
-
- private:
-  std::unordered_set<std::string>& ids_;
-  std::unordered_map<std::string, int> next_;
-};
-
-}  // namespace
-
-std::string HeaderLineRfcNumber(std::string_view line) { return HeaderRfcNumber(line); }
 
 OutlineBuilder::OutlineBuilder(uint64_t inputSize) {
   // RFCs have about one heading in a kilobyte and fewer marks than one in
@@ -106,18 +17,6 @@ OutlineBuilder::OutlineBuilder(uint64_t inputSize) {
   const auto expected = static_cast<size_t>(std::min<uint64_t>(inputSize, uint64_t{64} << 20));
   outline_.Headings.reserve(expected / 512);
   outline_.Marks.reserve(expected / 128);
-}
-
-PageCutter::Cut PageCutter::Next(std::string_view line) noexcept {
-  const std::string_view rest = WithoutLeadingFormFeeds(line);
-  const bool blank = IsBlank(rest);
-  Cut cut = Cut::None;
-  if (rest.size() != line.size() && hasContent_) {
-    cut = blank ? Cut::AfterLine : Cut::BeforeLine;
-    hasContent_ = false;
-  }
-  if (!blank) hasContent_ = true;
-  return cut;
 }
 
 void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBracket) {
@@ -149,8 +48,8 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBrac
   };
   if (cut == PageCutter::Cut::BeforeLine) newPage();
   ++pageLine_;
-  if (page_ == 0 && titleState_ != TitleState::Done) FindTitle(line, blank);
-  NoteLineEnd(index, line, blank);
+  if (page_ == 0 && !titleBlock_.Done()) titleBlock_.FindTitle(index, line, blank, outline_);
+  lineEndFacts_.NoteLineEnd(index, line, blank, outline_);
 
   bool classified = false;
   if (pageFromFormFeed_ && runningHeadLines_ >= 0 && !blank) {
@@ -173,18 +72,13 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBrac
     }
   }
 
-  if (!classified && toc_ == TocState::Inside && !blank) {
-    if (ContinuesToc(line)) {
-      outline_.TocEnd = index + 1;
-      classified = true;
-    } else {
-      toc_ = TocState::After;
-    }
+  if (!classified && !blank && tocReader_.ContinuesToc(line)) {
+    outline_.TocEnd = index + 1;
+    classified = true;
   }
 
-  if (!classified && toc_ == TocState::Before && IsTocTitle(line)) {
+  if (!classified && tocReader_.OpensToc(line)) {
     AddHeading(index, line, std::nullopt, SkipSpacesAndTabs(line), false);
-    toc_ = TocState::Inside;
     outline_.TocBegin = outline_.TocEnd = index + 1;
     classified = true;
   }
@@ -207,18 +101,12 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBrac
 bool OutlineBuilder::ConsiderHeading(uint64_t index, std::string_view line) {
   const size_t indent = SkipSpacesAndTabs(line);
   const std::string_view text = RightTrim(line.substr(indent));
-  // The table of contents lists the line when it has the same number and
-  // its title begins the same way (either may be wrapped).
   std::string slug;  // made once, when first needed
   const auto listed = [&](const std::optional<HeadingShape>& shape) {
-    const auto entry = shape ? tocKeys_.find(std::string(shape->Key)) : tocKeys_.end();
-    if (entry == tocKeys_.end()) return false;
-    if (slug.empty()) slug = Slug(text);
-    const size_t compared = std::min({entry->second.size(), slug.size(), size_t{24}});
-    return compared >= 6 && entry->second.compare(0, compared, slug, 0, compared) == 0;
+    return shape && tocReader_.ListsHeading(shape->Key, text, slug);
   };
   auto shape = NumberedHeadingShape(text);
-  if (!shape && !tocKeys_.empty()) {
+  if (!shape && tocReader_.HasNumbers()) {
     auto relaxed = NumberedHeadingShape(text, true);
     if (listed(relaxed)) shape = relaxed;
   }
@@ -232,7 +120,7 @@ bool OutlineBuilder::ConsiderHeading(uint64_t index, std::string_view line) {
   }
   // A title the table of contents lists is looked up only once the next
   // line has shown it stands alone.
-  const bool listedTitle = !shape && !tocSlugs_.empty() && text.size() <= 60 && IsUpper(text.front()) &&
+  const bool listedTitle = !shape && tocReader_.HasTitles() && text.size() <= 60 && IsUpper(text.front()) &&
                            text.back() != '.' && text.back() != ',';
   const bool knownTitle = !shape && indent == 0 && (IsUnnumberedHeadingTitle(text) || LooksLikeSectionTitle(text));
   if (shape || knownTitle || listedTitle) {
@@ -248,33 +136,6 @@ bool OutlineBuilder::ConsiderHeading(uint64_t index, std::string_view line) {
     return true;
   }
   return false;
-}
-
-bool OutlineBuilder::ContinuesToc(std::string_view line) {
-  const auto entry = ParseTocEntry(line);
-  if (!entry) return false;
-  const std::string_view linked = line.substr(entry->LinkBegin, entry->LinkEnd - entry->LinkBegin);
-  if (entry->Numbering != Numbering::None) {
-    // The body begins where the table's numbers start over.
-    if (!tocKeys_.emplace(std::string(entry->Key), Slug(linked)).second) return false;
-  } else if (entry->HasTitle()) {
-    std::string slug = Slug(linked);
-    const bool titleLike = IsUpper(linked.front()) && linked.size() <= 72;
-    if (!entry->HasPage()) {
-      // A title wrapped onto the next line, or an entry of a table that has
-      // no page numbers at all.
-      const bool wrapped = tocHasPages_ && tocAwaitingPage_ && IsSpaceOrTab(line.front());
-      const bool unpagedEntry = !tocHasPages_ && titleLike && tocSlugs_.count(slug) == 0;
-      // A short title in capitals groups the entries after it ("APPENDIX").
-      const bool groupTitle = tocHasPages_ && linked.size() <= 30 && tocSlugs_.count(slug) == 0 &&
-                              std::none_of(linked.begin(), linked.end(), IsLower);
-      if (!wrapped && !unpagedEntry && !groupTitle) return false;
-    }
-    if (titleLike) tocSlugs_.insert(std::move(slug));
-  }
-  if (entry->HasPage()) tocHasPages_ = true;
-  tocAwaitingPage_ = tocHasPages_ && !entry->HasPage();
-  return true;
 }
 
 void OutlineBuilder::AddHeading(uint64_t line, std::string_view text, const std::optional<HeadingShape>& shape,
@@ -302,7 +163,7 @@ void OutlineBuilder::ConfirmHeading() {
   // A listed title heads one section: its repeats are running heads.
   if (pendingHeadingLookUp_) {
     std::string slug = Slug(pendingHeadingText_);
-    if (tocSlugs_.count(slug) == 0 || !listedTitlesUsed_.insert(std::move(slug)).second) return;
+    if (!tocReader_.ListsTitle(slug) || !listedTitlesUsed_.insert(std::move(slug)).second) return;
   }
   AddHeading(pendingHeading_.Line, pendingHeadingText_, pendingHeadingShape_, pendingHeadingIndent_,
              pendingHeadingIndented_);
@@ -313,83 +174,6 @@ void OutlineBuilder::ConfirmFooter() {
   if (outline_.PageIds.size() <= page_) outline_.PageIds.resize(page_ + 1);
   outline_.PageIds[page_] = pendingFooterPage_;
   outline_.Marks.emplace_back(pendingFooter_.Line, LineKind::Footer);
-}
-
-// Wrapped URLs and citations that finish a line's words on the next line:
-// the second pass writes the first line before it reads the next.
-void OutlineBuilder::NoteLineEnd(uint64_t index, std::string_view line, bool blank) {
-  if (!blank && urlOpen_) {
-    if (const auto rest = UrlRest(line)) {
-      openUrl_.append(line, rest->first, rest->second - rest->first);
-      if (IsLinkableUrl(openUrl_)) outline_.WrappedUrls.push_back({index - 1, openUrl_});
-    }
-  }
-  if (!blank && tail_ != LineTail::None) {
-    if (auto rfc = LeadingCitation(line, tail_)) outline_.CitationsAhead.push_back({index - 1, std::move(*rfc)});
-  }
-  urlOpen_ = false;
-  tail_ = LineTail::None;
-  if (blank) return;
-  tail_ = TailOf(line);
-  if (std::memchr(line.data(), '<', line.size()) == nullptr) return;
-  if (const auto start = OpenUrlStart(line)) {
-    urlOpen_ = true;
-    openUrl_.assign(line, *start, ReadUrl(line, *start, true).End - *start);
-  }
-}
-
-void OutlineBuilder::FindTitle(std::string_view line, bool blank) {
-  if (titleState_ == TitleState::Header || titleState_ == TitleState::AfterHeader) {
-    if (outline_.RfcNumber.empty() && !blank) outline_.RfcNumber = HeaderRfcNumber(line);
-  }
-  switch (titleState_) {
-    case TitleState::Header:
-      if (!blank && outline_.HeaderLines.size() < 40) outline_.HeaderLines.emplace_back(line);
-      if (!blank) headerStarted_ = true;
-      else if (headerStarted_) {
-        titleState_ = TitleState::AfterHeader;
-        outline_.HeaderEnd = line_ - 1;
-      }
-      break;
-    case TitleState::AfterHeader:
-      if (blank) break;
-      if (IsUnnumberedHeadingTitle(line) || !IsSpaceOrTab(line.front())) {
-        titleState_ = TitleState::Done;
-      } else if (IsTitleLine(line)) {
-        outline_.Title.assign(Trim(line));
-        titleState_ = TitleState::Title;
-      } else if (IsCentredLine(line)) {
-        outline_.Title.assign(Trim(line));
-        titleState_ = TitleState::CentredLine;
-      }
-      break;
-    case TitleState::CentredLine:
-      if (blank) {
-        titleState_ = TitleState::Done;
-      } else if (IsTitleLine(line) || IsCentredLine(line)) {
-        outline_.Title.push_back(' ');
-        outline_.Title.append(Trim(line));
-        titleState_ = TitleState::Title;
-      } else {
-        // The first line of a paragraph: the title may still come.
-        outline_.Title.clear();
-        titleState_ = TitleState::AfterHeader;
-        FindTitle(line, blank);
-        return;
-      }
-      break;
-    case TitleState::Title:
-      if (blank) {
-        titleState_ = TitleState::Done;
-      } else if (IsTitleLine(line)) {
-        outline_.Title.push_back(' ');
-        outline_.Title.append(Trim(line));
-      }
-      break;
-    case TitleState::Done:
-      break;
-  }
-  if (line_ > 200) titleState_ = TitleState::Done;
 }
 
 Outline OutlineBuilder::Finish() {
@@ -430,17 +214,6 @@ Outline OutlineBuilder::Finish() {
     for (char c : heading.Key) romanSections = romanSections || (c != '.' && !IsDigit(c));
   }
 
-  outline.Ids = {"top", "contents"};
-  // Sized once: a long text has tens of thousands of ids.
-  outline.Ids.reserve(outline.PageIds.size() + outline.Headings.size() + outline.References.size() + 2);
-  outline.SectionIds.reserve(outline.Headings.size());
-  outline.ReferenceIds.reserve(outline.References.size());
-  IdMaker idMaker(outline.Ids);
-  for (std::string& page : outline.PageIds) {
-    if (page.empty()) continue;
-    const std::string id = "page-" + page;
-    page = outline.Ids.insert(id).second ? id : std::string();
-  }
   int previousDepth = 0;
   for (Heading& heading : outline.Headings) {
     // Levels go down one at a time: a 13.1.1 right after 13 is one level in.
@@ -450,21 +223,8 @@ Outline OutlineBuilder::Finish() {
       heading.Numbering = romanSections ? Numbering::Section : Numbering::Appendix;
     }
     decode(heading.Text);
-    std::string base;
-    switch (heading.Numbering) {
-      case Numbering::Section:
-      case Numbering::Appendix: base = SectionId(heading.Numbering, heading.Key); break;
-      default: base = Slug(heading.Text); break;
-    }
-    heading.Id = idMaker.Make(base);
-    if (heading.Key.empty()) outline.SlugIds.emplace(Slug(heading.Text), heading.Id);
-    else outline.SectionIds.emplace(heading.Key, heading.Id);
-    if (!outline.HasToc() && heading.Line + 1 == outline.TocBegin) outline.ContentsId = heading.Id;
   }
-  for (Reference& reference : outline.References) {
-    reference.Id = idMaker.Make("ref-" + IdSafe(reference.Tag));
-    outline.ReferenceIds.emplace(reference.Tag, reference.Id);
-  }
+  GiveIds(outline);
   return outline;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// What the first pass learns of a text (the outline), and the builder that
+// finds it line by line with the title block, contents, ids and line ends.
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,24 +11,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "linked/line_end_facts.h"
 #include "linked/line_shapes.h"
-#include "linked/mentions.h"
+#include "linked/page_cutter.h"
+#include "linked/title_block.h"
+#include "linked/toc_reader.h"
 
 namespace tocsmith::linked {
-
-// Tells where the input's pages end. A page ends at a form feed that starts
-// a line, once the page has shown anything but blank lines: a line of form
-// feeds alone still belongs to the page it ends, a line with text after its
-// form feeds opens the next page. Both passes cut pages with it, so they
-// agree on every page's number.
-class PageCutter {
- public:
-  enum class Cut { None, BeforeLine, AfterLine };
-  Cut Next(std::string_view line) noexcept;
-
- private:
-  bool hasContent_ = false;
-};
 
 enum class LineKind : uint8_t { Plain, RunningHead, Footer, Heading, Reference };
 
@@ -51,20 +43,6 @@ struct Reference {
   ReferenceTagShape Shape;
   std::string Tag;
   std::string Id;
-};
-
-// A URL inside angle brackets that a line leaves open and the next line
-// closes: "<http://example.com/a/" and "   b.html>".
-struct WrappedUrl {
-  uint64_t Line = 0;  // the line that opens it
-  std::string Url;    // both parts joined, without the white space between
-};
-
-// A line whose last words the next line finishes with a citation: "Section
-// 4.1 of" and "   [RFC8460]", or "Section 4.1" and "   of [RFC8460]".
-struct CitationAhead {
-  uint64_t Line = 0;  // the line whose words go on
-  std::string Rfc;    // the RFC's number; empty for a document that is no RFC
 };
 
 // What the first pass learns of the whole text and the second pass needs:
@@ -95,11 +73,6 @@ struct Outline {
   bool HasId(const std::string& id) const { return Ids.count(id) != 0; }
 };
 
-// The RFC number a header line gives, without leading zeros: "Request for
-// Comments: 2119", "RFC:  791", "RFC 768", "RFC #  822"; empty for any
-// other line.
-std::string HeaderLineRfcNumber(std::string_view line);
-
 // Builds the outline from the lines of the text, given one by one as raw
 // bytes. Not thread-safe.
 class OutlineBuilder {
@@ -117,7 +90,7 @@ class OutlineBuilder {
   // number and title (HeaderLines, HeaderEnd, RfcNumber, Title): no later
   // line changes them, though Finish may still decode them from the code
   // page when a later line turns out not to be UTF-8.
-  bool HeaderKnown() const noexcept { return page_ > 0 || titleState_ == TitleState::Done; }
+  bool HeaderKnown() const noexcept { return page_ > 0 || titleBlock_.Done(); }
   // Settles what the last lines left open, decides the text's encoding (UTF-8
   // when every line was valid UTF-8, the code page otherwise), and gives
   // every heading, page and reference its id.
@@ -130,10 +103,7 @@ class OutlineBuilder {
   };
   void ConfirmHeading();
   void ConfirmFooter();
-  bool ContinuesToc(std::string_view line);
   bool ConsiderHeading(uint64_t index, std::string_view line);
-  void FindTitle(std::string_view line, bool blank);
-  void NoteLineEnd(uint64_t index, std::string_view line, bool blank);
   void AddHeading(uint64_t line, std::string_view text, const std::optional<HeadingShape>& shape, size_t indent,
                   bool indented);
 
@@ -159,20 +129,9 @@ class OutlineBuilder {
   Pending pendingFooter_;
   std::string pendingFooterPage_;
 
-  enum class TocState { Before, Inside, After } toc_ = TocState::Before;
-  bool tocHasPages_ = false;
-  bool tocAwaitingPage_ = false;  // the last entry's page number is still to come
-  std::unordered_map<std::string, std::string> tocKeys_;  // number -> slug of the entry
-  std::unordered_set<std::string> tocSlugs_;
-
-  // CentredLine: a title's line, if the next line is blank or a title's.
-  enum class TitleState { Header, AfterHeader, CentredLine, Title, Done } titleState_ = TitleState::Header;
-  bool headerStarted_ = false;
-
-  // What the last line left open for this one to finish.
-  LineTail tail_ = LineTail::None;
-  bool urlOpen_ = false;
-  std::string openUrl_;
+  TocReader tocReader_;
+  TitleBlock titleBlock_;
+  LineEndFacts lineEndFacts_;
 };
 
 }  // namespace tocsmith::linked
