@@ -41,4 +41,13 @@ constexpr bool StartsWithNoCase(std::string_view text, std::string_view lowerPre
   return true;
 }
 
+// True when `text` holds `lowerWord` (lower case) anywhere, ASCII letters
+// compared without case; other bytes must be the same.
+constexpr bool ContainsNoCase(std::string_view text, std::string_view lowerWord) noexcept {
+  for (size_t i = 0; i + lowerWord.size() <= text.size(); ++i) {
+    if (StartsWithNoCase(text.substr(i), lowerWord)) return true;
+  }
+  return false;
+}
+
 }  // namespace tocsmith

@@ -5,7 +5,6 @@
 #include "common/ascii.h"
 #include "common/code_page.h"
 #include "common/text.h"
-#include "linked/no_case.h"
 #include "linked/outline_ids.h"
 
 namespace tocsmith::linked {

@@ -5,7 +5,6 @@
 #include "common/ascii.h"
 #include "common/text.h"
 #include "linked/line_shapes.h"
-#include "linked/no_case.h"
 #include "linked/outline.h"
 #include "linked/rfc_number.h"
 
@@ -18,7 +17,7 @@ std::string HeaderRfcNumber(std::string_view line) {
   std::string_view text = Trim(line);
   constexpr std::string_view RequestForComments = "request for comments";
   size_t pos = std::string_view::npos;
-  if (ContainsNoCase(text.substr(0, RequestForComments.size()), RequestForComments)) {
+  if (StartsWithNoCase(text, RequestForComments)) {
     pos = RequestForComments.size();
   } else if (text.starts_with("RFC")) {
     pos = 3;

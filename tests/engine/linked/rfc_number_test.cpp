@@ -79,6 +79,9 @@ TEST(RfcNumberTest, MentionsAndHeaderLinesReadTheSameNumbers) {
   ASSERT_TRUE(ReadSeriesMention("RFC-791", 0));
   EXPECT_EQ(ReadSeriesMention("RFC-791", 0)->Number, "791");
   EXPECT_EQ(HeaderLineRfcNumber("RFC-791"), "");
+  // Letters alone are compared without case: a control byte is no space.
+  EXPECT_EQ(HeaderLineRfcNumber("REQUEST FOR COMMENTS: 5"), "5");
+  EXPECT_EQ(HeaderLineRfcNumber(std::string("Request\0for Comments: 5", 23)), "");
 }
 
 }  // namespace
