@@ -17,6 +17,7 @@
 #include "common/ascii.h"
 #include "common/engine_error.h"
 #include "common/file_descriptor.h"
+#include "common/job.h"
 #include "common/read_remaining.h"
 #include "library/atomic_file.h"
 #include "library/catalogue.h"
@@ -207,6 +208,16 @@ class LibraryRun {
   void WriteState(bool interim);
   std::string IndexPageText(const Catalogue& catalogue, const LibraryTargets& targets) const;
 
+  // What the run knows of one input.
+  struct InputRun {
+    std::string Page;                  // empty: skipped
+    std::optional<PageRecord> Record;  // the page as it will stand
+    std::string StatusBlock;           // the block its page is written with
+    bool Fresh = false;    // read again, its page to be written
+    bool Failed = false;
+    bool Rewrite = false;  // its page is to be written
+  };
+
   const LibrarySettings& settings_;
   const GatheredInputs& inputs_;
   const LibraryReporting& reporting_;
@@ -218,11 +229,7 @@ class LibraryRun {
   LibraryState old_;
   std::string oldStateText_;
   std::unordered_map<std::string, size_t> oldByPage_;  // into old_.Pages
-  std::vector<std::string> pages_;                      // by input; empty: skipped
-  std::vector<std::optional<PageRecord>> records_;      // by input: the page as it will stand
-  std::vector<char> fresh_;    // by input: read again, its page to be written
-  std::vector<char> failed_;   // by input
-  std::vector<char> rewrite_;  // by input
+  std::vector<InputRun> runs_;                          // by input
   LocalPages localPages_;      // the RFCs with a page once this run is done
   LibraryOutcome outcome_;
 };
@@ -347,12 +354,12 @@ bool LibraryRun::NothingChanged() const {
   }
   size_t listed = 0;  // the pages of the state matched so far
   for (size_t i = 0; i < inputs_.Inputs.size(); ++i) {
-    if (pages_[i].empty()) continue;
+    if (runs_[i].Page.empty()) continue;
     if (listed == old_.Pages.size()) return false;
     const PageRecord& record = old_.Pages[listed++];
     const LibraryInput& input = inputs_.Inputs[i];
     const auto stamp = StampOf(input.Path);
-    if (record.Page != pages_[i] || record.Input != input.Path || !stamp || *stamp != record.Stamp ||
+    if (record.Page != runs_[i].Page || record.Input != input.Path || !stamp || *stamp != record.Stamp ||
         !PageIsThere(record.Page)) {
       return false;
     }
@@ -365,7 +372,7 @@ void LibraryRun::KeepEverything() {
   const size_t count = inputs_.Inputs.size();
   for (size_t i = 0; i < count; ++i) reporting_.Progress(status::ReadingInputs, i + 1, count);
   for (size_t i = 0; i < count; ++i) {
-    if (!pages_[i].empty()) reporting_.ShowStatus(i, status::PageKept);
+    if (!runs_[i].Page.empty()) reporting_.ShowStatus(i, status::PageKept);
     reporting_.Finish(i, true);
   }
   outcome_.Kept = old_.Pages.size();
@@ -374,7 +381,7 @@ void LibraryRun::KeepEverything() {
 
 void LibraryRun::AssignPages() {
   std::unordered_map<std::string, size_t> owners;  // page -> input
-  pages_.assign(inputs_.Inputs.size(), {});
+  runs_.assign(inputs_.Inputs.size(), {});
   for (size_t i = 0; i < inputs_.Inputs.size(); ++i) {
     const LibraryInput& input = inputs_.Inputs[i];
     const std::string page = input.Number.empty() ? OtherPageName(input.Path) : PageName(input.Number);
@@ -396,43 +403,41 @@ void LibraryRun::AssignPages() {
       continue;
     }
     owners.emplace(page, i);
-    pages_[i] = page;
+    runs_[i].Page = page;
   }
 }
 
 void LibraryRun::ReadInputs() {
   const size_t count = inputs_.Inputs.size();
-  records_.assign(count, std::nullopt);
-  fresh_.assign(count, 0);
-  failed_.assign(count, 0);
   std::atomic<size_t> done = 0;
   ForEachInParallel(count, settings_.Jobs, [&](size_t i) {
     const LibraryInput& input = inputs_.Inputs[i];
-    const std::string& page = pages_[i];
+    InputRun& run = runs_[i];
+    const std::string& page = run.Page;
     const auto old = page.empty() ? oldByPage_.end() : oldByPage_.find(page);
     const PageRecord* previous = old == oldByPage_.end() ? nullptr : &old_.Pages[old->second];
     if (page.empty()) {
       // Skipped and reported already: not a failure of the input.
     } else if (const auto stamp = StampOf(input.Path); previous && stamp && previous->Input == input.Path &&
                                                         previous->Stamp == *stamp && PageIsThere(page)) {
-      records_[i] = *previous;
+      run.Record = *previous;
     } else {
       reporting_.ShowStatus(i, linked::status::ReadingOutline);
       try {
         // Stamped before reading: a change made while it is read shows at
         // the next run.
         if (!stamp) throw EngineError::FromErrno("cannot read", input.Path, errno);
-        records_[i] = ReadInput(input, page);
-        records_[i]->Stamp = *stamp;
-        fresh_[i] = 1;
+        run.Record = ReadInput(input, page);
+        run.Record->Stamp = *stamp;
+        run.Fresh = true;
       } catch (const std::exception& e) {
         reporting_.ShowStatus(i, tocsmith::status::OpeningFailed);
         reporting_.ShowStatus(i, tocsmith::status::Failed);
         reporting_.ShowStatus(i, e.what());
-        failed_[i] = 1;
+        run.Failed = true;
         if (previous) {
           reporting_.ShowStatus(i, status::PreviousPageKept);
-          records_[i] = *previous;
+          run.Record = *previous;
         }
       }
     }
@@ -442,61 +447,69 @@ void LibraryRun::ReadInputs() {
 
 void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& targets) {
   const size_t count = inputs_.Inputs.size();
-  rewrite_.assign(count, 0);
-  std::vector<std::string> blocks(count);
   const bool settingsChanged = old_.Settings != settingsKey_;
   ForEachInParallel(count, settings_.Jobs, [&](size_t i) {
-    if (!records_[i] || failed_[i]) return;
-    const PageRecord& record = *records_[i];
+    InputRun& run = runs_[i];
+    if (!run.Record || run.Failed) return;
+    const PageRecord& record = *run.Record;
     if (!record.Header.Number.empty()) {
       const RfcEntry* entry = catalogue.Find(record.Header.Number);
-      blocks[i] = StatusBlock(entry ? *entry : record.Header, catalogue, targets);
+      run.StatusBlock = StatusBlock(entry ? *entry : record.Header, catalogue, targets);
     }
-    const bool changed = fresh_[i] || settingsChanged || StableHash(blocks[i]) != record.StatusHash ||
-                         HashLinks(record.Links, localPages_) != record.LinksHash;
-    if (changed) rewrite_[i] = 1;
+    run.Rewrite = run.Fresh || settingsChanged || StableHash(run.StatusBlock) != record.StatusHash ||
+                  HashLinks(record.Links, localPages_) != record.LinksHash;
   });
   // With nothing to write, the state as it stands already says all.
-  if (std::find(rewrite_.begin(), rewrite_.end(), 1) != rewrite_.end()) WriteState(true);
+  if (std::any_of(runs_.begin(), runs_.end(), [](const InputRun& run) { return run.Rewrite; })) WriteState(true);
   // What is not written again has ended: its lines need not wait for the
   // pages.
   for (size_t i = 0; i < count; ++i) {
-    if (rewrite_[i]) continue;
-    if (records_[i] && !failed_[i]) reporting_.ShowStatus(i, status::PageKept);
-    reporting_.Finish(i, !failed_[i]);
+    const InputRun& run = runs_[i];
+    if (run.Rewrite) continue;
+    if (run.Record && !run.Failed) reporting_.ShowStatus(i, status::PageKept);
+    reporting_.Finish(i, !run.Failed);
   }
 
   std::atomic<size_t> done = 0;
   std::vector<size_t> order;
   for (size_t i = 0; i < count; ++i) {
-    if (rewrite_[i]) order.push_back(i);
+    if (runs_[i].Rewrite) order.push_back(i);
   }
   // Pages new to the folder first: a page written again that links to a new
   // one then finds it there already.
-  std::stable_partition(order.begin(), order.end(), [&](size_t i) { return !PageIsThere(records_[i]->Page); });
+  std::stable_partition(order.begin(), order.end(), [&](size_t i) { return !PageIsThere(runs_[i].Record->Page); });
   ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
     const size_t i = order[k];
-    PageRecord& record = *records_[i];
+    InputRun& run = runs_[i];
+    PageRecord& record = *run.Record;
     const std::string path = InDirectory(record.Page);
     const std::string temporary = TemporaryPathFor(path);
+    const auto showStatus = [&](std::string_view text) { reporting_.ShowStatus(i, text); };
     RecordingTargets recording(targets);
     linked::LinkedSettings job;
     job.InputPath = inputs_.Inputs[i].Path;
     job.OutputPath = temporary;
     job.RfcUrlTemplate = settings_.RfcUrlTemplate;
     job.Targets = &recording;
-    job.StatusBlock = blocks[i];
+    job.StatusBlock = run.StatusBlock;
     job.Generator = GeneratorMark;
     if (!record.Header.Number.empty()) {
       job.OutlineRead = [this, &record](const linked::Outline& outline) {
         localPages_.Settle(record.Header.Number, PackSectionIds(outline.SectionIds));
       };
     }
-    linked::LinkedJob conversion(std::move(job), [&](std::string_view text) { reporting_.ShowStatus(i, text); },
-                                 nullptr);
-    conversion.Execute();
+    linked::LinkedJob conversion(std::move(job), showStatus, nullptr);
+    auto outcome = ConversionOutcome::Failed;
+    std::string failure;
+    try {
+      outcome = conversion.Convert();
+      failure = conversion.Failure();
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    ReportOutcome(outcome, showStatus, [] {});
     bool placed = false;
-    if (conversion.Failure().empty()) {
+    if (outcome != ConversionOutcome::Failed) {
       try {
         RenameIntoPlace(temporary, path);
         placed = true;
@@ -507,20 +520,20 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     } else {
       ::unlink(temporary.c_str());
       // The page is what failed to be written, not its temporary name.
-      reporting_.ShowStatus(i, ReplaceAll(conversion.Failure(), temporary, path));
+      reporting_.ShowStatus(i, ReplaceAll(failure, temporary, path));
     }
     if (placed) {
-      record.StatusHash = StableHash(blocks[i]);
+      record.StatusHash = StableHash(run.StatusBlock);
       record.Links = recording.Asked();
     } else {
-      failed_[i] = 1;
-      rewrite_[i] = 0;
+      run.Failed = true;
+      run.Rewrite = false;
       const auto old = oldByPage_.find(record.Page);
       if (old != oldByPage_.end()) {
         reporting_.ShowStatus(i, status::PreviousPageKept);
         record = old_.Pages[old->second];
       } else {
-        records_[i].reset();
+        run.Record.reset();
       }
     }
     reporting_.Finish(i, placed);
@@ -529,8 +542,9 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
   // Only now are the section ids of every page written known, without
   // reading any input again.
   for (const size_t i : order) {
-    if (!rewrite_[i]) continue;
-    PageRecord& record = *records_[i];
+    InputRun& run = runs_[i];
+    if (!run.Rewrite) continue;
+    PageRecord& record = *run.Record;
     if (!record.Header.Number.empty()) record.SectionIds = localPages_.SectionIds(record.Header.Number);
     record.LinksHash = HashLinks(record.Links, localPages_);
   }
@@ -540,13 +554,13 @@ void LibraryRun::WriteState(bool interim) {
   LibraryState state;
   state.Settings = settingsKey_;
   std::unordered_set<std::string> listed;
-  for (size_t i = 0; i < records_.size(); ++i) {
-    if (!records_[i]) continue;
-    PageRecord record = *records_[i];
+  for (const InputRun& run : runs_) {
+    if (!run.Record) continue;
+    PageRecord record = *run.Record;
     // Until its page is in place, a page to be written is listed as the
     // library's, with a stamp that no input matches: an interrupted run
     // leaves it to be written again.
-    if (interim && rewrite_[i]) record.Stamp = InputStamp{};
+    if (interim && run.Rewrite) record.Stamp = InputStamp{};
     listed.insert(record.Page);
     state.Pages.push_back(std::move(record));
   }
@@ -583,7 +597,8 @@ std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryT
     }
     contents.Rfcs.push_back(std::move(row));
   };
-  for (const auto& record : records_) {
+  for (const InputRun& run : runs_) {
+    const std::optional<PageRecord>& record = run.Record;
     if (!record) continue;
     if (record->Header.Number.empty()) {
       IndexRow row;
@@ -657,13 +672,13 @@ LibraryOutcome LibraryRun::Run() {
 
   std::vector<RfcEntry> headers;
   std::unordered_set<std::string> present;
-  for (size_t i = 0; i < records_.size(); ++i) {
-    if (!records_[i]) continue;
-    const PageRecord& record = *records_[i];
+  for (const InputRun& run : runs_) {
+    if (!run.Record) continue;
+    const PageRecord& record = *run.Record;
     present.insert(record.Page);
     if (record.Header.Number.empty()) continue;
     headers.push_back(record.Header);
-    if (fresh_[i]) {
+    if (run.Fresh) {
       localPages_.AddUnread(record.Header.Number, record.Input);
     } else {
       localPages_.Add(record.Header.Number, record.SectionIds);
@@ -697,13 +712,13 @@ LibraryOutcome LibraryRun::Run() {
   }
   WriteState(false);
 
-  for (size_t i = 0; i < inputs_.Inputs.size(); ++i) {
-    if (rewrite_[i]) {
+  for (const InputRun& run : runs_) {
+    if (run.Rewrite) {
       ++outcome_.Written;
-    } else if (records_[i]) {
+    } else if (run.Record) {
       ++outcome_.Kept;
     }
-    if (failed_[i]) outcome_.AllDone = false;
+    if (run.Failed) outcome_.AllDone = false;
   }
   return outcome_;
 }
