@@ -25,6 +25,7 @@
 #include "library/index_page.h"
 #include "library/input_outline.h"
 #include "library/library_files.h"
+#include "library/library_plan.h"
 #include "library/library_state.h"
 #include "library/library_targets.h"
 #include "library/local_pages.h"
@@ -156,12 +157,6 @@ std::string PageHref(std::string_view page) {
   return href;
 }
 
-// The page name of another document: its file name with ".html" for its
-// extension.
-std::string OtherPageName(const std::string& path) {
-  return fs::path(path).filename().replace_extension(".html").string();
-}
-
 // Reads one input for what the library needs before any page is written:
 // its header and title. Its section ids are read with its page (see
 // LocalPages). Throws EngineError.
@@ -200,17 +195,19 @@ class LibraryRun {
   void AdoptMarkedPages();
   void RefuseToEmpty() const;
   void LoadPageDetails();
-  void AssignPages();
-  bool NothingChanged() const;
+  void Plan();
   void KeepEverything();
   void ReadInputs();
   void WritePages(const Catalogue& catalogue, const LibraryTargets& targets);
-  void WriteState(bool interim);
+  // `indexPageHash`: of the index page's text once it stands.
+  void WriteState(bool interim, std::optional<uint64_t> indexPageHash = std::nullopt);
   std::string IndexPageText(const Catalogue& catalogue, const LibraryTargets& targets) const;
 
   // What the run knows of one input.
   struct InputRun {
     std::string Page;                  // empty: skipped
+    std::optional<InputStamp> Stamp;   // taken before it is read
+    int StampError = 0;                // errno when it has no stamp
     std::optional<PageRecord> Record;  // the page as it will stand
     std::string StatusBlock;           // the block its page is written with
     bool Fresh = false;    // read again, its page to be written
@@ -228,7 +225,7 @@ class LibraryRun {
   IndexRecord index_;  // the index file of this run
   LibraryState old_;
   std::string oldStateText_;
-  std::unordered_map<std::string, size_t> oldByPage_;  // into old_.Pages
+  LibraryPlan plan_;
   std::vector<InputRun> runs_;                          // by input
   LocalPages localPages_;      // the RFCs with a page once this run is done
   LibraryOutcome outcome_;
@@ -278,7 +275,6 @@ LibraryRun::StateFound LibraryRun::LoadState() {
     return StateFound::Damaged;
   }
   old_ = std::move(*state);
-  for (size_t i = 0; i < old_.Pages.size(); ++i) oldByPage_.emplace(old_.Pages[i].Page, i);
   return StateFound::Good;
 }
 
@@ -311,7 +307,6 @@ void LibraryRun::AdoptMarkedPages() {
     record.Header.Number = RfcNumberOfPageName(name).value_or(std::string());
     record.DocumentTitle = name;
     record.Page = std::move(name);
-    oldByPage_.emplace(record.Page, old_.Pages.size());
     old_.Pages.push_back(std::move(record));
   }
 }
@@ -343,30 +338,6 @@ void LibraryRun::LoadPageDetails() {
   if (auto state = ParseState(oldStateText_)) old_.Pages = std::move(state->Pages);
 }
 
-// True when the last run made every page and the index page from the same
-// settings, index file and inputs, in the same order, and they are all still
-// there: then nothing is to be written, and no input, no index file and no
-// page need be read to know it.
-bool LibraryRun::NothingChanged() const {
-  const auto indexPage = StampOf(InDirectory(IndexPageName));
-  if (old_.Settings != settingsKey_ || old_.Index != index_ || !indexPage || *indexPage != old_.IndexPage) {
-    return false;
-  }
-  size_t listed = 0;  // the pages of the state matched so far
-  for (size_t i = 0; i < inputs_.Inputs.size(); ++i) {
-    if (runs_[i].Page.empty()) continue;
-    if (listed == old_.Pages.size()) return false;
-    const PageRecord& record = old_.Pages[listed++];
-    const LibraryInput& input = inputs_.Inputs[i];
-    const auto stamp = StampOf(input.Path);
-    if (record.Page != runs_[i].Page || record.Input != input.Path || !stamp || *stamp != record.Stamp ||
-        !PageIsThere(record.Page)) {
-      return false;
-    }
-  }
-  return listed == old_.Pages.size();
-}
-
 // Reports what a run that finds every page up to date reports.
 void LibraryRun::KeepEverything() {
   const size_t count = inputs_.Inputs.size();
@@ -379,31 +350,32 @@ void LibraryRun::KeepEverything() {
   outcome_.IndexPath = InDirectory(IndexPageName);
 }
 
-void LibraryRun::AssignPages() {
-  std::unordered_map<std::string, size_t> owners;  // page -> input
+// Stamps every input, before any is read, and plans the run.
+void LibraryRun::Plan() {
   runs_.assign(inputs_.Inputs.size(), {});
-  for (size_t i = 0; i < inputs_.Inputs.size(); ++i) {
-    const LibraryInput& input = inputs_.Inputs[i];
-    const std::string page = input.Number.empty() ? OtherPageName(input.Path) : PageName(input.Number);
-    std::string problem;
-    if (const auto owner = owners.find(page); owner != owners.end()) {
-      const LibraryInput& first = inputs_.Inputs[owner->second];
-      problem = input.Number.empty() || first.Number != input.Number
-                    ? "its page " + page + " is already " + first.Path + "'s"
-                    : "RFC " + input.Number + " is already given by " + first.Path;
-    } else if (IsReservedName(page)) {
-      problem = "its page would be named " + page + ", which the library keeps for itself";
-    } else if (!IsPageFileName(page)) {
-      problem = "its page would be named " + page + ", which is no name for a page";
-    } else if (!oldByPage_.contains(page) && PageIsThere(page) && !CarriesMark(InDirectory(page))) {
-      problem = InDirectory(page) + " was not written by the library and is left alone";
+  std::vector<std::optional<InputStamp>> stamps(runs_.size());
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    runs_[i].Stamp = stamps[i] = StampOf(inputs_.Inputs[i].Path);
+    if (!stamps[i]) runs_[i].StampError = errno;
+  }
+  const PlanFacts facts{
+      .Directory = directory_.string(),
+      .Previous = old_,
+      .Inputs = inputs_.Inputs,
+      .Stamps = stamps,
+      .Folder = inFolder_,
+      .CarriesMark = [this](const std::string& page) { return CarriesMark(InDirectory(page)); },
+      .SettingsKey = settingsKey_,
+      .Index = index_,
+      .IndexPage = StampOf(InDirectory(IndexPageName)),
+  };
+  plan_ = PlanLibrary(facts);
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    const PlannedInput& planned = plan_.Inputs[i];
+    runs_[i].Page = planned.Page;
+    if (planned.Step == InputStep::Skip) {
+      reporting_.Note(NoteKind::InputSkipped, inputs_.Inputs[i].Path + " skipped: " + planned.SkipReason);
     }
-    if (!problem.empty()) {
-      reporting_.Note(NoteKind::InputSkipped, input.Path + " skipped: " + problem);
-      continue;
-    }
-    owners.emplace(page, i);
-    runs_[i].Page = page;
   }
 }
 
@@ -413,22 +385,20 @@ void LibraryRun::ReadInputs() {
   ForEachInParallel(count, settings_.Jobs, [&](size_t i) {
     const LibraryInput& input = inputs_.Inputs[i];
     InputRun& run = runs_[i];
-    const std::string& page = run.Page;
-    const auto old = page.empty() ? oldByPage_.end() : oldByPage_.find(page);
-    const PageRecord* previous = old == oldByPage_.end() ? nullptr : &old_.Pages[old->second];
-    if (page.empty()) {
+    const PlannedInput& planned = plan_.Inputs[i];
+    const PageRecord* previous = planned.Previous ? &old_.Pages[*planned.Previous] : nullptr;
+    if (planned.Step == InputStep::Skip) {
       // Skipped and reported already: not a failure of the input.
-    } else if (const auto stamp = StampOf(input.Path); previous && stamp && previous->Input == input.Path &&
-                                                        previous->Stamp == *stamp && PageIsThere(page)) {
+    } else if (planned.Step == InputStep::Keep) {
       run.Record = *previous;
     } else {
       reporting_.ShowStatus(i, linked::status::ReadingOutline);
       try {
         // Stamped before reading: a change made while it is read shows at
         // the next run.
-        if (!stamp) throw EngineError::FromErrno("cannot read", input.Path, errno);
-        run.Record = ReadInput(input, page);
-        run.Record->Stamp = *stamp;
+        if (!run.Stamp) throw EngineError::FromErrno("cannot read", input.Path, run.StampError);
+        run.Record = ReadInput(input, run.Page);
+        run.Record->Stamp = *run.Stamp;
         run.Fresh = true;
       } catch (const std::exception& e) {
         reporting_.ShowStatus(i, tocsmith::status::OpeningFailed);
@@ -447,7 +417,6 @@ void LibraryRun::ReadInputs() {
 
 void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& targets) {
   const size_t count = inputs_.Inputs.size();
-  const bool settingsChanged = old_.Settings != settingsKey_;
   ForEachInParallel(count, settings_.Jobs, [&](size_t i) {
     InputRun& run = runs_[i];
     if (!run.Record || run.Failed) return;
@@ -456,8 +425,8 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
       const RfcEntry* entry = catalogue.Find(record.Header.Number);
       run.StatusBlock = StatusBlock(entry ? *entry : record.Header, catalogue, targets);
     }
-    run.Rewrite = run.Fresh || settingsChanged || StableHash(run.StatusBlock) != record.StatusHash ||
-                  HashLinks(record.Links, localPages_) != record.LinksHash;
+    run.Rewrite = PageMustBeWritten(record, run.Fresh, plan_.SettingsChanged, StableHash(run.StatusBlock),
+                                    HashLinks(record.Links, localPages_));
   });
   // With nothing to write, the state as it stands already says all.
   if (std::any_of(runs_.begin(), runs_.end(), [](const InputRun& run) { return run.Rewrite; })) WriteState(true);
@@ -528,10 +497,9 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     } else {
       run.Failed = true;
       run.Rewrite = false;
-      const auto old = oldByPage_.find(record.Page);
-      if (old != oldByPage_.end()) {
+      if (const auto old = plan_.Inputs[i].Previous) {
         reporting_.ShowStatus(i, status::PreviousPageKept);
-        record = old_.Pages[old->second];
+        record = old_.Pages[*old];
       } else {
         run.Record.reset();
       }
@@ -550,7 +518,7 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
   }
 }
 
-void LibraryRun::WriteState(bool interim) {
+void LibraryRun::WriteState(bool interim, std::optional<uint64_t> indexPageHash) {
   LibraryState state;
   state.Settings = settingsKey_;
   std::unordered_set<std::string> listed;
@@ -572,6 +540,7 @@ void LibraryRun::WriteState(bool interim) {
   state.Index = index_;
   // Until the index page is written, the state tells the one that stands.
   state.IndexPage = interim ? old_.IndexPage : StampOf(InDirectory(IndexPageName)).value_or(InputStamp{});
+  state.IndexPageHash = interim ? old_.IndexPageHash : indexPageHash;
   std::string text = FormatState(state);
   if (text == oldStateText_) return;
   WriteFileWhole(InDirectory(StateFileName), text);
@@ -661,8 +630,8 @@ LibraryOutcome LibraryRun::Run() {
   for (const std::string& path : staleTemporaries_) ::unlink(path.c_str());
   settingsKey_ = std::string(FormatVersion) + " " + settings_.RfcUrlTemplate;
 
-  AssignPages();
-  if (NothingChanged()) {
+  Plan();
+  if (plan_.NothingChanged) {
     KeepEverything();
     return outcome_;
   }
@@ -671,11 +640,9 @@ LibraryOutcome LibraryRun::Run() {
   ReadInputs();
 
   std::vector<RfcEntry> headers;
-  std::unordered_set<std::string> present;
   for (const InputRun& run : runs_) {
     if (!run.Record) continue;
     const PageRecord& record = *run.Record;
-    present.insert(record.Page);
     if (record.Header.Number.empty()) continue;
     headers.push_back(record.Header);
     if (run.Fresh) {
@@ -694,23 +661,14 @@ LibraryOutcome LibraryRun::Run() {
   // An index page that would come out the same is left as it is: a run
   // that changes nothing writes nothing.
   const std::string indexText = IndexPageText(catalogue, targets);
-  std::string current;
-  try {
-    struct stat status {};
-    if (::lstat(indexPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<size_t>(status.st_size) == indexText.size()) {
-      current = ReadOwnFile(indexPath, indexText.size());
-    }
-  } catch (const EngineError&) {
-  }
-  if (current != indexText) WriteFileWhole(indexPath, indexText);
+  const uint64_t indexHash = StableHash(indexText);
+  if (IndexPageMustBeWritten(old_, StampOf(indexPath), indexHash)) WriteFileWhole(indexPath, indexText);
   outcome_.IndexPath = indexPath;
 
-  for (const PageRecord& record : old_.Pages) {
-    if (present.contains(record.Page)) continue;
-    if (::unlink(InDirectory(record.Page).c_str()) == 0 || errno == ENOENT) ++outcome_.Removed;
+  for (const size_t removed : plan_.Removed) {
+    if (::unlink(InDirectory(old_.Pages[removed].Page).c_str()) == 0 || errno == ENOENT) ++outcome_.Removed;
   }
-  WriteState(false);
+  WriteState(false, indexHash);
 
   for (const InputRun& run : runs_) {
     if (run.Rewrite) {

@@ -246,27 +246,46 @@ TEST_F(LibraryCli, ARunThatFindsNothingChangedWritesNothingAndEveryChangeIsNotic
   }
 }
 
-// A library whose state an earlier version wrote, without the index file's
-// and the index page's stamps, is taken as it is.
-TEST_F(LibraryCli, ALibraryOfTheEarlierVersionIsKept) {
+// A library whose state an earlier version wrote is taken as it is. The
+// second version's state lacks the hash of the index page's text alone: a
+// run that finds nothing changed leaves it all, state included. The first
+// lacks the index file's and the index page's stamps too: the pages are
+// kept, and the index page, which that state does not tell, is written
+// again.
+TEST_F(LibraryCli, ALibraryOfAnEarlierVersionIsKept) {
   WriteFile(sandbox_.File("rfc-index.txt"), SmallIndex);
   ASSERT_EQ(Build({"--index", "rfc-index.txt"}).ExitCode, 0);
-  std::string state = ReadFile(Site(".tocsmith-library"));
-  ASSERT_TRUE(state.starts_with("tocsmith-library 2\n"));
-  // The first line says 1; the third and fourth (index file, index page) go.
-  state.replace(0, 19, "tocsmith-library 1\n");
-  const size_t third = state.find('\n', state.find('\n') + 1) + 1;
-  state.erase(third, state.find('\n', state.find('\n', third) + 1) + 1 - third);
-  WriteFile(Site(".tocsmith-library"), state);
-
-  const auto before = Inodes(Site());
-  const CliResult run = Build({"--index", "rfc-index.txt"});
-  ASSERT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_NE(run.Err.find("0 pages written, 2 kept, 0 removed"), std::string::npos) << run.Err;
-  EXPECT_EQ(run.Err.find("cannot be read"), std::string::npos) << run.Err;
-  EXPECT_EQ(Rewritten(before, Site()), std::vector<std::string>{});
-  EXPECT_EQ(Inodes(Site()).at("index.html"), before.at("index.html"));
-  EXPECT_TRUE(ReadFile(Site(".tocsmith-library")).starts_with("tocsmith-library 2\n"));
+  const std::string current = ReadFile(Site(".tocsmith-library"));
+  ASSERT_TRUE(current.starts_with("tocsmith-library 3\n"));
+  const size_t third = current.find('\n', current.find('\n') + 1) + 1;
+  const size_t fourth = current.find('\n', third) + 1;
+  const size_t pages = current.find('\n', fourth) + 1;
+  const std::string second = "tocsmith-library 2\n" + current.substr(19, fourth - 19) +
+                             current.substr(fourth, current.rfind('\t', pages) - fourth) + "\n" +
+                             current.substr(pages);
+  const std::string first = "tocsmith-library 1\n" + current.substr(19, third - 19) + current.substr(pages);
+  struct Case {
+    const char* Name;
+    std::string State;
+    bool IndexPageWritten;
+  };
+  for (const Case& c : {Case{"second", second, false}, Case{"first", first, true}}) {
+    WriteFile(Site(".tocsmith-library"), c.State);
+    const auto before = Inodes(Site());
+    const CliResult run = Build({"--index", "rfc-index.txt"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Err.find("0 pages written, 2 kept, 0 removed"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("cannot be read"), std::string::npos) << run.Err;
+    EXPECT_EQ(Rewritten(before, Site()), std::vector<std::string>{}) << c.Name;
+    EXPECT_EQ(Inodes(Site()).at("index.html") != before.at("index.html"), c.IndexPageWritten) << c.Name;
+    const std::string now = ReadFile(Site(".tocsmith-library"));
+    if (c.IndexPageWritten) {
+      EXPECT_TRUE(now.starts_with("tocsmith-library 3\n")) << c.Name;
+      EXPECT_TRUE(now.ends_with(current.substr(pages))) << c.Name << ": the pages' lines as they were";
+    } else {
+      EXPECT_EQ(now, c.State) << c.Name;
+    }
+  }
 }
 
 TEST_F(LibraryCli, AFailingInputKeepsItsPreviousPageAndTheOthersAreWritten) {
