@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -124,6 +125,26 @@ class RecordingTargets final : public linked::RfcTargets {
 
   const LibraryTargets& targets_;
   mutable std::vector<std::string> asked_;
+};
+
+// What the library adds to one of its pages: links through the recording
+// targets, its status block, its mark, and its section ids handed to the
+// pages that link to it.
+class LibraryPage final : public linked::PageDecoration {
+ public:
+  LibraryPage(const RecordingTargets& targets, std::string statusBlock, std::function<void(const linked::Outline&)> outlineRead)
+      : targets_(targets), statusBlock_(std::move(statusBlock)), outlineRead_(std::move(outlineRead)) {}
+  const linked::RfcTargets& Targets() const override { return targets_; }
+  std::string StatusBlock() const override { return statusBlock_; }
+  std::string Generator() const override { return std::string(GeneratorMark); }
+  void OutlineRead(const linked::Outline& outline) override {
+    if (outlineRead_) outlineRead_(outline);
+  }
+
+ private:
+  const RecordingTargets& targets_;
+  std::string statusBlock_;
+  std::function<void(const linked::Outline&)> outlineRead_;
 };
 
 // Where a page's links to other RFCs lead, as one number: it changes when one
@@ -459,14 +480,14 @@ void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& ta
     job.InputPath = inputs_.Inputs[i].Path;
     job.OutputPath = temporary;
     job.RfcUrlTemplate = settings_.RfcUrlTemplate;
-    job.Targets = &recording;
-    job.StatusBlock = run.StatusBlock;
-    job.Generator = GeneratorMark;
+    std::function<void(const linked::Outline&)> outlineRead;
     if (!record.Header.Number.empty()) {
-      job.OutlineRead = [this, &record](const linked::Outline& outline) {
+      outlineRead = [this, &record](const linked::Outline& outline) {
         localPages_.Settle(record.Header.Number, PackSectionIds(outline.SectionIds));
       };
     }
+    LibraryPage decoration(recording, run.StatusBlock, std::move(outlineRead));
+    job.Decoration = &decoration;
     linked::LinkedJob conversion(std::move(job), showStatus, nullptr);
     auto outcome = ConversionOutcome::Failed;
     std::string failure;

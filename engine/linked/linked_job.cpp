@@ -56,13 +56,15 @@ ConversionOutcome LinkedJob::Convert() {
     builder.Add(line, reader.LastLineIsAscii(), reader.LastLineMayHoldBracket());
   } while (!reader.AtEnd());
   const Outline outline = builder.Finish();
-  if (settings_.OutlineRead) settings_.OutlineRead(outline);
+  PageDecoration* decoration = settings_.Decoration;
+  if (decoration) decoration->OutlineRead(outline);
 
   showStatus_(status::WritingPage);
   writer.WriteBytes(LinkedDocumentHead(DocumentTitle(outline, settings_.InputPath, settings_.InputName), outline,
-                                        settings_.StatusBlock, settings_.Generator));
+                                        decoration ? decoration->StatusBlock() : std::string(),
+                                        decoration ? decoration->Generator() : std::string()));
   const TemplateRfcTargets templateTargets(settings_.RfcUrlTemplate);
-  BodyWriter body(outline, settings_.Targets ? *settings_.Targets : templateTargets);
+  BodyWriter body(outline, decoration ? decoration->Targets() : templateTargets);
   writer.WriteInPlace([&body](std::string& out) { body.Begin(out); });
   reader.Rewind();
   do {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -11,6 +10,24 @@
 
 namespace tocsmith::linked {
 
+// What a page of a library adds to a linked page: where its links to other
+// RFCs go, a block above its text, a generator mark, and a look at its
+// outline. A plain linked page has none. Called on the job's thread.
+class PageDecoration {
+ public:
+  virtual ~PageDecoration() = default;
+  // Where links to other RFCs go.
+  virtual const RfcTargets& Targets() const = 0;
+  // HTML written above the text, outside <main> (a library page's status
+  // block); nothing when empty.
+  virtual std::string StatusBlock() const = 0;
+  // What the page's <meta name="generator"> says; none when empty.
+  virtual std::string Generator() const = 0;
+  // Called with the outline once the first reading has built it, before the
+  // page is written.
+  virtual void OutlineRead(const Outline&) {}
+};
+
 // The inputs of one conversion to the linked style.
 struct LinkedSettings {
   std::string InputPath;
@@ -19,17 +36,9 @@ struct LinkedSettings {
   // What the title calls the input when its header names no RFC and no
   // title; empty: the input file's name.
   std::string InputName = {};
-  // Where links to other RFCs go; null: the template's addresses. Must
-  // outlive the job.
-  const RfcTargets* Targets = nullptr;
-  // HTML written above the text, outside <main> (a library page's status
-  // block); nothing when empty.
-  std::string StatusBlock = {};
-  // What the page's <meta name="generator"> says; none when empty.
-  std::string Generator = {};
-  // Called with the outline once the first reading has built it, before the
-  // page is written, on the job's thread; nothing when empty.
-  std::function<void(const Outline&)> OutlineRead = {};
+  // What a library adds to the page; null: a plain linked page, its links to
+  // other RFCs going to the template's addresses. Must outlive the job.
+  PageDecoration* Decoration = nullptr;
 };
 
 namespace status {

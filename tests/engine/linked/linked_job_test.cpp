@@ -162,11 +162,21 @@ TEST_F(LinkedJobTest, TheOutlineIsHandedOverOnceBeforeThePageIsWritten) {
   WriteFile(dir_.File("in.txt"), "1.  Introduction\n\n   text\n\n2.  More\n\n2.1.  Even More\n\n   text\n");
   std::vector<std::string> ids;
   int calls = 0;
+  struct Watcher final : PageDecoration {
+    Watcher(std::vector<std::string>& ids, int& calls) : Ids(ids), Calls(calls) {}
+    const RfcTargets& Targets() const override { return Remote; }
+    std::string StatusBlock() const override { return {}; }
+    std::string Generator() const override { return {}; }
+    void OutlineRead(const Outline& outline) override {
+      ++Calls;
+      for (const Heading& heading : outline.Headings) Ids.push_back(heading.Id);
+    }
+    TemplateRfcTargets Remote{DefaultRfcUrl};
+    std::vector<std::string>& Ids;
+    int& Calls;
+  } watcher(ids, calls);
   LinkedSettings settings{dir_.File("in.txt"), dir_.File("out.html")};
-  settings.OutlineRead = [&](const Outline& outline) {
-    ++calls;
-    for (const Heading& heading : outline.Headings) ids.push_back(heading.Id);
-  };
+  settings.Decoration = &watcher;
   EXPECT_EQ(RunLinked(std::move(settings)).Statuses, Done);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(ids, (std::vector<std::string>{"section-1", "section-2", "section-2.1"}));
