@@ -8,7 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
-#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -18,7 +19,9 @@
 #include "common/ascii.h"
 #include "common/engine_error.h"
 #include "common/file_descriptor.h"
+#include "common/fragment_writer.h"
 #include "common/job.h"
+#include "common/line_reader.h"
 #include "common/read_remaining.h"
 #include "library/atomic_file.h"
 #include "library/catalogue.h"
@@ -89,11 +92,18 @@ void ForEachInParallel(size_t count, unsigned jobs, Work work) {
   loop();
 }
 
-// Forwards to the library's targets and remembers which RFCs one page's text
-// links to. Used by one conversion at a time.
+// Thrown while a page is written when its text or its status block names an
+// RFC whose page is still pending: the page is written once that one's is
+// known.
+struct PageAwaited {};
+
+// Forwards to the library's targets and, with `record`, remembers which RFCs
+// one page's text links to; throws PageAwaited for an RFC still pending. Used
+// by one conversion at a time.
 class RecordingTargets final : public linked::RfcTargets {
  public:
-  explicit RecordingTargets(const LibraryTargets& targets) : targets_(targets) {}
+  RecordingTargets(const LibraryTargets& targets, const LocalPages& pages, bool record)
+      : targets_(targets), pages_(pages), record_(record) {}
   std::string Page(std::string_view number) const override {
     Record(number);
     return targets_.Page(number);
@@ -120,31 +130,30 @@ class RecordingTargets final : public linked::RfcTargets {
   // A page names most RFCs many times, often one right after another: a
   // list with repeats, sorted once at the end, costs less than a set.
   void Record(std::string_view number) const {
-    if (asked_.empty() || asked_.back() != number) asked_.emplace_back(number);
+    if (!asked_.empty() && asked_.back() == number) return;
+    if (pages_.IsPending(number)) throw PageAwaited{};
+    if (record_) asked_.emplace_back(number);
   }
 
   const LibraryTargets& targets_;
+  const LocalPages& pages_;
+  bool record_;
   mutable std::vector<std::string> asked_;
 };
 
 // What the library adds to one of its pages: links through the recording
-// targets, its status block, its mark, and its section ids handed to the
-// pages that link to it.
+// targets, its status block, its mark.
 class LibraryPage final : public linked::PageDecoration {
  public:
-  LibraryPage(const RecordingTargets& targets, std::string statusBlock, std::function<void(const linked::Outline&)> outlineRead)
-      : targets_(targets), statusBlock_(std::move(statusBlock)), outlineRead_(std::move(outlineRead)) {}
+  LibraryPage(const RecordingTargets& targets, std::string statusBlock)
+      : targets_(targets), statusBlock_(std::move(statusBlock)) {}
   const linked::RfcTargets& Targets() const override { return targets_; }
   std::string StatusBlock() const override { return statusBlock_; }
   std::string Generator() const override { return std::string(GeneratorMark); }
-  void OutlineRead(const linked::Outline& outline) override {
-    if (outlineRead_) outlineRead_(outline);
-  }
 
  private:
   const RecordingTargets& targets_;
   std::string statusBlock_;
-  std::function<void(const linked::Outline&)> outlineRead_;
 };
 
 // Where a page's links to other RFCs lead, as one number: it changes when one
@@ -178,11 +187,9 @@ std::string PageHref(std::string_view page) {
   return href;
 }
 
-// Reads one input for what the library needs before any page is written:
-// its header and title. Its section ids are read with its page (see
-// LocalPages). Throws EngineError.
-PageRecord ReadInput(const LibraryInput& input, const std::string& page) {
-  const linked::Outline outline = ReadOutline(input.Path, OutlinePart::Header);
+// What the library keeps of an input from its outline: its page's name, its
+// header and title.
+PageRecord RecordOf(const LibraryInput& input, const std::string& page, const linked::Outline& outline) {
   PageRecord record;
   record.Page = page;
   record.Input = input.Path;
@@ -194,6 +201,30 @@ PageRecord ReadInput(const LibraryInput& input, const std::string& page) {
   }
   return record;
 }
+
+// True when one of the outline's reference entries ("[RFC7230]") names an
+// RFC still pending: its page would wait for it, and is not tried before.
+bool CitesPending(const linked::Outline& outline, const LocalPages& pages) {
+  for (const linked::Reference& reference : outline.References) {
+    const std::string_view tag = reference.Tag;
+    if (tag.size() > 3 && (tag.starts_with("RFC") || tag.starts_with("rfc")) && IsRfcNumber(tag.substr(3)) &&
+        tag[3] != '0' && pages.IsPending(tag.substr(3))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// An input read and outlined, its page still to be written from the same
+// bytes.
+struct ReadInput {
+  LineReader Reader;
+  linked::Outline Outline;
+};
+
+// Parked inputs hold at most this many bytes: past it, one waiting for
+// another page is read again when its turn comes.
+constexpr size_t ParkedBytesLimit = size_t{6} << 20;
 
 class LibraryRun {
  public:
@@ -218,8 +249,14 @@ class LibraryRun {
   void LoadPageDetails();
   void Plan();
   void KeepEverything();
-  void ReadInputs();
-  void WritePages(const Catalogue& catalogue, const LibraryTargets& targets);
+  void LookAtHeaders();
+  void ReadInputs(const std::vector<size_t>& order, const Catalogue* catalogue, const LibraryTargets* targets);
+  void WriteParkedPages(const Catalogue& catalogue, const LibraryTargets& targets);
+  void WriteKeptPages(const Catalogue& catalogue, const LibraryTargets& targets);
+  std::unique_ptr<ReadInput> Read(size_t i);
+  void ReadFailed(size_t i, const std::exception& error);
+  bool TryWrite(size_t i, ReadInput& input, const Catalogue& catalogue, const LibraryTargets& targets);
+  bool WriteStage(size_t i, ReadInput& input, const linked::PageDecoration& decoration);
   // `indexPageHash`: of the index page's text once it stands.
   void WriteState(bool interim, std::optional<uint64_t> indexPageHash = std::nullopt);
   std::string IndexPageText(const Catalogue& catalogue, const LibraryTargets& targets) const;
@@ -230,7 +267,6 @@ class LibraryRun {
     std::optional<InputStamp> Stamp;   // taken before it is read
     int StampError = 0;                // errno when it has no stamp
     std::optional<PageRecord> Record;  // the page as it will stand
-    std::string StatusBlock;           // the block its page is written with
     bool Fresh = false;    // read again, its page to be written
     bool Failed = false;
     bool Rewrite = false;  // its page is to be written
@@ -249,6 +285,17 @@ class LibraryRun {
   LibraryPlan plan_;
   std::vector<InputRun> runs_;                          // by input
   LocalPages localPages_;      // the RFCs with a page once this run is done
+  std::atomic<size_t> readDone_ = 0;     // inputs read or settled, for Progress
+  std::atomic<size_t> writtenDone_ = 0;  // pages written, for Progress
+  std::atomic<size_t> toWrite_ = 0;      // pages to be written, as far as known
+  // Inputs read whose pages wait for others, and the bytes they hold.
+  struct Parked {
+    size_t Input;
+    std::unique_ptr<ReadInput> Read;  // null: read again
+  };
+  std::vector<Parked> parked_;
+  std::mutex parkedMutex_;
+  size_t parkedBytes_ = 0;
   LibraryOutcome outcome_;
 };
 
@@ -400,143 +447,254 @@ void LibraryRun::Plan() {
   }
 }
 
-void LibraryRun::ReadInputs() {
-  const size_t count = inputs_.Inputs.size();
-  std::atomic<size_t> done = 0;
-  ForEachInParallel(count, settings_.Jobs, [&](size_t i) {
-    const LibraryInput& input = inputs_.Inputs[i];
-    InputRun& run = runs_[i];
-    const PlannedInput& planned = plan_.Inputs[i];
-    const PageRecord* previous = planned.Previous ? &old_.Pages[*planned.Previous] : nullptr;
-    if (planned.Step == InputStep::Skip) {
-      // Skipped and reported already: not a failure of the input.
-    } else if (planned.Step == InputStep::Keep) {
-      run.Record = *previous;
-    } else {
-      reporting_.ShowStatus(i, linked::status::ReadingOutline);
-      try {
-        // Stamped before reading: a change made while it is read shows at
-        // the next run.
-        if (!run.Stamp) throw EngineError::FromErrno("cannot read", input.Path, run.StampError);
-        run.Record = ReadInput(input, run.Page);
-        run.Record->Stamp = *run.Stamp;
-        run.Fresh = true;
-      } catch (const std::exception& e) {
-        reporting_.ShowStatus(i, tocsmith::status::OpeningFailed);
-        reporting_.ShowStatus(i, tocsmith::status::Failed);
-        reporting_.ShowStatus(i, e.what());
-        run.Failed = true;
-        if (previous) {
-          reporting_.ShowStatus(i, status::PreviousPageKept);
-          run.Record = *previous;
-        }
-      }
-    }
-    reporting_.Progress(status::ReadingInputs, ++done, count);
-  });
-}
-
-void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& targets) {
-  const size_t count = inputs_.Inputs.size();
-  ForEachInParallel(count, settings_.Jobs, [&](size_t i) {
-    InputRun& run = runs_[i];
-    if (!run.Record || run.Failed) return;
-    const PageRecord& record = *run.Record;
-    if (!record.Header.Number.empty()) {
-      const RfcEntry* entry = catalogue.Find(record.Header.Number);
-      run.StatusBlock = StatusBlock(entry ? *entry : record.Header, catalogue, targets);
-    }
-    run.Rewrite = PageMustBeWritten(record, run.Fresh, plan_.SettingsChanged, StableHash(run.StatusBlock),
-                                    HashLinks(record.Links, localPages_));
-  });
-  // With nothing to write, the state as it stands already says all.
-  if (std::any_of(runs_.begin(), runs_.end(), [](const InputRun& run) { return run.Rewrite; })) WriteState(true);
-  // What is not written again has ended: its lines need not wait for the
-  // pages.
-  for (size_t i = 0; i < count; ++i) {
-    const InputRun& run = runs_[i];
-    if (run.Rewrite) continue;
-    if (run.Record && !run.Failed) reporting_.ShowStatus(i, status::PageKept);
-    reporting_.Finish(i, !run.Failed);
-  }
-
-  std::atomic<size_t> done = 0;
+// The headers of the RFCs to be read, from the first lines of each input
+// alone.
+void LibraryRun::LookAtHeaders() {
   std::vector<size_t> order;
-  for (size_t i = 0; i < count; ++i) {
-    if (runs_[i].Rewrite) order.push_back(i);
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    if (plan_.Inputs[i].Step == InputStep::Read && !inputs_.Inputs[i].Number.empty()) order.push_back(i);
   }
-  // Pages new to the folder first: a page written again that links to a new
-  // one then finds it there already.
-  std::stable_partition(order.begin(), order.end(), [&](size_t i) { return !PageIsThere(runs_[i].Record->Page); });
   ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
     const size_t i = order[k];
     InputRun& run = runs_[i];
-    PageRecord& record = *run.Record;
-    const std::string path = InDirectory(record.Page);
-    const std::string temporary = TemporaryPathFor(path);
-    const auto showStatus = [&](std::string_view text) { reporting_.ShowStatus(i, text); };
-    RecordingTargets recording(targets);
-    linked::LinkedSettings job;
-    job.InputPath = inputs_.Inputs[i].Path;
-    job.OutputPath = temporary;
-    job.RfcUrlTemplate = settings_.RfcUrlTemplate;
-    std::function<void(const linked::Outline&)> outlineRead;
-    if (!record.Header.Number.empty()) {
-      outlineRead = [this, &record](const linked::Outline& outline) {
-        localPages_.Settle(record.Header.Number, PackSectionIds(outline.SectionIds));
-      };
-    }
-    LibraryPage decoration(recording, run.StatusBlock, std::move(outlineRead));
-    job.Decoration = &decoration;
-    linked::LinkedJob conversion(std::move(job), showStatus, nullptr);
-    auto outcome = ConversionOutcome::Failed;
-    std::string failure;
+    const LibraryInput& input = inputs_.Inputs[i];
+    reporting_.ShowStatus(i, linked::status::ReadingOutline);
     try {
-      outcome = conversion.Convert();
-      failure = conversion.Failure();
+      if (!run.Stamp) throw EngineError::FromErrno("cannot read", input.Path, run.StampError);
+      run.Record = RecordOf(input, run.Page, ReadOutline(input.Path, OutlinePart::Header));
+      run.Record->Stamp = *run.Stamp;
+    } catch (const std::exception& e) {
+      ReadFailed(i, e);
+      reporting_.Finish(i, false);
+    }
+  });
+}
+
+// Reads input `i` whole, once, and builds its outline. Throws EngineError.
+std::unique_ptr<ReadInput> LibraryRun::Read(size_t i) {
+  const InputRun& run = runs_[i];
+  const LibraryInput& input = inputs_.Inputs[i];
+  if (!run.Stamp) throw EngineError::FromErrno("cannot read", input.Path, run.StampError);
+  auto read = std::make_unique<ReadInput>();
+  read->Reader.Open(input.Path);
+  read->Reader.SetRaw(true);
+  read->Outline = linked::BuildOutline(read->Reader);
+  // Its page is written from the bytes in memory: the file is let go.
+  read->Reader.KeepBytesOnly();
+  return read;
+}
+
+// Input `i` could not be read: its previous page, if any, is kept, and its
+// RFC has that page's section ids or no page.
+void LibraryRun::ReadFailed(size_t i, const std::exception& error) {
+  InputRun& run = runs_[i];
+  reporting_.ShowStatus(i, tocsmith::status::OpeningFailed);
+  reporting_.ShowStatus(i, tocsmith::status::Failed);
+  reporting_.ShowStatus(i, error.what());
+  run.Failed = true;
+  run.Rewrite = false;
+  run.Record.reset();
+  if (const auto old = plan_.Inputs[i].Previous) {
+    reporting_.ShowStatus(i, status::PreviousPageKept);
+    run.Record = old_.Pages[*old];
+  }
+  const std::string& number = inputs_.Inputs[i].Number;
+  if (!number.empty()) {
+    if (run.Record) {
+      localPages_.Settle(number, run.Record->SectionIds);
+    } else {
+      localPages_.Withdraw(number);
+    }
+  }
+}
+
+// Writes the page of input `i` from what was read, unless it names an RFC
+// whose page is still pending: false then, and nothing is written.
+bool LibraryRun::TryWrite(size_t i, ReadInput& input, const Catalogue& catalogue, const LibraryTargets& targets) {
+  InputRun& run = runs_[i];
+  try {
+    std::string block;
+    if (!run.Record->Header.Number.empty()) {
+      const RfcEntry* entry = catalogue.Find(run.Record->Header.Number);
+      const RecordingTargets blockTargets(targets, localPages_, false);
+      block = StatusBlock(entry ? *entry : run.Record->Header, catalogue, blockTargets);
+    }
+    const RecordingTargets recording(targets, localPages_, true);
+    const uint64_t blockHash = StableHash(block);
+    const LibraryPage decoration(recording, std::move(block));
+    const bool placed = WriteStage(i, input, decoration);
+    if (placed) {
+      run.Record->StatusHash = blockHash;
+      run.Record->Links = recording.Asked();
+    }
+    reporting_.Finish(i, placed);
+    reporting_.Progress(status::WritingPages, ++writtenDone_, toWrite_);
+    return true;
+  } catch (const PageAwaited&) {
+    return false;
+  }
+}
+
+// The second stage of a conversion, into a temporary file renamed into
+// place: true when the page is in place. A page that fails keeps its
+// previous version. Lets PageAwaited through, the temporary file removed.
+bool LibraryRun::WriteStage(size_t i, ReadInput& input, const linked::PageDecoration& decoration) {
+  InputRun& run = runs_[i];
+  PageRecord& record = *run.Record;
+  const std::string path = InDirectory(record.Page);
+  const std::string temporary = TemporaryPathFor(path);
+  const auto showStatus = [&](std::string_view text) { reporting_.ShowStatus(i, text); };
+  auto outcome = ConversionOutcome::Failed;
+  std::string failure;
+  {
+    FragmentWriter writer;
+    try {
+      // A temporary name is new: it cannot be the input's file, and the
+      // input's, let go once read, may be gone and its inode taken.
+      writer.Create(temporary);
+      showStatus(linked::status::WritingPage);
+      linked::WritePage(input.Reader, input.Outline, record.DocumentTitle, &decoration, settings_.RfcUrlTemplate,
+                        writer);
+      showStatus(tocsmith::status::ClosingFiles);
+      writer.Close();
+      outcome = ConversionOutcome::Done;
+    } catch (const PageAwaited&) {
+      ::unlink(temporary.c_str());
+      throw;
     } catch (const std::exception& e) {
       failure = e.what();
     }
-    ReportOutcome(outcome, showStatus, [] {});
-    bool placed = false;
-    if (outcome != ConversionOutcome::Failed) {
-      try {
-        RenameIntoPlace(temporary, path);
-        placed = true;
-      } catch (const EngineError& e) {
-        reporting_.ShowStatus(i, tocsmith::status::ClosingFailed);
-        reporting_.ShowStatus(i, e.what());
-      }
-    } else {
-      ::unlink(temporary.c_str());
-      // The page is what failed to be written, not its temporary name.
-      reporting_.ShowStatus(i, ReplaceAll(failure, temporary, path));
-    }
-    if (placed) {
-      record.StatusHash = StableHash(run.StatusBlock);
-      record.Links = recording.Asked();
-    } else {
-      run.Failed = true;
-      run.Rewrite = false;
-      if (const auto old = plan_.Inputs[i].Previous) {
-        reporting_.ShowStatus(i, status::PreviousPageKept);
-        record = old_.Pages[*old];
-      } else {
-        run.Record.reset();
-      }
-    }
-    reporting_.Finish(i, placed);
-    reporting_.Progress(status::WritingPages, ++done, order.size());
-  });
-  // Only now are the section ids of every page written known, without
-  // reading any input again.
-  for (const size_t i : order) {
-    InputRun& run = runs_[i];
-    if (!run.Rewrite) continue;
-    PageRecord& record = *run.Record;
-    if (!record.Header.Number.empty()) record.SectionIds = localPages_.SectionIds(record.Header.Number);
-    record.LinksHash = HashLinks(record.Links, localPages_);
   }
+  ReportOutcome(outcome, showStatus, [] {});
+  bool placed = false;
+  if (outcome != ConversionOutcome::Failed) {
+    try {
+      RenameIntoPlace(temporary, path);
+      placed = true;
+    } catch (const EngineError& e) {
+      showStatus(tocsmith::status::ClosingFailed);
+      showStatus(e.what());
+    }
+  } else {
+    ::unlink(temporary.c_str());
+    // The page is what failed to be written, not its temporary name.
+    showStatus(ReplaceAll(failure, temporary, path));
+  }
+  if (!placed) {
+    run.Failed = true;
+    run.Rewrite = false;
+    if (const auto old = plan_.Inputs[i].Previous) {
+      showStatus(status::PreviousPageKept);
+      record = old_.Pages[*old];
+    } else {
+      run.Record.reset();
+    }
+  }
+  return placed;
+}
+
+// Reads the inputs `order` gives, each once, and, given `targets`, writes
+// each one's page from the same bytes. The RFCs come in ascending order: most
+// pages name older RFCs, whose section ids are known by then. A page that
+// names an RFC still pending waits, its input parked, and is written by
+// WriteParkedPages; without `targets`, every input is parked.
+void LibraryRun::ReadInputs(const std::vector<size_t>& order, const Catalogue* catalogue,
+                            const LibraryTargets* targets) {
+  ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
+    const size_t i = order[k];
+    InputRun& run = runs_[i];
+    const LibraryInput& input = inputs_.Inputs[i];
+    reporting_.ShowStatus(i, linked::status::ReadingOutline);
+    std::unique_ptr<ReadInput> read;
+    try {
+      read = Read(i);
+    } catch (const std::exception& e) {
+      ReadFailed(i, e);
+      reporting_.Finish(i, false);
+      reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
+      return;
+    }
+    run.Record = RecordOf(input, run.Page, read->Outline);
+    run.Record->Stamp = *run.Stamp;
+    run.Fresh = true;
+    run.Rewrite = true;
+    // Its record takes the ids from the pages once every page is written.
+    if (!input.Number.empty()) localPages_.Settle(input.Number, PackSectionIds(read->Outline.SectionIds));
+    reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
+    if (targets && !CitesPending(read->Outline, localPages_) && TryWrite(i, *read, *catalogue, *targets)) return;
+    const std::lock_guard lock(parkedMutex_);
+    const size_t bytes = read->Reader.BufferSize();
+    if (read->Reader.KeepBytesOnly() && parkedBytes_ + bytes <= ParkedBytesLimit) {
+      parkedBytes_ += bytes;
+    } else {
+      read.reset();
+    }
+    parked_.push_back({i, std::move(read)});
+  });
+}
+
+// Once every input is read, every page is known: what waited is written.
+void LibraryRun::WriteParkedPages(const Catalogue& catalogue, const LibraryTargets& targets) {
+  // Pages new to the folder first: a page written again that links to a new
+  // one then finds it there already.
+  std::stable_partition(parked_.begin(), parked_.end(),
+                        [&](const Parked& page) { return !PageIsThere(runs_[page.Input].Page); });
+  ForEachInParallel(parked_.size(), settings_.Jobs, [&](size_t k) {
+    const size_t i = parked_[k].Input;
+    std::unique_ptr<ReadInput> read = std::move(parked_[k].Read);
+    try {
+      if (!read) read = Read(i);
+    } catch (const std::exception& e) {
+      ReadFailed(i, e);
+      reporting_.Finish(i, false);
+      return;
+    }
+    TryWrite(i, *read, catalogue, targets);
+  });
+  parked_.clear();
+}
+
+// The pages whose input is unchanged: each is written again, its input read
+// once, when its status block or where its links go has changed; the others
+// are kept.
+void LibraryRun::WriteKeptPages(const Catalogue& catalogue, const LibraryTargets& targets) {
+  std::vector<size_t> order;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    InputRun& run = runs_[i];
+    if (plan_.Inputs[i].Step != InputStep::Keep || run.Failed) {
+      if (plan_.Inputs[i].Step == InputStep::Skip) reporting_.Finish(i, true);
+      continue;
+    }
+    const PageRecord& record = *run.Record;
+    std::string block;
+    if (!record.Header.Number.empty()) {
+      const RfcEntry* entry = catalogue.Find(record.Header.Number);
+      block = StatusBlock(entry ? *entry : record.Header, catalogue, targets);
+    }
+    if (PageMustBeWritten(record, false, plan_.SettingsChanged, StableHash(block),
+                          HashLinks(record.Links, localPages_))) {
+      run.Rewrite = true;
+      order.push_back(i);
+    } else {
+      reporting_.ShowStatus(i, status::PageKept);
+      reporting_.Finish(i, true);
+    }
+  }
+  toWrite_ += order.size();
+  std::stable_partition(order.begin(), order.end(), [&](size_t i) { return !PageIsThere(runs_[i].Page); });
+  ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
+    const size_t i = order[k];
+    reporting_.ShowStatus(i, linked::status::ReadingOutline);
+    std::unique_ptr<ReadInput> read;
+    try {
+      read = Read(i);
+    } catch (const std::exception& e) {
+      ReadFailed(i, e);
+      reporting_.Finish(i, false);
+      return;
+    }
+    TryWrite(i, *read, catalogue, targets);
+  });
 }
 
 void LibraryRun::WriteState(bool interim, std::optional<uint64_t> indexPageHash) {
@@ -658,19 +816,74 @@ LibraryOutcome LibraryRun::Run() {
   }
   LoadPageDetails();
   if (!index && !index_.Path.empty()) index = ReadIndex();
-  ReadInputs();
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    if (plan_.Inputs[i].Step == InputStep::Keep) runs_[i].Record = old_.Pages[*plan_.Inputs[i].Previous];
+  }
+  // Without an index file, the catalogue needs every RFC's header before any
+  // page is written: their first lines are read ahead.
+  if (!index) LookAtHeaders();
 
+  // The pages of this run: those kept, and their section ids, are known;
+  // those to be read are pending until their outlines are built.
   std::vector<RfcEntry> headers;
-  for (const InputRun& run : runs_) {
-    if (!run.Record) continue;
-    const PageRecord& record = *run.Record;
-    if (record.Header.Number.empty()) continue;
-    headers.push_back(record.Header);
-    if (run.Fresh) {
-      localPages_.AddUnread(record.Header.Number, record.Input);
-    } else {
-      localPages_.Add(record.Header.Number, record.SectionIds);
+  bool anyToWrite = false;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    InputRun& run = runs_[i];
+    const LibraryInput& input = inputs_.Inputs[i];
+    const bool toRead = plan_.Inputs[i].Step == InputStep::Read && !run.Failed;
+    if (!input.Number.empty() && toRead) {
+      localPages_.AddPending(input.Number);
+    } else if (!input.Number.empty() && run.Record) {
+      localPages_.Add(input.Number, run.Record->SectionIds);
     }
+    if (!toRead) continue;
+    // Until the reading gives its record, a page to be written is listed in
+    // the interim state under its name.
+    if (!run.Record) {
+      if (const auto old = plan_.Inputs[i].Previous) {
+        run.Record = old_.Pages[*old];
+      } else {
+        run.Record.emplace();
+        run.Record->Page = run.Page;
+        run.Record->Input = input.Path;
+        run.Record->Header.Number = input.Number;
+      }
+    }
+    run.Rewrite = true;
+    anyToWrite = true;
+  }
+  // With nothing to write, the state as it stands already says all.
+  if (anyToWrite) WriteState(true);
+
+  // The inputs to be read in the order they are read: the RFCs ascending,
+  // then the other documents. With an index file, the RFCs it lacks come
+  // first and wait, parked, for the catalogue, which takes their headers.
+  std::vector<size_t> order;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    if (plan_.Inputs[i].Step == InputStep::Read && !runs_[i].Failed) {
+      order.push_back(i);
+    } else {
+      reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
+    }
+  }
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const std::string& first = inputs_.Inputs[a].Number;
+    const std::string& second = inputs_.Inputs[b].Number;
+    if (first.empty() || second.empty()) return !first.empty() && second.empty();
+    return NumberLess(first, second);
+  });
+  toWrite_ = order.size();
+  if (index) {
+    std::unordered_set<std::string> indexNumbers;
+    for (const RfcEntry& entry : index->Entries) indexNumbers.insert(entry.Number);
+    const auto lacking = std::stable_partition(order.begin(), order.end(), [&](size_t i) {
+      return !inputs_.Inputs[i].Number.empty() && !indexNumbers.contains(inputs_.Inputs[i].Number);
+    });
+    ReadInputs(std::vector<size_t>(order.begin(), lacking), nullptr, nullptr);
+    order.erase(order.begin(), lacking);
+  }
+  for (const InputRun& run : runs_) {
+    if (run.Record && !run.Record->Header.Number.empty()) headers.push_back(run.Record->Header);
   }
   const Catalogue catalogue =
       index ? Catalogue::BuildFromIndex(std::move(index->Entries), headers) : Catalogue::BuildFromHeaders(headers);
@@ -678,7 +891,17 @@ LibraryOutcome LibraryRun::Run() {
   index.reset();
   const LibraryTargets targets(localPages_, settings_.RfcUrlTemplate);
 
-  WritePages(catalogue, targets);
+  ReadInputs(order, &catalogue, &targets);
+  WriteParkedPages(catalogue, targets);
+  WriteKeptPages(catalogue, targets);
+  // Only now are the section ids of every page written known.
+  for (InputRun& run : runs_) {
+    if (!run.Rewrite) continue;
+    PageRecord& record = *run.Record;
+    if (!record.Header.Number.empty()) record.SectionIds = localPages_.SectionIds(record.Header.Number);
+    record.LinksHash = HashLinks(record.Links, localPages_);
+  }
+
   // An index page that would come out the same is left as it is: a run
   // that changes nothing writes nothing.
   const std::string indexText = IndexPageText(catalogue, targets);

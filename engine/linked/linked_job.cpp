@@ -50,29 +50,11 @@ ConversionOutcome LinkedJob::Convert() {
   }
 
   showStatus_(status::ReadingOutline);
-  OutlineBuilder builder(reader.OpenedSize());
-  do {
-    const std::string_view line = reader.ReadLine();
-    builder.Add(line, reader.LastLineIsAscii(), reader.LastLineMayHoldBracket());
-  } while (!reader.AtEnd());
-  const Outline outline = builder.Finish();
-  PageDecoration* decoration = settings_.Decoration;
-  if (decoration) decoration->OutlineRead(outline);
+  const Outline outline = BuildOutline(reader);
 
   showStatus_(status::WritingPage);
-  writer.WriteBytes(LinkedDocumentHead(DocumentTitle(outline, settings_.InputPath, settings_.InputName), outline,
-                                        decoration ? decoration->StatusBlock() : std::string(),
-                                        decoration ? decoration->Generator() : std::string()));
-  const TemplateRfcTargets templateTargets(settings_.RfcUrlTemplate);
-  BodyWriter body(outline, decoration ? decoration->Targets() : templateTargets);
-  writer.WriteInPlace([&body](std::string& out) { body.Begin(out); });
-  reader.Rewind();
-  do {
-    const std::string_view line = reader.ReadLine();
-    writer.WriteInPlace([&](std::string& out) { body.Add(line, out, reader.LastLineIsAscii()); });
-  } while (!reader.AtEnd());
-  writer.WriteInPlace([&body](std::string& out) { body.End(out); });
-  writer.WriteBytes(LinkedDocumentTail);
+  WritePage(reader, outline, DocumentTitle(outline, settings_.InputPath, settings_.InputName), settings_.Decoration,
+            settings_.RfcUrlTemplate, writer);
 
   showStatus_(tocsmith::status::ClosingFiles);
   try {
@@ -84,6 +66,31 @@ ConversionOutcome LinkedJob::Convert() {
     return ConversionOutcome::Failed;
   }
   return ConversionOutcome::Done;
+}
+
+Outline BuildOutline(LineReader& reader) {
+  OutlineBuilder builder(reader.OpenedSize());
+  do {
+    const std::string_view line = reader.ReadLine();
+    builder.Add(line, reader.LastLineIsAscii(), reader.LastLineMayHoldBracket());
+  } while (!reader.AtEnd());
+  return builder.Finish();
+}
+
+void WritePage(LineReader& reader, const Outline& outline, std::string_view title, const PageDecoration* decoration,
+               std::string_view rfcUrlTemplate, FragmentWriter& writer) {
+  writer.WriteBytes(LinkedDocumentHead(title, outline, decoration ? decoration->StatusBlock() : std::string(),
+                                        decoration ? decoration->Generator() : std::string()));
+  const TemplateRfcTargets templateTargets(rfcUrlTemplate);
+  BodyWriter body(outline, decoration ? decoration->Targets() : templateTargets);
+  writer.WriteInPlace([&body](std::string& out) { body.Begin(out); });
+  reader.Rewind();
+  do {
+    const std::string_view line = reader.ReadLine();
+    writer.WriteInPlace([&](std::string& out) { body.Add(line, out, reader.LastLineIsAscii()); });
+  } while (!reader.AtEnd());
+  writer.WriteInPlace([&body](std::string& out) { body.End(out); });
+  writer.WriteBytes(LinkedDocumentTail);
 }
 
 std::string DocumentTitle(const Outline& outline, std::string_view inputPath, std::string_view inputName) {

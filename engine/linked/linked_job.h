@@ -4,15 +4,17 @@
 #include <string_view>
 #include <thread>
 
+#include "common/fragment_writer.h"
 #include "common/job.h"
+#include "common/line_reader.h"
 #include "linked/fragments.h"
 #include "linked/rfc_targets.h"
 
 namespace tocsmith::linked {
 
 // What a page of a library adds to a linked page: where its links to other
-// RFCs go, a block above its text, a generator mark, and a look at its
-// outline. A plain linked page has none. Called on the job's thread.
+// RFCs go, a block above its text, a generator mark. A plain linked page has
+// none. Called on the thread that writes the page.
 class PageDecoration {
  public:
   virtual ~PageDecoration() = default;
@@ -23,9 +25,6 @@ class PageDecoration {
   virtual std::string StatusBlock() const = 0;
   // What the page's <meta name="generator"> says; none when empty.
   virtual std::string Generator() const = 0;
-  // Called with the outline once the first reading has built it, before the
-  // page is written.
-  virtual void OutlineRead(const Outline&) {}
 };
 
 // The inputs of one conversion to the linked style.
@@ -38,7 +37,7 @@ struct LinkedSettings {
   std::string InputName = {};
   // What a library adds to the page; null: a plain linked page, its links to
   // other RFCs going to the template's addresses. Must outlive the job.
-  PageDecoration* Decoration = nullptr;
+  const PageDecoration* Decoration = nullptr;
 };
 
 namespace status {
@@ -48,7 +47,8 @@ inline constexpr std::string_view WritingPage = "Generating the linked page";
 
 // One conversion of an RFC text file into the linked style: a page whose
 // headings, pages and references carry ids and whose references are links.
-// Reads the input twice: once for its outline, once to write it.
+// Reads the input twice, opened once: once for its outline, once to write
+// it.
 class LinkedJob {
  public:
   LinkedJob(LinkedSettings settings, ShowStatusFunction showStatus, EnableGenerateFunction enableGenerate);
@@ -75,6 +75,21 @@ class LinkedJob {
   ShowStatusFunction showStatus_;
   EnableGenerateFunction enableGenerate_;
 };
+
+// The two stages of a conversion, for a caller that drives them itself: a
+// library writes a page once the pages it links to are known. Neither is
+// thread-safe for one reader; both throw EngineError.
+
+// The outline of the text `reader` gives, opened raw at its first byte, read
+// to its end.
+Outline BuildOutline(LineReader& reader);
+
+// Writes the linked page of the text `reader` holds, whose outline is
+// `outline`, to `writer`: rewinds the reader and reads the text again (in
+// memory when the reader holds the whole file). `decoration` may be null;
+// links go to `rfcUrlTemplate`'s addresses without one.
+void WritePage(LineReader& reader, const Outline& outline, std::string_view title, const PageDecoration* decoration,
+               std::string_view rfcUrlTemplate, FragmentWriter& writer);
 
 // The document's title: "RFC 3261: SIP: Session Initiation Protocol", the
 // title or "RFC 3261" alone when the header gives only one, else the input's
