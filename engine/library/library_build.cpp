@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -92,18 +93,14 @@ void ForEachInParallel(size_t count, unsigned jobs, Work work) {
   loop();
 }
 
-// Thrown while a page is written when its text or its status block names an
-// RFC whose page is still pending: the page is written once that one's is
-// known.
-struct PageAwaited {};
-
 // Forwards to the library's targets and, with `record`, remembers which RFCs
-// one page's text links to; throws PageAwaited for an RFC still pending. Used
-// by one conversion at a time.
+// one page's text links to; for an RFC still pending, first waits for it
+// through `await`. Used by one conversion at a time.
 class RecordingTargets final : public linked::RfcTargets {
  public:
-  RecordingTargets(const LibraryTargets& targets, const LocalPages& pages, bool record)
-      : targets_(targets), pages_(pages), record_(record) {}
+  RecordingTargets(const LibraryTargets& targets, const LocalPages& pages,
+                   const std::function<void(std::string_view)>& await, bool record)
+      : targets_(targets), pages_(pages), await_(await), record_(record) {}
   std::string Page(std::string_view number) const override {
     Record(number);
     return targets_.Page(number);
@@ -131,12 +128,13 @@ class RecordingTargets final : public linked::RfcTargets {
   // list with repeats, sorted once at the end, costs less than a set.
   void Record(std::string_view number) const {
     if (!asked_.empty() && asked_.back() == number) return;
-    if (pages_.IsPending(number)) throw PageAwaited{};
+    if (pages_.IsPending(number)) await_(number);
     if (record_) asked_.emplace_back(number);
   }
 
   const LibraryTargets& targets_;
   const LocalPages& pages_;
+  const std::function<void(std::string_view)>& await_;
   bool record_;
   mutable std::vector<std::string> asked_;
 };
@@ -202,19 +200,6 @@ PageRecord RecordOf(const LibraryInput& input, const std::string& page, const li
   return record;
 }
 
-// True when one of the outline's reference entries ("[RFC7230]") names an
-// RFC still pending: its page would wait for it, and is not tried before.
-bool CitesPending(const linked::Outline& outline, const LocalPages& pages) {
-  for (const linked::Reference& reference : outline.References) {
-    const std::string_view tag = reference.Tag;
-    if (tag.size() > 3 && (tag.starts_with("RFC") || tag.starts_with("rfc")) && IsRfcNumber(tag.substr(3)) &&
-        tag[3] != '0' && pages.IsPending(tag.substr(3))) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // An input read and outlined, its page still to be written from the same
 // bytes.
 struct ReadInput {
@@ -222,9 +207,9 @@ struct ReadInput {
   linked::Outline Outline;
 };
 
-// Parked inputs hold at most this many bytes: past it, one waiting for
-// another page is read again when its turn comes.
-constexpr size_t ParkedBytesLimit = size_t{6} << 20;
+// Inputs read ahead of their turn hold at most this many bytes: past it, one
+// is read again when its turn comes.
+constexpr size_t HeldBytesLimit = size_t{6} << 20;
 
 class LibraryRun {
  public:
@@ -251,11 +236,15 @@ class LibraryRun {
   void KeepEverything();
   void LookAtHeaders();
   void ReadInputs(const std::vector<size_t>& order, const Catalogue* catalogue, const LibraryTargets* targets);
-  void WriteParkedPages(const Catalogue& catalogue, const LibraryTargets& targets);
+  void WriteHeldPages(const std::vector<size_t>& order, const Catalogue& catalogue, const LibraryTargets& targets);
   void WriteKeptPages(const Catalogue& catalogue, const LibraryTargets& targets);
   std::unique_ptr<ReadInput> Read(size_t i);
   void ReadFailed(size_t i, const std::exception& error);
-  bool TryWrite(size_t i, ReadInput& input, const Catalogue& catalogue, const LibraryTargets& targets);
+  void ReadAhead(size_t i);
+  void Await(std::string_view number);
+  void Hold(size_t i, std::unique_ptr<ReadInput> read);
+  void TakeRecord(size_t i, const ReadInput& read);
+  void Write(size_t i, ReadInput& input, const Catalogue& catalogue, const LibraryTargets& targets);
   bool WriteStage(size_t i, ReadInput& input, const linked::PageDecoration& decoration);
   // `indexPageHash`: of the index page's text once it stands.
   void WriteState(bool interim, std::optional<uint64_t> indexPageHash = std::nullopt);
@@ -288,14 +277,17 @@ class LibraryRun {
   std::atomic<size_t> readDone_ = 0;     // inputs read or settled, for Progress
   std::atomic<size_t> writtenDone_ = 0;  // pages written, for Progress
   std::atomic<size_t> toWrite_ = 0;      // pages to be written, as far as known
-  // Inputs read whose pages wait for others, and the bytes they hold.
-  struct Parked {
-    size_t Input;
-    std::unique_ptr<ReadInput> Read;  // null: read again
-  };
-  std::vector<Parked> parked_;
-  std::mutex parkedMutex_;
-  size_t parkedBytes_ = 0;
+  // By input to be read: Unclaimed, then Reading while one thread reads it,
+  // then Done once its section ids are settled and what was read is held
+  // (or let go).
+  enum Claim : int { Unclaimed, Reading, Done };
+  std::unique_ptr<std::atomic<int>[]> claims_;
+  std::unordered_map<std::string, size_t> inputOfRfc_;  // the RFCs to be read
+  std::function<void(std::string_view)> await_;
+  // Inputs read ahead of their turn, and the bytes they hold.
+  std::unordered_map<size_t, std::unique_ptr<ReadInput>> held_;
+  std::mutex heldMutex_;
+  size_t heldBytes_ = 0;
   LibraryOutcome outcome_;
 };
 
@@ -508,36 +500,31 @@ void LibraryRun::ReadFailed(size_t i, const std::exception& error) {
   }
 }
 
-// Writes the page of input `i` from what was read, unless it names an RFC
-// whose page is still pending: false then, and nothing is written.
-bool LibraryRun::TryWrite(size_t i, ReadInput& input, const Catalogue& catalogue, const LibraryTargets& targets) {
+// Writes the page of input `i` from what was read; an RFC it names that is
+// still pending is waited for.
+void LibraryRun::Write(size_t i, ReadInput& input, const Catalogue& catalogue, const LibraryTargets& targets) {
   InputRun& run = runs_[i];
-  try {
-    std::string block;
-    if (!run.Record->Header.Number.empty()) {
-      const RfcEntry* entry = catalogue.Find(run.Record->Header.Number);
-      const RecordingTargets blockTargets(targets, localPages_, false);
-      block = StatusBlock(entry ? *entry : run.Record->Header, catalogue, blockTargets);
-    }
-    const RecordingTargets recording(targets, localPages_, true);
-    const uint64_t blockHash = StableHash(block);
-    const LibraryPage decoration(recording, std::move(block));
-    const bool placed = WriteStage(i, input, decoration);
-    if (placed) {
-      run.Record->StatusHash = blockHash;
-      run.Record->Links = recording.Asked();
-    }
-    reporting_.Finish(i, placed);
-    reporting_.Progress(status::WritingPages, ++writtenDone_, toWrite_);
-    return true;
-  } catch (const PageAwaited&) {
-    return false;
+  std::string block;
+  if (!run.Record->Header.Number.empty()) {
+    const RfcEntry* entry = catalogue.Find(run.Record->Header.Number);
+    const RecordingTargets blockTargets(targets, localPages_, await_, false);
+    block = StatusBlock(entry ? *entry : run.Record->Header, catalogue, blockTargets);
   }
+  const RecordingTargets recording(targets, localPages_, await_, true);
+  const uint64_t blockHash = StableHash(block);
+  const LibraryPage decoration(recording, std::move(block));
+  const bool placed = WriteStage(i, input, decoration);
+  if (placed) {
+    run.Record->StatusHash = blockHash;
+    run.Record->Links = recording.Asked();
+  }
+  reporting_.Finish(i, placed);
+  reporting_.Progress(status::WritingPages, ++writtenDone_, toWrite_);
 }
 
 // The second stage of a conversion, into a temporary file renamed into
 // place: true when the page is in place. A page that fails keeps its
-// previous version. Lets PageAwaited through, the temporary file removed.
+// previous version.
 bool LibraryRun::WriteStage(size_t i, ReadInput& input, const linked::PageDecoration& decoration) {
   InputRun& run = runs_[i];
   PageRecord& record = *run.Record;
@@ -558,9 +545,6 @@ bool LibraryRun::WriteStage(size_t i, ReadInput& input, const linked::PageDecora
       showStatus(tocsmith::status::ClosingFiles);
       writer.Close();
       outcome = ConversionOutcome::Done;
-    } catch (const PageAwaited&) {
-      ::unlink(temporary.c_str());
-      throw;
     } catch (const std::exception& e) {
       failure = e.what();
     }
@@ -593,55 +577,128 @@ bool LibraryRun::WriteStage(size_t i, ReadInput& input, const linked::PageDecora
   return placed;
 }
 
+// What input `i`'s reading gives its record, and its RFC's section ids to
+// the pages that link to it.
+void LibraryRun::TakeRecord(size_t i, const ReadInput& read) {
+  InputRun& run = runs_[i];
+  const LibraryInput& input = inputs_.Inputs[i];
+  run.Record = RecordOf(input, run.Page, read.Outline);
+  run.Record->Stamp = *run.Stamp;
+  run.Fresh = true;
+  run.Rewrite = true;
+  // Its record takes the ids from the pages once every page is written.
+  if (!input.Number.empty()) localPages_.Settle(input.Number, PackSectionIds(read.Outline.SectionIds));
+  reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
+}
+
+// Keeps what was read of input `i` for its turn, within HeldBytesLimit;
+// past it, lets it go, to be read again.
+void LibraryRun::Hold(size_t i, std::unique_ptr<ReadInput> read) {
+  const std::lock_guard lock(heldMutex_);
+  const size_t bytes = read->Reader.BufferSize();
+  if (read->Reader.KeepBytesOnly() && heldBytes_ + bytes <= HeldBytesLimit) {
+    heldBytes_ += bytes;
+    held_[i] = std::move(read);
+  } else {
+    held_[i] = nullptr;
+  }
+}
+
+// Reads input `i`, claimed, ahead of its turn: its section ids are settled,
+// what was read is held for its turn. Never waits for another page.
+void LibraryRun::ReadAhead(size_t i) {
+  reporting_.ShowStatus(i, linked::status::ReadingOutline);
+  try {
+    std::unique_ptr<ReadInput> read = Read(i);
+    TakeRecord(i, *read);
+    Hold(i, std::move(read));
+  } catch (const std::exception& e) {
+    ReadFailed(i, e);
+    reporting_.Finish(i, false);
+    reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
+  }
+  claims_[i].store(Done, std::memory_order_release);
+  claims_[i].notify_all();
+}
+
+// Waits until pending RFC `number` is settled or withdrawn: reads its input
+// ahead of its turn when no thread is reading it. Reading never waits, so
+// neither does this for long.
+void LibraryRun::Await(std::string_view number) {
+  const size_t i = inputOfRfc_.at(std::string(number));
+  int claim = Unclaimed;
+  if (claims_[i].compare_exchange_strong(claim, Reading)) {
+    ReadAhead(i);
+    return;
+  }
+  while ((claim = claims_[i].load(std::memory_order_acquire)) != Done) claims_[i].wait(claim);
+}
+
 // Reads the inputs `order` gives, each once, and, given `targets`, writes
 // each one's page from the same bytes. The RFCs come in ascending order: most
-// pages name older RFCs, whose section ids are known by then. A page that
-// names an RFC still pending waits, its input parked, and is written by
-// WriteParkedPages; without `targets`, every input is parked.
+// pages name older RFCs, whose section ids are known by then; a page that
+// names one still pending waits for it (see Await), and an input read ahead
+// so has its page written in its turn from what was held. Without
+// `targets`, what each input's reading gives is held for WriteHeldPages.
 void LibraryRun::ReadInputs(const std::vector<size_t>& order, const Catalogue* catalogue,
                             const LibraryTargets* targets) {
   ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
     const size_t i = order[k];
-    InputRun& run = runs_[i];
-    const LibraryInput& input = inputs_.Inputs[i];
-    reporting_.ShowStatus(i, linked::status::ReadingOutline);
+    int claim = Unclaimed;
     std::unique_ptr<ReadInput> read;
-    try {
-      read = Read(i);
-    } catch (const std::exception& e) {
-      ReadFailed(i, e);
-      reporting_.Finish(i, false);
-      reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
-      return;
-    }
-    run.Record = RecordOf(input, run.Page, read->Outline);
-    run.Record->Stamp = *run.Stamp;
-    run.Fresh = true;
-    run.Rewrite = true;
-    // Its record takes the ids from the pages once every page is written.
-    if (!input.Number.empty()) localPages_.Settle(input.Number, PackSectionIds(read->Outline.SectionIds));
-    reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
-    if (targets && !CitesPending(read->Outline, localPages_) && TryWrite(i, *read, *catalogue, *targets)) return;
-    const std::lock_guard lock(parkedMutex_);
-    const size_t bytes = read->Reader.BufferSize();
-    if (read->Reader.KeepBytesOnly() && parkedBytes_ + bytes <= ParkedBytesLimit) {
-      parkedBytes_ += bytes;
+    if (claims_[i].compare_exchange_strong(claim, Reading)) {
+      reporting_.ShowStatus(i, linked::status::ReadingOutline);
+      try {
+        read = Read(i);
+        TakeRecord(i, *read);
+      } catch (const std::exception& e) {
+        ReadFailed(i, e);
+        reporting_.Finish(i, false);
+        reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
+      }
+      claims_[i].store(Done, std::memory_order_release);
+      claims_[i].notify_all();
+      if (!read) return;
     } else {
-      read.reset();
+      while ((claim = claims_[i].load(std::memory_order_acquire)) != Done) claims_[i].wait(claim);
+      if (runs_[i].Failed) return;
+      {
+        const std::lock_guard lock(heldMutex_);
+        const auto held = held_.find(i);
+        if (held->second) heldBytes_ -= held->second->Reader.BufferSize();
+        read = std::move(held->second);
+        held_.erase(held);
+      }
+      try {
+        if (!read) read = Read(i);
+      } catch (const std::exception& e) {
+        ReadFailed(i, e);
+        reporting_.Finish(i, false);
+        return;
+      }
     }
-    parked_.push_back({i, std::move(read)});
+    if (targets) {
+      Write(i, *read, *catalogue, *targets);
+    } else {
+      Hold(i, std::move(read));
+    }
   });
 }
 
-// Once every input is read, every page is known: what waited is written.
-void LibraryRun::WriteParkedPages(const Catalogue& catalogue, const LibraryTargets& targets) {
-  // Pages new to the folder first: a page written again that links to a new
-  // one then finds it there already.
-  std::stable_partition(parked_.begin(), parked_.end(),
-                        [&](const Parked& page) { return !PageIsThere(runs_[page.Input].Page); });
-  ForEachInParallel(parked_.size(), settings_.Jobs, [&](size_t k) {
-    const size_t i = parked_[k].Input;
-    std::unique_ptr<ReadInput> read = std::move(parked_[k].Read);
+// Writes the pages of the inputs read and held without targets.
+void LibraryRun::WriteHeldPages(const std::vector<size_t>& order, const Catalogue& catalogue,
+                                const LibraryTargets& targets) {
+  ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
+    const size_t i = order[k];
+    if (runs_[i].Failed) return;
+    std::unique_ptr<ReadInput> read;
+    {
+      const std::lock_guard lock(heldMutex_);
+      const auto held = held_.find(i);
+      if (held->second) heldBytes_ -= held->second->Reader.BufferSize();
+      read = std::move(held->second);
+      held_.erase(held);
+    }
     try {
       if (!read) read = Read(i);
     } catch (const std::exception& e) {
@@ -649,9 +706,8 @@ void LibraryRun::WriteParkedPages(const Catalogue& catalogue, const LibraryTarge
       reporting_.Finish(i, false);
       return;
     }
-    TryWrite(i, *read, catalogue, targets);
+    Write(i, *read, catalogue, targets);
   });
-  parked_.clear();
 }
 
 // The pages whose input is unchanged: each is written again, its input read
@@ -693,7 +749,7 @@ void LibraryRun::WriteKeptPages(const Catalogue& catalogue, const LibraryTargets
       reporting_.Finish(i, false);
       return;
     }
-    TryWrite(i, *read, catalogue, targets);
+    Write(i, *read, catalogue, targets);
   });
 }
 
@@ -856,8 +912,9 @@ LibraryOutcome LibraryRun::Run() {
   if (anyToWrite) WriteState(true);
 
   // The inputs to be read in the order they are read: the RFCs ascending,
-  // then the other documents. With an index file, the RFCs it lacks come
-  // first and wait, parked, for the catalogue, which takes their headers.
+  // then the other documents. With an index file, the RFCs it lacks are read
+  // first, for the catalogue takes their headers, and their pages written
+  // last.
   std::vector<size_t> order;
   for (size_t i = 0; i < runs_.size(); ++i) {
     if (plan_.Inputs[i].Step == InputStep::Read && !runs_[i].Failed) {
@@ -873,14 +930,21 @@ LibraryOutcome LibraryRun::Run() {
     return NumberLess(first, second);
   });
   toWrite_ = order.size();
+  claims_ = std::make_unique<std::atomic<int>[]>(runs_.size());
+  for (const size_t i : order) {
+    if (!inputs_.Inputs[i].Number.empty()) inputOfRfc_.emplace(inputs_.Inputs[i].Number, i);
+  }
+  await_ = [this](std::string_view number) { Await(number); };
+  std::vector<size_t> lacking;
   if (index) {
     std::unordered_set<std::string> indexNumbers;
     for (const RfcEntry& entry : index->Entries) indexNumbers.insert(entry.Number);
-    const auto lacking = std::stable_partition(order.begin(), order.end(), [&](size_t i) {
+    const auto end = std::stable_partition(order.begin(), order.end(), [&](size_t i) {
       return !inputs_.Inputs[i].Number.empty() && !indexNumbers.contains(inputs_.Inputs[i].Number);
     });
-    ReadInputs(std::vector<size_t>(order.begin(), lacking), nullptr, nullptr);
-    order.erase(order.begin(), lacking);
+    lacking.assign(order.begin(), end);
+    order.erase(order.begin(), end);
+    ReadInputs(lacking, nullptr, nullptr);
   }
   for (const InputRun& run : runs_) {
     if (run.Record && !run.Record->Header.Number.empty()) headers.push_back(run.Record->Header);
@@ -892,7 +956,7 @@ LibraryOutcome LibraryRun::Run() {
   const LibraryTargets targets(localPages_, settings_.RfcUrlTemplate);
 
   ReadInputs(order, &catalogue, &targets);
-  WriteParkedPages(catalogue, targets);
+  WriteHeldPages(lacking, catalogue, targets);
   WriteKeptPages(catalogue, targets);
   // Only now are the section ids of every page written known.
   for (InputRun& run : runs_) {

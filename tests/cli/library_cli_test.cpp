@@ -113,32 +113,34 @@ TEST_F(LibraryCli, SectionLinksReachPagesWrittenBeforeAndAfter) {
   EXPECT_EQ(Rewritten(before, Site()), std::vector<std::string>{"rfc3.html"});
 }
 
-// Each input is read once, its page written when the pages it names are
-// known: a page that names a later RFC waits for it, held in memory, or, too
-// large to hold, read again; one that names an RFC whose input fails links
-// to the RFC's address, not to a page that is not there. However many pages
-// are written at a time, they come out the same.
+// Each input is read once, its page written in its turn: an RFC it names
+// that comes later is read ahead for its section ids and held for its own
+// turn, or, too large to hold, read again then. A page that names an RFC
+// whose input fails links to the RFC's address, not to a page that is not
+// there. However many pages are written at a time, they come out the same.
 TEST_F(LibraryCli, APageWaitsForTheRfcsItNames) {
   WriteFile(In("rfc1.txt"), RfcText(1, "The First Protocol", {}, FirstBody + "\n   See Section 2 of RFC 3 and RFC 4.\n"));
-  std::string large = FirstBody + "\n   See Section 2 of RFC 3.\n";
-  while (large.size() < (size_t{1} << 20) + 1000) large += "\n   A line of text that makes this RFC large.\n";
-  WriteFile(In("rfc0002.txt"), RfcText(2, "The Second Protocol", {}, large));
+  WriteFile(In("rfc0002.txt"), RfcText(2, "The Second Protocol", {}, FirstBody + "\n   See Section 2 of RFC 5.\n"));
   WriteFile(In("rfc3.txt"), RfcText(3, "The Third Protocol", {}, SecondBody));
   fs::create_symlink("nowhere.txt", In("rfc4.txt"));
+  std::string large = FirstBody;
+  while (large.size() < (size_t{1} << 20) + 1000) large += "\n   A line of text that makes this RFC large.\n";
+  WriteFile(In("rfc5.txt"), RfcText(5, "The Fifth Protocol", {}, large));
   std::map<std::string, std::string> pages[2];
   for (const int jobs : {1, 4}) {
+    std::map<std::string, std::string>& got = pages[jobs == 1 ? 0 : 1];
     fs::remove_all(Site());
     const CliResult run = sandbox_.Run({"--library", "site", "-j", std::to_string(jobs), "in"});
     EXPECT_EQ(run.ExitCode, 1) << run.Err;
     EXPECT_NE(run.Err.find("in/rfc4.txt: cannot read"), std::string::npos) << run.Err;
-    for (const char* page : {"rfc1.html", "rfc2.html", "rfc3.html", "index.html"}) {
-      pages[jobs == 1 ? 0 : 1][page] = ReadFile(Site(page));
+    for (const char* page : {"rfc1.html", "rfc2.html", "rfc3.html", "rfc5.html", "index.html"}) {
+      got[page] = ReadFile(Site(page));
     }
-    const std::string& first = pages[jobs == 1 ? 0 : 1]["rfc1.html"];
-    EXPECT_NE(first.find("href=\"rfc3.html#section-2\""), std::string::npos) << jobs;
-    EXPECT_EQ(first.find("href=\"rfc4.html"), std::string::npos) << jobs;
-    EXPECT_NE(first.find("href=\"https://www.rfc-editor.org/rfc/rfc4\""), std::string::npos) << jobs;
-    EXPECT_NE(pages[jobs == 1 ? 0 : 1]["rfc2.html"].find("href=\"rfc3.html#section-2\""), std::string::npos) << jobs;
+    EXPECT_NE(got["rfc1.html"].find("href=\"rfc3.html#section-2\""), std::string::npos) << jobs;
+    EXPECT_EQ(got["rfc1.html"].find("href=\"rfc4.html"), std::string::npos) << jobs;
+    EXPECT_NE(got["rfc1.html"].find("href=\"https://www.rfc-editor.org/rfc/rfc4\""), std::string::npos) << jobs;
+    EXPECT_NE(got["rfc2.html"].find("href=\"rfc5.html#section-2\""), std::string::npos) << jobs;
+    EXPECT_TRUE(got["rfc5.html"].ends_with("</html>\n")) << jobs;
     EXPECT_FALSE(fs::exists(Site("rfc4.html")));
   }
   EXPECT_EQ(pages[0], pages[1]);
