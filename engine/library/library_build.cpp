@@ -209,7 +209,7 @@ struct ReadInput {
 
 // Inputs read ahead of their turn hold at most this many bytes: past it, one
 // is read again when its turn comes.
-constexpr size_t HeldBytesLimit = size_t{6} << 20;
+constexpr size_t HeldBytesLimit = size_t{4} << 20;
 
 class LibraryRun {
  public:
@@ -282,7 +282,8 @@ class LibraryRun {
   // (or let go).
   enum Claim : int { Unclaimed, Reading, Done };
   std::unique_ptr<std::atomic<int>[]> claims_;
-  std::unordered_map<std::string, size_t> inputOfRfc_;  // the RFCs to be read
+  // The inputs read with targets, the RFCs ascending by number first.
+  std::vector<size_t> order_;
   std::function<void(std::string_view)> await_;
   // Inputs read ahead of their turn, and the bytes they hold.
   std::unordered_map<size_t, std::unique_ptr<ReadInput>> held_;
@@ -625,7 +626,13 @@ void LibraryRun::ReadAhead(size_t i) {
 // ahead of its turn when no thread is reading it. Reading never waits, so
 // neither does this for long.
 void LibraryRun::Await(std::string_view number) {
-  const size_t i = inputOfRfc_.at(std::string(number));
+  // Only an RFC of order_ can be pending by now.
+  const auto found = std::lower_bound(order_.begin(), order_.end(), number, [&](size_t input, std::string_view wanted) {
+    const std::string& of = inputs_.Inputs[input].Number;
+    return !of.empty() && NumberLess(of, wanted);
+  });
+  if (found == order_.end() || inputs_.Inputs[*found].Number != number) return;
+  const size_t i = *found;
   int claim = Unclaimed;
   if (claims_[i].compare_exchange_strong(claim, Reading)) {
     ReadAhead(i);
@@ -931,9 +938,6 @@ LibraryOutcome LibraryRun::Run() {
   });
   toWrite_ = order.size();
   claims_ = std::make_unique<std::atomic<int>[]>(runs_.size());
-  for (const size_t i : order) {
-    if (!inputs_.Inputs[i].Number.empty()) inputOfRfc_.emplace(inputs_.Inputs[i].Number, i);
-  }
   await_ = [this](std::string_view number) { Await(number); };
   std::vector<size_t> lacking;
   if (index) {
@@ -955,7 +959,8 @@ LibraryOutcome LibraryRun::Run() {
   index.reset();
   const LibraryTargets targets(localPages_, settings_.RfcUrlTemplate);
 
-  ReadInputs(order, &catalogue, &targets);
+  order_ = std::move(order);
+  ReadInputs(order_, &catalogue, &targets);
   WriteHeldPages(lacking, catalogue, targets);
   WriteKeptPages(catalogue, targets);
   // Only now are the section ids of every page written known.
