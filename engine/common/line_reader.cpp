@@ -114,6 +114,7 @@ void LineReader::Open(const std::string& path) {
     capacity_ = capacity;
   }
   file_ = std::move(file);
+  bytesOnly_ = false;
   path_ = path;
   openedSize_ = size;
   begin_ = end_ = 0;
@@ -123,7 +124,7 @@ void LineReader::Open(const std::string& path) {
 }
 
 void LineReader::RequireOpen() const {
-  if (!file_.IsOpen()) throw EngineError("the input is not open");
+  if (!IsOpen()) throw EngineError("the input is not open");
 }
 
 bool LineReader::Fill() {
@@ -306,11 +307,26 @@ void LineReader::Close() {
   RequireOpen();
   begin_ = end_ = 0;
   wholeFile_ = false;
+  if (bytesOnly_) {
+    bytesOnly_ = false;
+    return;
+  }
   if (::close(file_.Release()) != 0) throw EngineError::FromErrno("cannot close input", path_, errno);
+}
+
+bool LineReader::KeepBytesOnly() {
+  RequireOpen();
+  if (bytesOnly_) return true;
+  if (!exhausted_ || !wholeFile_) return false;
+  identity_ = Identity();
+  if (::close(file_.Release()) != 0) throw EngineError::FromErrno("cannot close input", path_, errno);
+  bytesOnly_ = true;
+  return true;
 }
 
 FileIdentity LineReader::Identity() const {
   RequireOpen();
+  if (bytesOnly_) return identity_;
   struct stat status {};
   if (::fstat(file_.Get(), &status) != 0) throw EngineError::FromErrno("cannot examine input", path_, errno);
   return {status.st_dev, status.st_ino};

@@ -83,7 +83,16 @@ class LineReader {
   // Releases the file. Throws when the reader is not open.
   void Close();
 
-  bool IsOpen() const noexcept { return file_.IsOpen(); }
+  // Once a reading has reached the end of a file that the buffer holds
+  // whole, releases the file and keeps its bytes: the reader stays open in
+  // memory, for Rewind, ReadLine and Identity, until Close. False, the file
+  // kept, when the buffer does not hold the whole file. Throws when the
+  // reader is not open.
+  bool KeepBytesOnly();
+  // The bytes the reader holds in memory.
+  size_t BufferSize() const noexcept { return capacity_; }
+
+  bool IsOpen() const noexcept { return file_.IsOpen() || bytesOnly_; }
   // The file's size when it was opened.
   uint64_t OpenedSize() const noexcept { return openedSize_; }
   // The identity of the open file. Throws when the reader is not open.
@@ -114,6 +123,8 @@ class LineReader {
   bool exhausted_ = false;
   bool atFirstByte_ = false;  // the next read starts at the file's first byte
   bool wholeFile_ = false;    // buffer_ holds the whole file
+  bool bytesOnly_ = false;    // the file is released, its bytes kept (KeepBytesOnly)
+  FileIdentity identity_{};   // of the released file
   bool rawBytes_ = false;
   bool lastLineAscii_ = false;
   bool lastLineBracket_ = true;

@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -17,6 +20,9 @@
 #include "common/ascii.h"
 #include "common/engine_error.h"
 #include "common/file_descriptor.h"
+#include "common/fragment_writer.h"
+#include "common/job.h"
+#include "common/line_reader.h"
 #include "common/read_remaining.h"
 #include "library/atomic_file.h"
 #include "library/catalogue.h"
@@ -24,6 +30,7 @@
 #include "library/index_page.h"
 #include "library/input_outline.h"
 #include "library/library_files.h"
+#include "library/library_plan.h"
 #include "library/library_state.h"
 #include "library/library_targets.h"
 #include "library/local_pages.h"
@@ -86,11 +93,14 @@ void ForEachInParallel(size_t count, unsigned jobs, Work work) {
   loop();
 }
 
-// Forwards to the library's targets and remembers which RFCs one page's text
-// links to. Used by one conversion at a time.
+// Forwards to the library's targets and, with `record`, remembers which RFCs
+// one page's text links to; for an RFC still pending, first waits for it
+// through `await`. Used by one conversion at a time.
 class RecordingTargets final : public linked::RfcTargets {
  public:
-  explicit RecordingTargets(const LibraryTargets& targets) : targets_(targets) {}
+  RecordingTargets(const LibraryTargets& targets, const LocalPages& pages,
+                   const std::function<void(std::string_view)>& await, bool record)
+      : targets_(targets), pages_(pages), await_(await), record_(record) {}
   std::string Page(std::string_view number) const override {
     Record(number);
     return targets_.Page(number);
@@ -117,11 +127,34 @@ class RecordingTargets final : public linked::RfcTargets {
   // A page names most RFCs many times, often one right after another: a
   // list with repeats, sorted once at the end, costs less than a set.
   void Record(std::string_view number) const {
-    if (asked_.empty() || asked_.back() != number) asked_.emplace_back(number);
+    if (!asked_.empty() && asked_.back() == number) return;
+    if (pages_.IsPending(number)) await_(number);
+    if (record_) asked_.emplace_back(number);
   }
 
   const LibraryTargets& targets_;
+  const LocalPages& pages_;
+  const std::function<void(std::string_view)>& await_;
+  bool record_;
   mutable std::vector<std::string> asked_;
+};
+
+// What the library adds to one of its pages: links through the recording
+// targets, its status block, its mark.
+class LibraryPage final : public linked::PageDecoration {
+ public:
+  LibraryPage(const RecordingTargets& targets, std::string statusBlock)
+      : targets_(targets), statusBlock_(std::move(statusBlock)) {}
+  const linked::RfcTargets& Targets() const override { return targets_; }
+  std::string StatusBlock() const override { return statusBlock_; }
+  std::string StatusBlockStyle() const override {
+    return statusBlock_.empty() ? std::string() : std::string(StatusBlockStyleSheet());
+  }
+  std::string Generator() const override { return std::string(GeneratorMark); }
+
+ private:
+  const RecordingTargets& targets_;
+  std::string statusBlock_;
 };
 
 // Where a page's links to other RFCs lead, as one number: it changes when one
@@ -155,17 +188,9 @@ std::string PageHref(std::string_view page) {
   return href;
 }
 
-// The page name of another document: its file name with ".html" for its
-// extension.
-std::string OtherPageName(const std::string& path) {
-  return fs::path(path).filename().replace_extension(".html").string();
-}
-
-// Reads one input for what the library needs before any page is written:
-// its header and title. Its section ids are read with its page (see
-// LocalPages). Throws EngineError.
-PageRecord ReadInput(const LibraryInput& input, const std::string& page) {
-  const linked::Outline outline = ReadOutline(input.Path, OutlinePart::Header);
+// What the library keeps of an input from its outline: its page's name, its
+// header and title.
+PageRecord RecordOf(const LibraryInput& input, const std::string& page, const linked::Outline& outline) {
   PageRecord record;
   record.Page = page;
   record.Input = input.Path;
@@ -177,6 +202,17 @@ PageRecord ReadInput(const LibraryInput& input, const std::string& page) {
   }
   return record;
 }
+
+// An input read and outlined, its page still to be written from the same
+// bytes.
+struct ReadInput {
+  LineReader Reader;
+  linked::Outline Outline;
+};
+
+// Inputs read ahead of their turn hold at most this many bytes: past it, one
+// is read again when its turn comes.
+constexpr size_t HeldBytesLimit = size_t{4} << 20;
 
 class LibraryRun {
  public:
@@ -199,13 +235,34 @@ class LibraryRun {
   void AdoptMarkedPages();
   void RefuseToEmpty() const;
   void LoadPageDetails();
-  void AssignPages();
-  bool NothingChanged() const;
+  void Plan();
   void KeepEverything();
-  void ReadInputs();
-  void WritePages(const Catalogue& catalogue, const LibraryTargets& targets);
-  void WriteState(bool interim);
+  void LookAtHeaders();
+  void ReadInputs(const std::vector<size_t>& order, const Catalogue* catalogue, const LibraryTargets* targets);
+  void WriteHeldPages(const std::vector<size_t>& order, const Catalogue& catalogue, const LibraryTargets& targets);
+  void WriteKeptPages(const Catalogue& catalogue, const LibraryTargets& targets);
+  std::unique_ptr<ReadInput> Read(size_t i);
+  void ReadFailed(size_t i, const std::exception& error);
+  void ReadAhead(size_t i);
+  void Await(std::string_view number);
+  void Hold(size_t i, std::unique_ptr<ReadInput> read);
+  void TakeRecord(size_t i, const ReadInput& read);
+  void Write(size_t i, ReadInput& input, const Catalogue& catalogue, const LibraryTargets& targets);
+  bool WriteStage(size_t i, ReadInput& input, const linked::PageDecoration& decoration);
+  // `indexPageHash`: of the index page's text once it stands.
+  void WriteState(bool interim, std::optional<uint64_t> indexPageHash = std::nullopt);
   std::string IndexPageText(const Catalogue& catalogue, const LibraryTargets& targets) const;
+
+  // What the run knows of one input.
+  struct InputRun {
+    std::string Page;                  // empty: skipped
+    std::optional<InputStamp> Stamp;   // taken before it is read
+    int StampError = 0;                // errno when it has no stamp
+    std::optional<PageRecord> Record;  // the page as it will stand
+    bool Fresh = false;    // read again, its page to be written
+    bool Failed = false;
+    bool Rewrite = false;  // its page is to be written
+  };
 
   const LibrarySettings& settings_;
   const GatheredInputs& inputs_;
@@ -217,13 +274,24 @@ class LibraryRun {
   IndexRecord index_;  // the index file of this run
   LibraryState old_;
   std::string oldStateText_;
-  std::unordered_map<std::string, size_t> oldByPage_;  // into old_.Pages
-  std::vector<std::string> pages_;                      // by input; empty: skipped
-  std::vector<std::optional<PageRecord>> records_;      // by input: the page as it will stand
-  std::vector<char> fresh_;    // by input: read again, its page to be written
-  std::vector<char> failed_;   // by input
-  std::vector<char> rewrite_;  // by input
+  LibraryPlan plan_;
+  std::vector<InputRun> runs_;                          // by input
   LocalPages localPages_;      // the RFCs with a page once this run is done
+  std::atomic<size_t> readDone_ = 0;     // inputs read or settled, for Progress
+  std::atomic<size_t> writtenDone_ = 0;  // pages written, for Progress
+  std::atomic<size_t> toWrite_ = 0;      // pages to be written, as far as known
+  // By input to be read: Unclaimed, then Reading while one thread reads it,
+  // then Done once its section ids are settled and what was read is held
+  // (or let go).
+  enum Claim : int { Unclaimed, Reading, Done };
+  std::unique_ptr<std::atomic<int>[]> claims_;
+  // The inputs read with targets, the RFCs ascending by number first.
+  std::vector<size_t> order_;
+  std::function<void(std::string_view)> await_;
+  // Inputs read ahead of their turn, and the bytes they hold.
+  std::unordered_map<size_t, std::unique_ptr<ReadInput>> held_;
+  std::mutex heldMutex_;
+  size_t heldBytes_ = 0;
   LibraryOutcome outcome_;
 };
 
@@ -271,7 +339,6 @@ LibraryRun::StateFound LibraryRun::LoadState() {
     return StateFound::Damaged;
   }
   old_ = std::move(*state);
-  for (size_t i = 0; i < old_.Pages.size(); ++i) oldByPage_.emplace(old_.Pages[i].Page, i);
   return StateFound::Good;
 }
 
@@ -304,7 +371,6 @@ void LibraryRun::AdoptMarkedPages() {
     record.Header.Number = RfcNumberOfPageName(name).value_or(std::string());
     record.DocumentTitle = name;
     record.Page = std::move(name);
-    oldByPage_.emplace(record.Page, old_.Pages.size());
     old_.Pages.push_back(std::move(record));
   }
 }
@@ -336,218 +402,378 @@ void LibraryRun::LoadPageDetails() {
   if (auto state = ParseState(oldStateText_)) old_.Pages = std::move(state->Pages);
 }
 
-// True when the last run made every page and the index page from the same
-// settings, index file and inputs, in the same order, and they are all still
-// there: then nothing is to be written, and no input, no index file and no
-// page need be read to know it.
-bool LibraryRun::NothingChanged() const {
-  const auto indexPage = StampOf(InDirectory(IndexPageName));
-  if (old_.Settings != settingsKey_ || old_.Index != index_ || !indexPage || *indexPage != old_.IndexPage) {
-    return false;
-  }
-  size_t listed = 0;  // the pages of the state matched so far
-  for (size_t i = 0; i < inputs_.Inputs.size(); ++i) {
-    if (pages_[i].empty()) continue;
-    if (listed == old_.Pages.size()) return false;
-    const PageRecord& record = old_.Pages[listed++];
-    const LibraryInput& input = inputs_.Inputs[i];
-    const auto stamp = StampOf(input.Path);
-    if (record.Page != pages_[i] || record.Input != input.Path || !stamp || *stamp != record.Stamp ||
-        !PageIsThere(record.Page)) {
-      return false;
-    }
-  }
-  return listed == old_.Pages.size();
-}
-
 // Reports what a run that finds every page up to date reports.
 void LibraryRun::KeepEverything() {
   const size_t count = inputs_.Inputs.size();
   for (size_t i = 0; i < count; ++i) reporting_.Progress(status::ReadingInputs, i + 1, count);
   for (size_t i = 0; i < count; ++i) {
-    if (!pages_[i].empty()) reporting_.ShowStatus(i, status::PageKept);
+    if (!runs_[i].Page.empty()) reporting_.ShowStatus(i, status::PageKept);
     reporting_.Finish(i, true);
   }
   outcome_.Kept = old_.Pages.size();
   outcome_.IndexPath = InDirectory(IndexPageName);
 }
 
-void LibraryRun::AssignPages() {
-  std::unordered_map<std::string, size_t> owners;  // page -> input
-  pages_.assign(inputs_.Inputs.size(), {});
-  for (size_t i = 0; i < inputs_.Inputs.size(); ++i) {
-    const LibraryInput& input = inputs_.Inputs[i];
-    const std::string page = input.Number.empty() ? OtherPageName(input.Path) : PageName(input.Number);
-    std::string problem;
-    if (const auto owner = owners.find(page); owner != owners.end()) {
-      const LibraryInput& first = inputs_.Inputs[owner->second];
-      problem = input.Number.empty() || first.Number != input.Number
-                    ? "its page " + page + " is already " + first.Path + "'s"
-                    : "RFC " + input.Number + " is already given by " + first.Path;
-    } else if (IsReservedName(page)) {
-      problem = "its page would be named " + page + ", which the library keeps for itself";
-    } else if (!IsPageFileName(page)) {
-      problem = "its page would be named " + page + ", which is no name for a page";
-    } else if (!oldByPage_.contains(page) && PageIsThere(page) && !CarriesMark(InDirectory(page))) {
-      problem = InDirectory(page) + " was not written by the library and is left alone";
+// Stamps every input, before any is read, and plans the run.
+void LibraryRun::Plan() {
+  runs_.assign(inputs_.Inputs.size(), {});
+  std::vector<std::optional<InputStamp>> stamps(runs_.size());
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    runs_[i].Stamp = stamps[i] = StampOf(inputs_.Inputs[i].Path);
+    if (!stamps[i]) runs_[i].StampError = errno;
+  }
+  const PlanFacts facts{
+      .Directory = directory_.string(),
+      .Previous = old_,
+      .Inputs = inputs_.Inputs,
+      .Stamps = stamps,
+      .Folder = inFolder_,
+      .CarriesMark = [this](const std::string& page) { return CarriesMark(InDirectory(page)); },
+      .SettingsKey = settingsKey_,
+      .Index = index_,
+      .IndexPage = StampOf(InDirectory(IndexPageName)),
+  };
+  plan_ = PlanLibrary(facts);
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    const PlannedInput& planned = plan_.Inputs[i];
+    runs_[i].Page = planned.Page;
+    if (planned.Step == InputStep::Skip) {
+      reporting_.Note(NoteKind::InputSkipped, inputs_.Inputs[i].Path + " skipped: " + planned.SkipReason);
     }
-    if (!problem.empty()) {
-      reporting_.Note(NoteKind::InputSkipped, input.Path + " skipped: " + problem);
-      continue;
-    }
-    owners.emplace(page, i);
-    pages_[i] = page;
   }
 }
 
-void LibraryRun::ReadInputs() {
-  const size_t count = inputs_.Inputs.size();
-  records_.assign(count, std::nullopt);
-  fresh_.assign(count, 0);
-  failed_.assign(count, 0);
-  std::atomic<size_t> done = 0;
-  ForEachInParallel(count, settings_.Jobs, [&](size_t i) {
-    const LibraryInput& input = inputs_.Inputs[i];
-    const std::string& page = pages_[i];
-    const auto old = page.empty() ? oldByPage_.end() : oldByPage_.find(page);
-    const PageRecord* previous = old == oldByPage_.end() ? nullptr : &old_.Pages[old->second];
-    if (page.empty()) {
-      // Skipped and reported already: not a failure of the input.
-    } else if (const auto stamp = StampOf(input.Path); previous && stamp && previous->Input == input.Path &&
-                                                        previous->Stamp == *stamp && PageIsThere(page)) {
-      records_[i] = *previous;
-    } else {
-      reporting_.ShowStatus(i, linked::status::ReadingOutline);
-      try {
-        // Stamped before reading: a change made while it is read shows at
-        // the next run.
-        if (!stamp) throw EngineError::FromErrno("cannot read", input.Path, errno);
-        records_[i] = ReadInput(input, page);
-        records_[i]->Stamp = *stamp;
-        fresh_[i] = 1;
-      } catch (const std::exception& e) {
-        reporting_.ShowStatus(i, tocsmith::status::OpeningFailed);
-        reporting_.ShowStatus(i, tocsmith::status::Failed);
-        reporting_.ShowStatus(i, e.what());
-        failed_[i] = 1;
-        if (previous) {
-          reporting_.ShowStatus(i, status::PreviousPageKept);
-          records_[i] = *previous;
-        }
-      }
-    }
-    reporting_.Progress(status::ReadingInputs, ++done, count);
-  });
-}
-
-void LibraryRun::WritePages(const Catalogue& catalogue, const LibraryTargets& targets) {
-  const size_t count = inputs_.Inputs.size();
-  rewrite_.assign(count, 0);
-  std::vector<std::string> blocks(count);
-  const bool settingsChanged = old_.Settings != settingsKey_;
-  ForEachInParallel(count, settings_.Jobs, [&](size_t i) {
-    if (!records_[i] || failed_[i]) return;
-    const PageRecord& record = *records_[i];
-    if (!record.Header.Number.empty()) {
-      const RfcEntry* entry = catalogue.Find(record.Header.Number);
-      blocks[i] = StatusBlock(entry ? *entry : record.Header, catalogue, targets);
-    }
-    const bool changed = fresh_[i] || settingsChanged || StableHash(blocks[i]) != record.StatusHash ||
-                         HashLinks(record.Links, localPages_) != record.LinksHash;
-    if (changed) rewrite_[i] = 1;
-  });
-  // With nothing to write, the state as it stands already says all.
-  if (std::find(rewrite_.begin(), rewrite_.end(), 1) != rewrite_.end()) WriteState(true);
-  // What is not written again has ended: its lines need not wait for the
-  // pages.
-  for (size_t i = 0; i < count; ++i) {
-    if (rewrite_[i]) continue;
-    if (records_[i] && !failed_[i]) reporting_.ShowStatus(i, status::PageKept);
-    reporting_.Finish(i, !failed_[i]);
-  }
-
-  std::atomic<size_t> done = 0;
+// The headers of the RFCs to be read, from the first lines of each input
+// alone.
+void LibraryRun::LookAtHeaders() {
   std::vector<size_t> order;
-  for (size_t i = 0; i < count; ++i) {
-    if (rewrite_[i]) order.push_back(i);
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    if (plan_.Inputs[i].Step == InputStep::Read && !inputs_.Inputs[i].Number.empty()) order.push_back(i);
   }
-  // Pages new to the folder first: a page written again that links to a new
-  // one then finds it there already.
-  std::stable_partition(order.begin(), order.end(), [&](size_t i) { return !PageIsThere(records_[i]->Page); });
   ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
     const size_t i = order[k];
-    PageRecord& record = *records_[i];
-    const std::string path = InDirectory(record.Page);
-    const std::string temporary = TemporaryPathFor(path);
-    RecordingTargets recording(targets);
-    linked::LinkedSettings job;
-    job.InputPath = inputs_.Inputs[i].Path;
-    job.OutputPath = temporary;
-    job.RfcUrlTemplate = settings_.RfcUrlTemplate;
-    job.Targets = &recording;
-    job.StatusBlock = blocks[i];
-    if (!blocks[i].empty()) job.StatusBlockStyle = StatusBlockStyleSheet();
-    job.Generator = GeneratorMark;
-    if (!record.Header.Number.empty()) {
-      job.OutlineRead = [this, &record](const linked::Outline& outline) {
-        localPages_.Settle(record.Header.Number, PackSectionIds(outline.SectionIds));
-      };
+    InputRun& run = runs_[i];
+    const LibraryInput& input = inputs_.Inputs[i];
+    reporting_.ShowStatus(i, linked::status::ReadingOutline);
+    try {
+      if (!run.Stamp) throw EngineError::FromErrno("cannot read", input.Path, run.StampError);
+      run.Record = RecordOf(input, run.Page, ReadOutline(input.Path, OutlinePart::Header));
+      run.Record->Stamp = *run.Stamp;
+    } catch (const std::exception& e) {
+      ReadFailed(i, e);
+      reporting_.Finish(i, false);
     }
-    linked::LinkedJob conversion(std::move(job), [&](std::string_view text) { reporting_.ShowStatus(i, text); },
-                                 nullptr);
-    conversion.Execute();
-    bool placed = false;
-    if (conversion.Failure().empty()) {
-      try {
-        RenameIntoPlace(temporary, path);
-        placed = true;
-      } catch (const EngineError& e) {
-        reporting_.ShowStatus(i, tocsmith::status::ClosingFailed);
-        reporting_.ShowStatus(i, e.what());
-      }
-    } else {
-      ::unlink(temporary.c_str());
-      // The page is what failed to be written, not its temporary name.
-      reporting_.ShowStatus(i, ReplaceAll(conversion.Failure(), temporary, path));
-    }
-    if (placed) {
-      record.StatusHash = StableHash(blocks[i]);
-      record.Links = recording.Asked();
-    } else {
-      failed_[i] = 1;
-      rewrite_[i] = 0;
-      const auto old = oldByPage_.find(record.Page);
-      if (old != oldByPage_.end()) {
-        reporting_.ShowStatus(i, status::PreviousPageKept);
-        record = old_.Pages[old->second];
-      } else {
-        records_[i].reset();
-      }
-    }
-    reporting_.Finish(i, placed);
-    reporting_.Progress(status::WritingPages, ++done, order.size());
   });
-  // Only now are the section ids of every page written known, without
-  // reading any input again.
-  for (const size_t i : order) {
-    if (!rewrite_[i]) continue;
-    PageRecord& record = *records_[i];
-    if (!record.Header.Number.empty()) record.SectionIds = localPages_.SectionIds(record.Header.Number);
-    record.LinksHash = HashLinks(record.Links, localPages_);
+}
+
+// Reads input `i` whole, once, and builds its outline. Throws EngineError.
+std::unique_ptr<ReadInput> LibraryRun::Read(size_t i) {
+  const InputRun& run = runs_[i];
+  const LibraryInput& input = inputs_.Inputs[i];
+  if (!run.Stamp) throw EngineError::FromErrno("cannot read", input.Path, run.StampError);
+  auto read = std::make_unique<ReadInput>();
+  read->Reader.Open(input.Path);
+  read->Reader.SetRaw(true);
+  read->Outline = linked::BuildOutline(read->Reader);
+  // Its page is written from the bytes in memory: the file is let go.
+  read->Reader.KeepBytesOnly();
+  return read;
+}
+
+// Input `i` could not be read: its previous page, if any, is kept, and its
+// RFC has that page's section ids or no page.
+void LibraryRun::ReadFailed(size_t i, const std::exception& error) {
+  InputRun& run = runs_[i];
+  reporting_.ShowStatus(i, tocsmith::status::OpeningFailed);
+  reporting_.ShowStatus(i, tocsmith::status::Failed);
+  reporting_.ShowStatus(i, error.what());
+  run.Failed = true;
+  run.Rewrite = false;
+  run.Record.reset();
+  if (const auto old = plan_.Inputs[i].Previous) {
+    reporting_.ShowStatus(i, status::PreviousPageKept);
+    run.Record = old_.Pages[*old];
+  }
+  const std::string& number = inputs_.Inputs[i].Number;
+  if (!number.empty()) {
+    if (run.Record) {
+      localPages_.Settle(number, run.Record->SectionIds);
+    } else {
+      localPages_.Withdraw(number);
+    }
   }
 }
 
-void LibraryRun::WriteState(bool interim) {
+// Writes the page of input `i` from what was read; an RFC it names that is
+// still pending is waited for.
+void LibraryRun::Write(size_t i, ReadInput& input, const Catalogue& catalogue, const LibraryTargets& targets) {
+  InputRun& run = runs_[i];
+  std::string block;
+  if (!run.Record->Header.Number.empty()) {
+    const RfcEntry* entry = catalogue.Find(run.Record->Header.Number);
+    const RecordingTargets blockTargets(targets, localPages_, await_, false);
+    block = StatusBlock(entry ? *entry : run.Record->Header, catalogue, blockTargets);
+  }
+  const RecordingTargets recording(targets, localPages_, await_, true);
+  const uint64_t blockHash = StableHash(block);
+  const LibraryPage decoration(recording, std::move(block));
+  const bool placed = WriteStage(i, input, decoration);
+  if (placed) {
+    run.Record->StatusHash = blockHash;
+    run.Record->Links = recording.Asked();
+  }
+  reporting_.Finish(i, placed);
+  reporting_.Progress(status::WritingPages, ++writtenDone_, toWrite_);
+}
+
+// The second stage of a conversion, into a temporary file renamed into
+// place: true when the page is in place. A page that fails keeps its
+// previous version.
+bool LibraryRun::WriteStage(size_t i, ReadInput& input, const linked::PageDecoration& decoration) {
+  InputRun& run = runs_[i];
+  PageRecord& record = *run.Record;
+  const std::string path = InDirectory(record.Page);
+  const std::string temporary = TemporaryPathFor(path);
+  const auto showStatus = [&](std::string_view text) { reporting_.ShowStatus(i, text); };
+  auto outcome = ConversionOutcome::Failed;
+  std::string failure;
+  {
+    FragmentWriter writer;
+    try {
+      // A temporary name is new: it cannot be the input's file, and the
+      // input's, let go once read, may be gone and its inode taken.
+      writer.Create(temporary);
+      showStatus(linked::status::WritingPage);
+      linked::WritePage(input.Reader, input.Outline, record.DocumentTitle, &decoration, settings_.RfcUrlTemplate,
+                        writer);
+      showStatus(tocsmith::status::ClosingFiles);
+      writer.Close();
+      outcome = ConversionOutcome::Done;
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+  }
+  ReportOutcome(outcome, showStatus, [] {});
+  bool placed = false;
+  if (outcome != ConversionOutcome::Failed) {
+    try {
+      RenameIntoPlace(temporary, path);
+      placed = true;
+    } catch (const EngineError& e) {
+      showStatus(tocsmith::status::ClosingFailed);
+      showStatus(e.what());
+    }
+  } else {
+    ::unlink(temporary.c_str());
+    // The page is what failed to be written, not its temporary name.
+    showStatus(ReplaceAll(failure, temporary, path));
+  }
+  if (!placed) {
+    run.Failed = true;
+    run.Rewrite = false;
+    if (const auto old = plan_.Inputs[i].Previous) {
+      showStatus(status::PreviousPageKept);
+      record = old_.Pages[*old];
+    } else {
+      run.Record.reset();
+    }
+  }
+  return placed;
+}
+
+// What input `i`'s reading gives its record, and its RFC's section ids to
+// the pages that link to it.
+void LibraryRun::TakeRecord(size_t i, const ReadInput& read) {
+  InputRun& run = runs_[i];
+  const LibraryInput& input = inputs_.Inputs[i];
+  run.Record = RecordOf(input, run.Page, read.Outline);
+  run.Record->Stamp = *run.Stamp;
+  run.Fresh = true;
+  run.Rewrite = true;
+  // Its record takes the ids from the pages once every page is written.
+  if (!input.Number.empty()) localPages_.Settle(input.Number, PackSectionIds(read.Outline.SectionIds));
+  reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
+}
+
+// Keeps what was read of input `i` for its turn, within HeldBytesLimit;
+// past it, lets it go, to be read again.
+void LibraryRun::Hold(size_t i, std::unique_ptr<ReadInput> read) {
+  const std::lock_guard lock(heldMutex_);
+  const size_t bytes = read->Reader.BufferSize();
+  if (read->Reader.KeepBytesOnly() && heldBytes_ + bytes <= HeldBytesLimit) {
+    heldBytes_ += bytes;
+    held_[i] = std::move(read);
+  } else {
+    held_[i] = nullptr;
+  }
+}
+
+// Reads input `i`, claimed, ahead of its turn: its section ids are settled,
+// what was read is held for its turn. Never waits for another page.
+void LibraryRun::ReadAhead(size_t i) {
+  reporting_.ShowStatus(i, linked::status::ReadingOutline);
+  try {
+    std::unique_ptr<ReadInput> read = Read(i);
+    TakeRecord(i, *read);
+    Hold(i, std::move(read));
+  } catch (const std::exception& e) {
+    ReadFailed(i, e);
+    reporting_.Finish(i, false);
+    reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
+  }
+  claims_[i].store(Done, std::memory_order_release);
+  claims_[i].notify_all();
+}
+
+// Waits until pending RFC `number` is settled or withdrawn: reads its input
+// ahead of its turn when no thread is reading it. Reading never waits, so
+// neither does this for long.
+void LibraryRun::Await(std::string_view number) {
+  // Only an RFC of order_ can be pending by now.
+  const auto found = std::lower_bound(order_.begin(), order_.end(), number, [&](size_t input, std::string_view wanted) {
+    const std::string& of = inputs_.Inputs[input].Number;
+    return !of.empty() && NumberLess(of, wanted);
+  });
+  if (found == order_.end() || inputs_.Inputs[*found].Number != number) return;
+  const size_t i = *found;
+  int claim = Unclaimed;
+  if (claims_[i].compare_exchange_strong(claim, Reading)) {
+    ReadAhead(i);
+    return;
+  }
+  while ((claim = claims_[i].load(std::memory_order_acquire)) != Done) claims_[i].wait(claim);
+}
+
+// Reads the inputs `order` gives, each once, and, given `targets`, writes
+// each one's page from the same bytes. The RFCs come in ascending order: most
+// pages name older RFCs, whose section ids are known by then; a page that
+// names one still pending waits for it (see Await), and an input read ahead
+// so has its page written in its turn from what was held. Without
+// `targets`, what each input's reading gives is held for WriteHeldPages.
+void LibraryRun::ReadInputs(const std::vector<size_t>& order, const Catalogue* catalogue,
+                            const LibraryTargets* targets) {
+  ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
+    const size_t i = order[k];
+    int claim = Unclaimed;
+    std::unique_ptr<ReadInput> read;
+    if (claims_[i].compare_exchange_strong(claim, Reading)) {
+      reporting_.ShowStatus(i, linked::status::ReadingOutline);
+      try {
+        read = Read(i);
+        TakeRecord(i, *read);
+      } catch (const std::exception& e) {
+        ReadFailed(i, e);
+        reporting_.Finish(i, false);
+        reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
+      }
+      claims_[i].store(Done, std::memory_order_release);
+      claims_[i].notify_all();
+      if (!read) return;
+    } else {
+      while ((claim = claims_[i].load(std::memory_order_acquire)) != Done) claims_[i].wait(claim);
+      if (runs_[i].Failed) return;
+      {
+        const std::lock_guard lock(heldMutex_);
+        const auto held = held_.find(i);
+        if (held->second) heldBytes_ -= held->second->Reader.BufferSize();
+        read = std::move(held->second);
+        held_.erase(held);
+      }
+      try {
+        if (!read) read = Read(i);
+      } catch (const std::exception& e) {
+        ReadFailed(i, e);
+        reporting_.Finish(i, false);
+        return;
+      }
+    }
+    if (targets) {
+      Write(i, *read, *catalogue, *targets);
+    } else {
+      Hold(i, std::move(read));
+    }
+  });
+}
+
+// Writes the pages of the inputs read and held without targets.
+void LibraryRun::WriteHeldPages(const std::vector<size_t>& order, const Catalogue& catalogue,
+                                const LibraryTargets& targets) {
+  ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
+    const size_t i = order[k];
+    if (runs_[i].Failed) return;
+    std::unique_ptr<ReadInput> read;
+    {
+      const std::lock_guard lock(heldMutex_);
+      const auto held = held_.find(i);
+      if (held->second) heldBytes_ -= held->second->Reader.BufferSize();
+      read = std::move(held->second);
+      held_.erase(held);
+    }
+    try {
+      if (!read) read = Read(i);
+    } catch (const std::exception& e) {
+      ReadFailed(i, e);
+      reporting_.Finish(i, false);
+      return;
+    }
+    Write(i, *read, catalogue, targets);
+  });
+}
+
+// The pages whose input is unchanged: each is written again, its input read
+// once, when its status block or where its links go has changed; the others
+// are kept.
+void LibraryRun::WriteKeptPages(const Catalogue& catalogue, const LibraryTargets& targets) {
+  std::vector<size_t> order;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    InputRun& run = runs_[i];
+    if (plan_.Inputs[i].Step != InputStep::Keep || run.Failed) {
+      if (plan_.Inputs[i].Step == InputStep::Skip) reporting_.Finish(i, true);
+      continue;
+    }
+    const PageRecord& record = *run.Record;
+    std::string block;
+    if (!record.Header.Number.empty()) {
+      const RfcEntry* entry = catalogue.Find(record.Header.Number);
+      block = StatusBlock(entry ? *entry : record.Header, catalogue, targets);
+    }
+    if (PageMustBeWritten(record, false, plan_.SettingsChanged, StableHash(block),
+                          HashLinks(record.Links, localPages_))) {
+      run.Rewrite = true;
+      order.push_back(i);
+    } else {
+      reporting_.ShowStatus(i, status::PageKept);
+      reporting_.Finish(i, true);
+    }
+  }
+  toWrite_ += order.size();
+  std::stable_partition(order.begin(), order.end(), [&](size_t i) { return !PageIsThere(runs_[i].Page); });
+  ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
+    const size_t i = order[k];
+    reporting_.ShowStatus(i, linked::status::ReadingOutline);
+    std::unique_ptr<ReadInput> read;
+    try {
+      read = Read(i);
+    } catch (const std::exception& e) {
+      ReadFailed(i, e);
+      reporting_.Finish(i, false);
+      return;
+    }
+    Write(i, *read, catalogue, targets);
+  });
+}
+
+void LibraryRun::WriteState(bool interim, std::optional<uint64_t> indexPageHash) {
   LibraryState state;
   state.Settings = settingsKey_;
   std::unordered_set<std::string> listed;
-  for (size_t i = 0; i < records_.size(); ++i) {
-    if (!records_[i]) continue;
-    PageRecord record = *records_[i];
+  for (const InputRun& run : runs_) {
+    if (!run.Record) continue;
+    PageRecord record = *run.Record;
     // Until its page is in place, a page to be written is listed as the
     // library's, with a stamp that no input matches: an interrupted run
     // leaves it to be written again.
-    if (interim && rewrite_[i]) record.Stamp = InputStamp{};
+    if (interim && run.Rewrite) record.Stamp = InputStamp{};
     listed.insert(record.Page);
     state.Pages.push_back(std::move(record));
   }
@@ -559,6 +785,7 @@ void LibraryRun::WriteState(bool interim) {
   state.Index = index_;
   // Until the index page is written, the state tells the one that stands.
   state.IndexPage = interim ? old_.IndexPage : StampOf(InDirectory(IndexPageName)).value_or(InputStamp{});
+  state.IndexPageHash = interim ? old_.IndexPageHash : indexPageHash;
   std::string text = FormatState(state);
   if (text == oldStateText_) return;
   WriteFileWhole(InDirectory(StateFileName), text);
@@ -584,7 +811,8 @@ std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryT
     }
     contents.Rfcs.push_back(std::move(row));
   };
-  for (const auto& record : records_) {
+  for (const InputRun& run : runs_) {
+    const std::optional<PageRecord>& record = run.Record;
     if (!record) continue;
     if (record->Header.Number.empty()) {
       IndexRow row;
@@ -651,28 +879,86 @@ LibraryOutcome LibraryRun::Run() {
       StableHash(StatusBlockStyleSheet(), StableHash(linked::PageStyleSheet(), StableHash(linked::Palette())));
   settingsKey_ = std::string(FormatVersion) + " " + std::to_string(sheets) + " " + settings_.RfcUrlTemplate;
 
-  AssignPages();
-  if (NothingChanged()) {
+  Plan();
+  if (plan_.NothingChanged) {
     KeepEverything();
     return outcome_;
   }
   LoadPageDetails();
   if (!index && !index_.Path.empty()) index = ReadIndex();
-  ReadInputs();
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    if (plan_.Inputs[i].Step == InputStep::Keep) runs_[i].Record = old_.Pages[*plan_.Inputs[i].Previous];
+  }
+  // Without an index file, the catalogue needs every RFC's header before any
+  // page is written: their first lines are read ahead.
+  if (!index) LookAtHeaders();
 
+  // The pages of this run: those kept, and their section ids, are known;
+  // those to be read are pending until their outlines are built.
   std::vector<RfcEntry> headers;
-  std::unordered_set<std::string> present;
-  for (size_t i = 0; i < records_.size(); ++i) {
-    if (!records_[i]) continue;
-    const PageRecord& record = *records_[i];
-    present.insert(record.Page);
-    if (record.Header.Number.empty()) continue;
-    headers.push_back(record.Header);
-    if (fresh_[i]) {
-      localPages_.AddUnread(record.Header.Number, record.Input);
-    } else {
-      localPages_.Add(record.Header.Number, record.SectionIds);
+  bool anyToWrite = false;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    InputRun& run = runs_[i];
+    const LibraryInput& input = inputs_.Inputs[i];
+    const bool toRead = plan_.Inputs[i].Step == InputStep::Read && !run.Failed;
+    if (!input.Number.empty() && toRead) {
+      localPages_.AddPending(input.Number);
+    } else if (!input.Number.empty() && run.Record) {
+      localPages_.Add(input.Number, run.Record->SectionIds);
     }
+    if (!toRead) continue;
+    // Until the reading gives its record, a page to be written is listed in
+    // the interim state under its name.
+    if (!run.Record) {
+      if (const auto old = plan_.Inputs[i].Previous) {
+        run.Record = old_.Pages[*old];
+      } else {
+        run.Record.emplace();
+        run.Record->Page = run.Page;
+        run.Record->Input = input.Path;
+        run.Record->Header.Number = input.Number;
+      }
+    }
+    run.Rewrite = true;
+    anyToWrite = true;
+  }
+  // With nothing to write, the state as it stands already says all.
+  if (anyToWrite) WriteState(true);
+
+  // The inputs to be read in the order they are read: the RFCs ascending,
+  // then the other documents. With an index file, the RFCs it lacks are read
+  // first, for the catalogue takes their headers, and their pages written
+  // last.
+  std::vector<size_t> order;
+  for (size_t i = 0; i < runs_.size(); ++i) {
+    if (plan_.Inputs[i].Step == InputStep::Read && !runs_[i].Failed) {
+      order.push_back(i);
+    } else {
+      reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
+    }
+  }
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const std::string& first = inputs_.Inputs[a].Number;
+    const std::string& second = inputs_.Inputs[b].Number;
+    if (first.empty() || second.empty()) return !first.empty() && second.empty();
+    return NumberLess(first, second);
+  });
+  toWrite_ = order.size();
+  claims_ = std::make_unique<std::atomic<int>[]>(runs_.size());
+  await_ = [this](std::string_view number) { Await(number); };
+  std::vector<size_t> lacking;
+  if (index) {
+    std::unordered_set<std::string> indexNumbers;
+    for (const RfcEntry& entry : index->Entries) indexNumbers.insert(entry.Number);
+    const auto end = std::stable_partition(order.begin(), order.end(), [&](size_t i) {
+      return !inputs_.Inputs[i].Number.empty() && !indexNumbers.contains(inputs_.Inputs[i].Number);
+    });
+    lacking.assign(order.begin(), end);
+    order.erase(order.begin(), end);
+    ReadInputs(lacking, nullptr, nullptr);
+  }
+  for (const InputRun& run : runs_) {
+    if (run.Record && !run.Record->Header.Number.empty()) headers.push_back(run.Record->Header);
   }
   const Catalogue catalogue =
       index ? Catalogue::BuildFromIndex(std::move(index->Entries), headers) : Catalogue::BuildFromHeaders(headers);
@@ -680,35 +966,37 @@ LibraryOutcome LibraryRun::Run() {
   index.reset();
   const LibraryTargets targets(localPages_, settings_.RfcUrlTemplate);
 
-  WritePages(catalogue, targets);
+  order_ = std::move(order);
+  ReadInputs(order_, &catalogue, &targets);
+  WriteHeldPages(lacking, catalogue, targets);
+  WriteKeptPages(catalogue, targets);
+  // Only now are the section ids of every page written known.
+  for (InputRun& run : runs_) {
+    if (!run.Rewrite) continue;
+    PageRecord& record = *run.Record;
+    if (!record.Header.Number.empty()) record.SectionIds = localPages_.SectionIds(record.Header.Number);
+    record.LinksHash = HashLinks(record.Links, localPages_);
+  }
+
   // An index page that would come out the same is left as it is: a run
   // that changes nothing writes nothing.
   const std::string indexText = IndexPageText(catalogue, targets);
-  std::string current;
-  try {
-    struct stat status {};
-    if (::lstat(indexPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<size_t>(status.st_size) == indexText.size()) {
-      current = ReadOwnFile(indexPath, indexText.size());
-    }
-  } catch (const EngineError&) {
-  }
-  if (current != indexText) WriteFileWhole(indexPath, indexText);
+  const uint64_t indexHash = StableHash(indexText);
+  if (IndexPageMustBeWritten(old_, StampOf(indexPath), indexHash)) WriteFileWhole(indexPath, indexText);
   outcome_.IndexPath = indexPath;
 
-  for (const PageRecord& record : old_.Pages) {
-    if (present.contains(record.Page)) continue;
-    if (::unlink(InDirectory(record.Page).c_str()) == 0 || errno == ENOENT) ++outcome_.Removed;
+  for (const size_t removed : plan_.Removed) {
+    if (::unlink(InDirectory(old_.Pages[removed].Page).c_str()) == 0 || errno == ENOENT) ++outcome_.Removed;
   }
-  WriteState(false);
+  WriteState(false, indexHash);
 
-  for (size_t i = 0; i < inputs_.Inputs.size(); ++i) {
-    if (rewrite_[i]) {
+  for (const InputRun& run : runs_) {
+    if (run.Rewrite) {
       ++outcome_.Written;
-    } else if (records_[i]) {
+    } else if (run.Record) {
       ++outcome_.Kept;
     }
-    if (failed_[i]) outcome_.AllDone = false;
+    if (run.Failed) outcome_.AllDone = false;
   }
   return outcome_;
 }

@@ -10,8 +10,10 @@
 namespace tocsmith::library {
 namespace {
 
-constexpr std::string_view FirstLine = "tocsmith-library 2";
-// An earlier state: no line for the index file and the index page.
+constexpr std::string_view FirstLine = "tocsmith-library 3";
+// Earlier states: the second, no hash of the index page's text; the first,
+// no line for the index file and the index page either.
+constexpr std::string_view FirstLineOfVersion2 = "tocsmith-library 2";
 constexpr std::string_view FirstLineOfVersion1 = "tocsmith-library 1";
 
 // Fields may hold any byte but the separators: tab, line feed and backslash
@@ -109,11 +111,18 @@ std::optional<IndexRecord> ParseIndexRecord(std::string_view line) {
   return index;
 }
 
-std::optional<InputStamp> ParseIndexPageStamp(std::string_view line) {
+// The index page's line: its stamp, then (but in the second version) the
+// hash of its text, empty when not known.
+bool ParseIndexPage(std::string_view line, bool withHash, LibraryState& state) {
   const std::vector<std::string_view> fields = SplitFields(line);
-  InputStamp stamp;
-  if (fields.size() != StampFieldCount || !ParseStamp(fields.data(), stamp)) return std::nullopt;
-  return stamp;
+  if (fields.size() != StampFieldCount + (withHash ? 1 : 0) || !ParseStamp(fields.data(), state.IndexPage)) {
+    return false;
+  }
+  if (!withHash || fields.back().empty()) return true;
+  uint64_t hash = 0;
+  if (!ParseNumber(fields.back(), hash)) return false;
+  state.IndexPageHash = hash;
+  return true;
 }
 
 enum Field {
@@ -181,6 +190,8 @@ std::string FormatState(const LibraryState& state) {
   }
   out += "\n";
   AppendStamp(out, state.IndexPage);
+  out += '\t';
+  if (state.IndexPageHash) out += std::to_string(*state.IndexPageHash);
   out += "\n";
   for (const PageRecord& record : state.Pages) {
     const RfcEntry& header = record.Header;
@@ -221,20 +232,20 @@ std::optional<LibraryState> ParseState(std::string_view text, PageFields wanted)
     return line;
   };
   const auto first = nextLine();
-  if (!first || (*first != FirstLine && *first != FirstLineOfVersion1)) return std::nullopt;
+  if (!first || (*first != FirstLine && *first != FirstLineOfVersion2 && *first != FirstLineOfVersion1)) {
+    return std::nullopt;
+  }
   const auto settings = nextLine();
   if (!settings) return std::nullopt;
   LibraryState state;
   state.Settings = Unescape(*settings);
-  if (*first == FirstLine) {
+  if (*first != FirstLineOfVersion1) {
     const auto indexLine = nextLine();
     const auto indexPageLine = nextLine();
     if (!indexPageLine) return std::nullopt;
     auto index = ParseIndexRecord(*indexLine);
-    const auto indexPage = ParseIndexPageStamp(*indexPageLine);
-    if (!index || !indexPage) return std::nullopt;
+    if (!index || !ParseIndexPage(*indexPageLine, *first == FirstLine, state)) return std::nullopt;
     state.Index = std::move(*index);
-    state.IndexPage = *indexPage;
   }
   // One page a line: thousands of records are not moved as the list grows.
   state.Pages.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));

@@ -53,6 +53,7 @@ struct LibraryState {
   std::string Settings;  // what every page depends on: a change rewrites them all
   IndexRecord Index;
   InputStamp IndexPage;  // the index page as the run left it
+  std::optional<uint64_t> IndexPageHash;  // StableHash of its text; nothing when not known
   std::vector<PageRecord> Pages;
 };
 
@@ -71,7 +72,8 @@ enum class PageFields {
 };
 
 // Reads what FormatState wrote, or the state of an earlier version, which
-// knows no index file and no index page (their stamps match no file);
+// knows no hash of the index page's text, or (the first) no index file and
+// no index page either (their stamps match no file);
 // nothing for a text that is not such a state, whatever `wanted`, and for
 // one that lists a page under a name the library would not give it (see
 // IsPageFileName): a state that names "../x" or "/x" is damaged. Pure.

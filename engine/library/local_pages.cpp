@@ -1,9 +1,5 @@
 #include "library/local_pages.h"
 
-#include "common/engine_error.h"
-#include "library/input_outline.h"
-#include "library/library_targets.h"
-
 namespace tocsmith::library {
 
 LocalPages::LocalPages(const std::unordered_map<std::string, std::string>& pages) {
@@ -11,38 +7,49 @@ LocalPages::LocalPages(const std::unordered_map<std::string, std::string>& pages
 }
 
 void LocalPages::Add(const std::string& number, std::string sectionIds) {
-  pages_[number].SectionIds = std::move(sectionIds);
+  Page& page = pages_[number];
+  page.SectionIds = std::move(sectionIds);
+  page.State.store(Present, std::memory_order_relaxed);
 }
 
-void LocalPages::AddUnread(const std::string& number, std::string inputPath) {
-  pages_[number].InputPath = std::move(inputPath);
+void LocalPages::AddPending(const std::string& number) {
+  Page& page = pages_[number];
+  page.SectionIds.clear();
+  page.State.store(Pending, std::memory_order_relaxed);
 }
 
-const LocalPages::Page* LocalPages::Find(std::string_view number) const {
+LocalPages::Page* LocalPages::Find(std::string_view number) const {
   const auto page = pages_.find(std::string(number));
   return page == pages_.end() ? nullptr : &page->second;
 }
 
-bool LocalPages::Contains(std::string_view number) const { return Find(number) != nullptr; }
+int LocalPages::StateOf(std::string_view number) const {
+  const Page* page = Find(number);
+  return page == nullptr ? Absent : page->State.load(std::memory_order_acquire);
+}
+
+bool LocalPages::IsPending(std::string_view number) const { return StateOf(number) == Pending; }
+
+bool LocalPages::Contains(std::string_view number) const { return StateOf(number) != Absent; }
 
 const std::string& LocalPages::SectionIds(std::string_view number) const {
-  const Page& page = *Find(number);
-  if (!page.InputPath.empty()) {
-    std::call_once(page.Known, [&page] {
-      try {
-        page.SectionIds = PackSectionIds(ReadOutline(page.InputPath, OutlinePart::Whole).SectionIds);
-      } catch (const EngineError&) {
-        // Links to its sections go to the page alone.
-      }
-    });
-  }
-  return page.SectionIds;
+  static const std::string None;
+  const Page* page = Find(number);
+  if (page == nullptr || page->State.load(std::memory_order_acquire) != Present) return None;
+  return page->SectionIds;
 }
 
 void LocalPages::Settle(std::string_view number, std::string sectionIds) {
-  const Page* page = Find(number);
-  if (page == nullptr || page->InputPath.empty()) return;
-  std::call_once(page->Known, [&] { page->SectionIds = std::move(sectionIds); });
+  Page* page = Find(number);
+  if (page == nullptr || page->State.load(std::memory_order_relaxed) != Pending) return;
+  page->SectionIds = std::move(sectionIds);
+  page->State.store(Present, std::memory_order_release);
+}
+
+void LocalPages::Withdraw(std::string_view number) {
+  Page* page = Find(number);
+  if (page == nullptr || page->State.load(std::memory_order_relaxed) != Pending) return;
+  page->State.store(Absent, std::memory_order_release);
 }
 
 }  // namespace tocsmith::library

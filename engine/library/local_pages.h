@@ -1,6 +1,6 @@
 #pragma once
 
-#include <mutex>
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -8,11 +8,11 @@
 namespace tocsmith::library {
 
 // The RFCs that have a page in the library, and each page's section ids as
-// PackSectionIds gives them. A page's ids may be known when it is added, or
-// left to be read from its input when first asked for: a build reads each
-// input whole only once, to write its page, and reads one ahead only when
-// another page needs its ids first. Add and AddUnread are not thread-safe;
-// everything else is.
+// PackSectionIds gives them. A page's ids are known when it is added, or
+// left pending until the outline its page is written from gives them
+// (Settle), or its input turns out not to give a page (Withdraw): each
+// page's ids come by that one route, whatever the order in which the pages
+// are written. Add and AddPending are not thread-safe; everything else is.
 class LocalPages {
  public:
   LocalPages() = default;
@@ -23,34 +23,39 @@ class LocalPages {
 
   // Adds RFC `number` (digits, no leading zeros) with its section ids.
   void Add(const std::string& number, std::string sectionIds);
-  // Adds RFC `number`, whose section ids are read from the input at
-  // `inputPath` when first asked for.
-  void AddUnread(const std::string& number, std::string inputPath);
+  // Adds RFC `number`, whose page and ids are not known yet.
+  void AddPending(const std::string& number);
 
-  // True when RFC `number` has a page in the library.
+  // True while RFC `number`, added pending, is neither settled nor
+  // withdrawn: whether it has a page, and its ids, are not known yet.
+  bool IsPending(std::string_view number) const;
+
+  // True when RFC `number` has a page in the library (a pending one counts).
   bool Contains(std::string_view number) const;
 
-  // The section ids of RFC `number`, which must have a page. Reads its input
-  // the first time for one added unread and not settled; an input that
-  // cannot be read then gives none.
+  // The section ids of RFC `number`; none for an RFC without a page or one
+  // still pending.
   const std::string& SectionIds(std::string_view number) const;
 
-  // Gives RFC `number`, added unread, the section ids its page is written
-  // with, unless they were read already (then the same text gives the same
-  // ids). Does nothing for an RFC added with its ids or not added.
+  // Gives pending RFC `number` its section ids. Does nothing for an RFC
+  // that is not pending.
   void Settle(std::string_view number, std::string sectionIds);
+  // Pending RFC `number` has no page after all. Does nothing for an RFC that
+  // is not pending.
+  void Withdraw(std::string_view number);
 
  private:
-  // The ids of a page added unread are set once, under its flag, and read
-  // only after it.
+  enum Standing : int { Present, Pending, Absent };
+  // A pending page's ids are written once, before its standing leaves
+  // Pending, and read only after.
   struct Page {
-    std::string InputPath;  // empty: SectionIds is known from the start
-    mutable std::string SectionIds;
-    mutable std::once_flag Known;
+    std::string SectionIds;
+    std::atomic<int> State{Present};
   };
-  const Page* Find(std::string_view number) const;
+  Page* Find(std::string_view number) const;
+  int StateOf(std::string_view number) const;
 
-  std::unordered_map<std::string, Page> pages_;
+  mutable std::unordered_map<std::string, Page> pages_;
 };
 
 }  // namespace tocsmith::library

@@ -50,27 +50,11 @@ ConversionOutcome LinkedJob::Convert() {
   }
 
   showStatus_(status::ReadingOutline);
-  OutlineBuilder builder(reader.OpenedSize());
-  do {
-    const std::string_view line = reader.ReadLine();
-    builder.Add(line, reader.LastLineIsAscii(), reader.LastLineMayHoldBracket());
-  } while (!reader.AtEnd());
-  const Outline outline = builder.Finish();
-  if (settings_.OutlineRead) settings_.OutlineRead(outline);
+  const Outline outline = BuildOutline(reader);
 
   showStatus_(status::WritingPage);
-  writer.WriteBytes(LinkedDocumentHead(DocumentTitle(outline, settings_.InputPath, settings_.InputName), outline,
-                                        settings_.StatusBlock, settings_.StatusBlockStyle, settings_.Generator));
-  const TemplateRfcTargets templateTargets(settings_.RfcUrlTemplate);
-  BodyWriter body(outline, settings_.Targets ? *settings_.Targets : templateTargets);
-  writer.WriteInPlace([&body](std::string& out) { body.Begin(out); });
-  reader.Rewind();
-  do {
-    const std::string_view line = reader.ReadLine();
-    writer.WriteInPlace([&](std::string& out) { body.Add(line, out, reader.LastLineIsAscii()); });
-  } while (!reader.AtEnd());
-  writer.WriteInPlace([&body](std::string& out) { body.End(out); });
-  writer.WriteBytes(LinkedDocumentTail);
+  WritePage(reader, outline, DocumentTitle(outline, settings_.InputPath, settings_.InputName), settings_.Decoration,
+            settings_.RfcUrlTemplate, writer);
 
   showStatus_(tocsmith::status::ClosingFiles);
   try {
@@ -82,6 +66,35 @@ ConversionOutcome LinkedJob::Convert() {
     return ConversionOutcome::Failed;
   }
   return ConversionOutcome::Done;
+}
+
+Outline BuildOutline(LineReader& reader) {
+  OutlineBuilder builder(reader.OpenedSize());
+  do {
+    const std::string_view line = reader.ReadLine();
+    builder.Add(line, reader.LastLineIsAscii(), reader.LastLineMayHoldBracket());
+  } while (!reader.AtEnd());
+  return builder.Finish();
+}
+
+void WritePage(LineReader& reader, const Outline& outline, std::string_view title, const PageDecoration* decoration,
+               std::string_view rfcUrlTemplate, FragmentWriter& writer) {
+  if (decoration) {
+    writer.WriteBytes(LinkedDocumentHead(title, outline, decoration->StatusBlock(), decoration->StatusBlockStyle(),
+                                          decoration->Generator()));
+  } else {
+    writer.WriteBytes(LinkedDocumentHead(title, outline));
+  }
+  const TemplateRfcTargets templateTargets(rfcUrlTemplate);
+  BodyWriter body(outline, decoration ? decoration->Targets() : templateTargets);
+  writer.WriteInPlace([&body](std::string& out) { body.Begin(out); });
+  reader.Rewind();
+  do {
+    const std::string_view line = reader.ReadLine();
+    writer.WriteInPlace([&](std::string& out) { body.Add(line, out, reader.LastLineIsAscii()); });
+  } while (!reader.AtEnd());
+  writer.WriteInPlace([&body](std::string& out) { body.End(out); });
+  writer.WriteBytes(LinkedDocumentTail);
 }
 
 std::string DocumentTitle(const Outline& outline, std::string_view inputPath, std::string_view inputName) {

@@ -1,15 +1,34 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "common/fragment_writer.h"
 #include "common/job.h"
+#include "common/line_reader.h"
 #include "linked/fragments.h"
 #include "linked/rfc_targets.h"
 
 namespace tocsmith::linked {
+
+// What a page of a library adds to a linked page: where its links to other
+// RFCs go, a block above its text, a generator mark. A plain linked page has
+// none. Called on the thread that writes the page.
+class PageDecoration {
+ public:
+  virtual ~PageDecoration() = default;
+  // Where links to other RFCs go.
+  virtual const RfcTargets& Targets() const = 0;
+  // HTML written above the text, outside <main> (a library page's status
+  // block); nothing when empty.
+  virtual std::string StatusBlock() const = 0;
+  // Style rules for that block, written into the page's style sheet after
+  // the page's own; nothing when empty.
+  virtual std::string StatusBlockStyle() const = 0;
+  // What the page's <meta name="generator"> says; none when empty.
+  virtual std::string Generator() const = 0;
+};
 
 // The inputs of one conversion to the linked style.
 struct LinkedSettings {
@@ -19,20 +38,9 @@ struct LinkedSettings {
   // What the title calls the input when its header names no RFC and no
   // title; empty: the input file's name.
   std::string InputName = {};
-  // Where links to other RFCs go; null: the template's addresses. Must
-  // outlive the job.
-  const RfcTargets* Targets = nullptr;
-  // HTML written above the text, outside <main> (a library page's status
-  // block); nothing when empty.
-  std::string StatusBlock = {};
-  // Style rules for it, written into the page's style sheet after the
-  // page's own; nothing when empty.
-  std::string StatusBlockStyle = {};
-  // What the page's <meta name="generator"> says; none when empty.
-  std::string Generator = {};
-  // Called with the outline once the first reading has built it, before the
-  // page is written, on the job's thread; nothing when empty.
-  std::function<void(const Outline&)> OutlineRead = {};
+  // What a library adds to the page; null: a plain linked page, its links to
+  // other RFCs going to the template's addresses. Must outlive the job.
+  const PageDecoration* Decoration = nullptr;
 };
 
 namespace status {
@@ -42,7 +50,8 @@ inline constexpr std::string_view WritingPage = "Generating the linked page";
 
 // One conversion of an RFC text file into the linked style: a page whose
 // headings, pages and references carry ids and whose references are links.
-// Reads the input twice: once for its outline, once to write it.
+// Reads the input twice, opened once: once for its outline, once to write
+// it.
 class LinkedJob {
  public:
   LinkedJob(LinkedSettings settings, ShowStatusFunction showStatus, EnableGenerateFunction enableGenerate);
@@ -69,6 +78,21 @@ class LinkedJob {
   ShowStatusFunction showStatus_;
   EnableGenerateFunction enableGenerate_;
 };
+
+// The two stages of a conversion, for a caller that drives them itself: a
+// library writes a page once the pages it links to are known. Neither is
+// thread-safe for one reader; both throw EngineError.
+
+// The outline of the text `reader` gives, opened raw at its first byte, read
+// to its end.
+Outline BuildOutline(LineReader& reader);
+
+// Writes the linked page of the text `reader` holds, whose outline is
+// `outline`, to `writer`: rewinds the reader and reads the text again (in
+// memory when the reader holds the whole file). `decoration` may be null;
+// links go to `rfcUrlTemplate`'s addresses without one.
+void WritePage(LineReader& reader, const Outline& outline, std::string_view title, const PageDecoration* decoration,
+               std::string_view rfcUrlTemplate, FragmentWriter& writer);
 
 // The document's title: "RFC 3261: SIP: Session Initiation Protocol", the
 // title or "RFC 3261" alone when the header gives only one, else the input's

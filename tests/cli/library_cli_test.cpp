@@ -113,6 +113,39 @@ TEST_F(LibraryCli, SectionLinksReachPagesWrittenBeforeAndAfter) {
   EXPECT_EQ(Rewritten(before, Site()), std::vector<std::string>{"rfc3.html"});
 }
 
+// Each input is read once, its page written in its turn: an RFC it names
+// that comes later is read ahead for its section ids and held for its own
+// turn, or, too large to hold, read again then. A page that names an RFC
+// whose input fails links to the RFC's address, not to a page that is not
+// there. However many pages are written at a time, they come out the same.
+TEST_F(LibraryCli, APageWaitsForTheRfcsItNames) {
+  WriteFile(In("rfc1.txt"), RfcText(1, "The First Protocol", {}, FirstBody + "\n   See Section 2 of RFC 3 and RFC 4.\n"));
+  WriteFile(In("rfc0002.txt"), RfcText(2, "The Second Protocol", {}, FirstBody + "\n   See Section 2 of RFC 5.\n"));
+  WriteFile(In("rfc3.txt"), RfcText(3, "The Third Protocol", {}, SecondBody));
+  fs::create_symlink("nowhere.txt", In("rfc4.txt"));
+  std::string large = FirstBody;
+  while (large.size() < (size_t{1} << 20) + 1000) large += "\n   A line of text that makes this RFC large.\n";
+  WriteFile(In("rfc5.txt"), RfcText(5, "The Fifth Protocol", {}, large));
+  std::map<std::string, std::string> pages[2];
+  for (const int jobs : {1, 4}) {
+    std::map<std::string, std::string>& got = pages[jobs == 1 ? 0 : 1];
+    fs::remove_all(Site());
+    const CliResult run = sandbox_.Run({"--library", "site", "-j", std::to_string(jobs), "in"});
+    EXPECT_EQ(run.ExitCode, 1) << run.Err;
+    EXPECT_NE(run.Err.find("in/rfc4.txt: cannot read"), std::string::npos) << run.Err;
+    for (const char* page : {"rfc1.html", "rfc2.html", "rfc3.html", "rfc5.html", "index.html"}) {
+      got[page] = ReadFile(Site(page));
+    }
+    EXPECT_NE(got["rfc1.html"].find("href=\"rfc3.html#section-2\""), std::string::npos) << jobs;
+    EXPECT_EQ(got["rfc1.html"].find("href=\"rfc4.html"), std::string::npos) << jobs;
+    EXPECT_NE(got["rfc1.html"].find("href=\"https://www.rfc-editor.org/rfc/rfc4\""), std::string::npos) << jobs;
+    EXPECT_NE(got["rfc2.html"].find("href=\"rfc5.html#section-2\""), std::string::npos) << jobs;
+    EXPECT_TRUE(got["rfc5.html"].ends_with("</html>\n")) << jobs;
+    EXPECT_FALSE(fs::exists(Site("rfc4.html")));
+  }
+  EXPECT_EQ(pages[0], pages[1]);
+}
+
 TEST_F(LibraryCli, RewritesOnlyThePagesAChangeReaches) {
   ASSERT_EQ(Build().ExitCode, 0);
   struct Step {
@@ -246,27 +279,46 @@ TEST_F(LibraryCli, ARunThatFindsNothingChangedWritesNothingAndEveryChangeIsNotic
   }
 }
 
-// A library whose state an earlier version wrote, without the index file's
-// and the index page's stamps, is taken as it is.
-TEST_F(LibraryCli, ALibraryOfTheEarlierVersionIsKept) {
+// A library whose state an earlier version wrote is taken as it is. The
+// second version's state lacks the hash of the index page's text alone: a
+// run that finds nothing changed leaves it all, state included. The first
+// lacks the index file's and the index page's stamps too: the pages are
+// kept, and the index page, which that state does not tell, is written
+// again.
+TEST_F(LibraryCli, ALibraryOfAnEarlierVersionIsKept) {
   WriteFile(sandbox_.File("rfc-index.txt"), SmallIndex);
   ASSERT_EQ(Build({"--index", "rfc-index.txt"}).ExitCode, 0);
-  std::string state = ReadFile(Site(".tocsmith-library"));
-  ASSERT_TRUE(state.starts_with("tocsmith-library 2\n"));
-  // The first line says 1; the third and fourth (index file, index page) go.
-  state.replace(0, 19, "tocsmith-library 1\n");
-  const size_t third = state.find('\n', state.find('\n') + 1) + 1;
-  state.erase(third, state.find('\n', state.find('\n', third) + 1) + 1 - third);
-  WriteFile(Site(".tocsmith-library"), state);
-
-  const auto before = Inodes(Site());
-  const CliResult run = Build({"--index", "rfc-index.txt"});
-  ASSERT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_NE(run.Err.find("0 pages written, 2 kept, 0 removed"), std::string::npos) << run.Err;
-  EXPECT_EQ(run.Err.find("cannot be read"), std::string::npos) << run.Err;
-  EXPECT_EQ(Rewritten(before, Site()), std::vector<std::string>{});
-  EXPECT_EQ(Inodes(Site()).at("index.html"), before.at("index.html"));
-  EXPECT_TRUE(ReadFile(Site(".tocsmith-library")).starts_with("tocsmith-library 2\n"));
+  const std::string current = ReadFile(Site(".tocsmith-library"));
+  ASSERT_TRUE(current.starts_with("tocsmith-library 3\n"));
+  const size_t third = current.find('\n', current.find('\n') + 1) + 1;
+  const size_t fourth = current.find('\n', third) + 1;
+  const size_t pages = current.find('\n', fourth) + 1;
+  const std::string second = "tocsmith-library 2\n" + current.substr(19, fourth - 19) +
+                             current.substr(fourth, current.rfind('\t', pages) - fourth) + "\n" +
+                             current.substr(pages);
+  const std::string first = "tocsmith-library 1\n" + current.substr(19, third - 19) + current.substr(pages);
+  struct Case {
+    const char* Name;
+    std::string State;
+    bool IndexPageWritten;
+  };
+  for (const Case& c : {Case{"second", second, false}, Case{"first", first, true}}) {
+    WriteFile(Site(".tocsmith-library"), c.State);
+    const auto before = Inodes(Site());
+    const CliResult run = Build({"--index", "rfc-index.txt"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Err.find("0 pages written, 2 kept, 0 removed"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find("cannot be read"), std::string::npos) << run.Err;
+    EXPECT_EQ(Rewritten(before, Site()), std::vector<std::string>{}) << c.Name;
+    EXPECT_EQ(Inodes(Site()).at("index.html") != before.at("index.html"), c.IndexPageWritten) << c.Name;
+    const std::string now = ReadFile(Site(".tocsmith-library"));
+    if (c.IndexPageWritten) {
+      EXPECT_TRUE(now.starts_with("tocsmith-library 3\n")) << c.Name;
+      EXPECT_TRUE(now.ends_with(current.substr(pages))) << c.Name << ": the pages' lines as they were";
+    } else {
+      EXPECT_EQ(now, c.State) << c.Name;
+    }
+  }
 }
 
 TEST_F(LibraryCli, AFailingInputKeepsItsPreviousPageAndTheOthersAreWritten) {

@@ -14,6 +14,7 @@ LibraryState SampleState() {
   state.Index.Stamp = {.Device = 2049, .Inode = 77, .Size = 1767690, .ModifiedNs = 1, .ChangedNs = 2};
   state.Index.Problems = {"line 10: no title", "line 17: RFC 2 listed again\\ \n"};
   state.IndexPage = {.Device = 2049, .Inode = 78, .Size = 3072898, .ModifiedNs = 3, .ChangedNs = 4};
+  state.IndexPageHash = 56;
   PageRecord record;
   record.Page = "rfc2616.html";
   record.Input = "in/rfc2616.txt";
@@ -37,6 +38,7 @@ TEST(LibraryState, ReadsBackWhatItWrites) {
   EXPECT_EQ(FormatState(*parsed), FormatState(state));
   EXPECT_EQ(parsed->Index, state.Index);
   EXPECT_EQ(parsed->IndexPage, state.IndexPage);
+  EXPECT_EQ(parsed->IndexPageHash, 56u);
   ASSERT_EQ(parsed->Pages.size(), 1u);
   EXPECT_EQ(parsed->Pages[0].Header.Title, "Hypertext Transfer Protocol -- HTTP/1.1");
   EXPECT_EQ(parsed->Pages[0].Links, (std::vector<std::string>{"2068", "2119"}));
@@ -46,6 +48,7 @@ TEST(LibraryState, ReadsBackWhatItWrites) {
   const auto parsedWithoutIndex = ParseState(FormatState(withoutIndex));
   ASSERT_TRUE(parsedWithoutIndex);
   EXPECT_EQ(parsedWithoutIndex->Index, IndexRecord{});
+  EXPECT_EQ(parsedWithoutIndex->IndexPageHash, std::nullopt);
   EXPECT_TRUE(parsedWithoutIndex->Pages.empty());
 }
 
@@ -69,22 +72,38 @@ TEST(LibraryState, ReadsThePagesIdentityAlone) {
   EXPECT_TRUE(page.Links.empty());
 }
 
-// The state an earlier version wrote has no line for the index file and the
-// index page: its pages are read, and the stamps it lacks match no file.
-TEST(LibraryState, ReadsTheStateOfTheEarlierVersion) {
+// The states earlier versions wrote: the first has no line for the index
+// file and the index page, the second no hash of the index page's text. Their
+// pages are read; the stamps they lack match no file, the hash is not known.
+TEST(LibraryState, ReadsTheStatesOfEarlierVersions) {
   const LibraryState state = SampleState();
-  std::string text = FormatState(state);
+  const std::string text = FormatState(state);
   const size_t settingsEnd = text.find('\n', text.find('\n') + 1) + 1;
-  const size_t pagesBegin = text.find('\n', text.find('\n', settingsEnd) + 1) + 1;
-  text = "tocsmith-library 1\n" + text.substr(text.find('\n') + 1, settingsEnd - text.find('\n') - 1) +
-         text.substr(pagesBegin);
-  const auto parsed = ParseState(text);
-  ASSERT_TRUE(parsed);
-  EXPECT_EQ(parsed->Settings, state.Settings);
-  EXPECT_EQ(parsed->Index, IndexRecord{});
-  EXPECT_EQ(parsed->IndexPage, InputStamp{});
-  ASSERT_EQ(parsed->Pages.size(), 1u);
-  EXPECT_EQ(parsed->Pages[0].SectionIds, state.Pages[0].SectionIds);
+  const size_t indexEnd = text.find('\n', settingsEnd) + 1;
+  const size_t pagesBegin = text.find('\n', indexEnd) + 1;
+  const std::string settings = text.substr(text.find('\n') + 1, settingsEnd - text.find('\n') - 1);
+  const std::string indexPageLine = text.substr(indexEnd, pagesBegin - indexEnd);
+  const std::string indexPageStamp = indexPageLine.substr(0, indexPageLine.rfind('\t')) + "\n";
+
+  const auto first = ParseState("tocsmith-library 1\n" + settings + text.substr(pagesBegin));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Settings, state.Settings);
+  EXPECT_EQ(first->Index, IndexRecord{});
+  EXPECT_EQ(first->IndexPage, InputStamp{});
+  EXPECT_EQ(first->IndexPageHash, std::nullopt);
+  ASSERT_EQ(first->Pages.size(), 1u);
+  EXPECT_EQ(first->Pages[0].SectionIds, state.Pages[0].SectionIds);
+
+  const auto second = ParseState("tocsmith-library 2\n" + settings + text.substr(settingsEnd, indexEnd - settingsEnd) +
+                                 indexPageStamp + text.substr(pagesBegin));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->Index, state.Index);
+  EXPECT_EQ(second->IndexPage, state.IndexPage);
+  EXPECT_EQ(second->IndexPageHash, std::nullopt);
+  ASSERT_EQ(second->Pages.size(), 1u);
+  EXPECT_EQ(second->Pages[0].SectionIds, state.Pages[0].SectionIds);
+  EXPECT_FALSE(ParseState("tocsmith-library 2\n" + text.substr(text.find('\n') + 1)))
+      << "the second version's index page line holds no hash";
 }
 
 TEST(LibraryState, RefusesWhatItDidNotWrite) {
@@ -97,11 +116,13 @@ TEST(LibraryState, RefusesWhatItDidNotWrite) {
   };
   const Case cases[] = {
       {"empty", ""},
-      {"another first line", "tocsmith-library 3" + text.substr(text.find('\n'))},
+      {"another first line", "tocsmith-library 4" + text.substr(text.find('\n'))},
       {"cut short", text.substr(0, text.size() - 1)},
       {"cut before the index page", text.substr(0, indexEnd)},
       {"an index stamp that is not one", text.substr(0, settingsEnd) + "path\t1\t2\tx\t4\t5\n" + text.substr(indexEnd)},
       {"a page line without its fields", text + "rfc1.html\tin/rfc1.txt\n"},
+      {"an index page hash that is no number",
+       text.substr(0, indexEnd) + "1\t2\t3\t4\t5\tx\n" + text.substr(text.find('\n', indexEnd) + 1)},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(ParseState(c.Text)) << c.Name;

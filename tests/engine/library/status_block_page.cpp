@@ -11,6 +11,17 @@
 #include "library/status_block.h"
 #include "linked/linked_job.h"
 
+// A status block above the text, links through `targets`.
+struct Block final : tocsmith::linked::PageDecoration {
+  Block(const tocsmith::linked::RfcTargets& targets, std::string html) : Links(targets), Html(std::move(html)) {}
+  const tocsmith::linked::RfcTargets& Targets() const override { return Links; }
+  std::string StatusBlock() const override { return Html; }
+  std::string StatusBlockStyle() const override { return std::string(tocsmith::library::StatusBlockStyleSheet()); }
+  std::string Generator() const override { return {}; }
+  const tocsmith::linked::RfcTargets& Links;
+  std::string Html;
+};
+
 int main(int argc, char** argv) {
   using namespace tocsmith;
   if (argc != 3) {
@@ -32,8 +43,7 @@ int main(int argc, char** argv) {
   linked::LinkedSettings settings;
   settings.InputPath = fixtures + "/linked_sample.txt";
   settings.OutputPath = argv[2];
-  settings.Targets = &targets;
-  settings.StatusBlock = library::StatusBlock(*entry, catalogue, targets);
-  settings.StatusBlockStyle = library::StatusBlockStyleSheet();
+  Block block(targets, library::StatusBlock(*entry, catalogue, targets));
+  settings.Decoration = &block;
   return linked::LinkedJob(settings, nullptr, nullptr).Convert() == ConversionOutcome::Done ? 0 : 1;
 }

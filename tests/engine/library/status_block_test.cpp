@@ -77,6 +77,17 @@ TEST(StatusBlock, SaysWhenItWasReadFromTheHeaders) {
   EXPECT_EQ(html.find("<dt>Title</dt>"), std::string::npos);
 }
 
+// A status block above the text, links through `targets`.
+struct Block final : linked::PageDecoration {
+  Block(const linked::RfcTargets& targets, std::string html) : Links(targets), Html(std::move(html)) {}
+  const linked::RfcTargets& Targets() const override { return Links; }
+  std::string StatusBlock() const override { return Html; }
+  std::string StatusBlockStyle() const override { return std::string(StatusBlockStyleSheet()); }
+  std::string Generator() const override { return {}; }
+  const linked::RfcTargets& Links;
+  std::string Html;
+};
+
 // The block goes between the jump bar and <main>, its rules into the page's
 // style sheet; the rest of the page is what it is without a block.
 TEST(StatusBlock, LinkedPageCarriesItAboveTheText) {
@@ -90,16 +101,18 @@ TEST(StatusBlock, LinkedPageCarriesItAboveTheText) {
   settings.OutputPath = dir.File("plain.html");
   ASSERT_EQ(linked::LinkedJob(settings, nullptr, nullptr).Convert(), ConversionOutcome::Done);
   settings.OutputPath = dir.File("block.html");
-  settings.StatusBlock = StatusBlock(*catalogue.Find("9999"), catalogue, targets);
-  settings.StatusBlockStyle = StatusBlockStyleSheet();
+  // The text's links as a plain page's: only the block differs.
+  const linked::TemplateRfcTargets remote(linked::DefaultRfcUrl);
+  Block decoration(remote, StatusBlock(*catalogue.Find("9999"), catalogue, targets));
+  settings.Decoration = &decoration;
   ASSERT_EQ(linked::LinkedJob(settings, nullptr, nullptr).Convert(), ConversionOutcome::Done);
 
   const std::string plain = ReadFile(dir.File("plain.html"));
   std::string page = ReadFile(dir.File("block.html"));
-  const size_t block = Find(page, settings.StatusBlock);
+  const size_t block = Find(page, decoration.Html);
   EXPECT_LT(Find(page, "</nav>"), block);
-  EXPECT_EQ(page.find("<main>"), block + settings.StatusBlock.size());
-  page.erase(block, settings.StatusBlock.size());
+  EXPECT_EQ(page.find("<main>"), block + decoration.Html.size());
+  page.erase(block, decoration.Html.size());
   const size_t rules = Find(page, StatusBlockStyleSheet());
   EXPECT_EQ(page.find("</style>"), rules + StatusBlockStyleSheet().size());
   page.erase(rules, StatusBlockStyleSheet().size());

@@ -156,22 +156,36 @@ TEST_F(LinkedJobTest, GeneratedContentsWhenTheRfcHasNone) {
   EXPECT_EQ(MainText(document), "1.  Introduction\n\n   text\n\nAppendix A.  More\n");
 }
 
-// A caller that keeps what the first reading found (a library keeps each
-// page's section ids) is handed the outline the page is written from, once.
-TEST_F(LinkedJobTest, TheOutlineIsHandedOverOnceBeforeThePageIsWritten) {
-  WriteFile(dir_.File("in.txt"), "1.  Introduction\n\n   text\n\n2.  More\n\n2.1.  Even More\n\n   text\n");
-  std::vector<std::string> ids;
-  int calls = 0;
-  LinkedSettings settings{dir_.File("in.txt"), dir_.File("out.html")};
-  settings.OutlineRead = [&](const Outline& outline) {
-    ++calls;
-    for (const Heading& heading : outline.Headings) ids.push_back(heading.Id);
-  };
-  EXPECT_EQ(RunLinked(std::move(settings)).Statuses, Done);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(ids, (std::vector<std::string>{"section-1", "section-2", "section-2.1"}));
-  const std::string document = ReadFile(dir_.File("out.html"));
-  for (const std::string& id : ids) EXPECT_NE(document.find("id=\"" + id + "\""), std::string::npos) << id;
+// The two stages apart, as a library drives them: the input read once, its
+// bytes kept when the file is let go, the page written later from them is
+// the page a job writes. A file larger than the reader holds whole keeps its
+// file instead.
+TEST_F(LinkedJobTest, ThePageWrittenFromKeptBytesIsTheJobsPage) {
+  const std::string text = "RFC 1\n\n1.  Introduction\n\n   See [RFC2] and Section 2.\n\n2.  More\n\n   Text.\n";
+  WriteFile(dir_.File("in.txt"), text);
+  ASSERT_EQ(RunLinked({dir_.File("in.txt"), dir_.File("job.html")}).Statuses, Done);
+
+  LineReader reader;
+  reader.Open(dir_.File("in.txt"));
+  reader.SetRaw(true);
+  const Outline outline = BuildOutline(reader);
+  ASSERT_TRUE(reader.KeepBytesOnly());
+  WriteFile(dir_.File("in.txt"), "something else altogether\n");
+  {
+    FragmentWriter writer;
+    writer.Create(dir_.File("stages.html"), reader.Identity());
+    WritePage(reader, outline, DocumentTitle(outline, dir_.File("in.txt")), nullptr, DefaultRfcUrl, writer);
+    writer.Close();
+  }
+  reader.Close();
+  EXPECT_EQ(ReadFile(dir_.File("stages.html")), ReadFile(dir_.File("job.html")));
+
+  LineReader small(16, 16);
+  small.Open(dir_.File("in.txt"));
+  small.SetRaw(true);
+  BuildOutline(small);
+  EXPECT_FALSE(small.KeepBytesOnly()) << "not held whole";
+  EXPECT_TRUE(small.IsOpen());
 }
 
 }  // namespace
