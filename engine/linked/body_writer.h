@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "linked/outline.h"
-#include "linked/prose.h"
+#include "linked/block_wrapper.h"
 #include "linked/text_links.h"
 
 namespace tocsmith::linked {

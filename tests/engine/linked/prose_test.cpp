@@ -1,4 +1,6 @@
-#include "linked/prose.h"
+#include "linked/block_wrapper.h"
+#include "linked/line_layout.h"
+#include "linked/paragraphs.h"
 
 #include <gtest/gtest.h>
 
