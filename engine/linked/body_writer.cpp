@@ -79,7 +79,7 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
   // One scan of the line serves its layout and its links; a long line has
   // no layout, and the linker looks at it a part at a time.
   const bool scanned = inBlock && text.size() <= BlockWrapper::LongLine;
-  if (scanned) scan_.Read(text);
+  if (scanned) scan_.Read(text, knownAscii);
   std::string& target = !inBlock ? out : scanned ? blocks_.NextLine(scan_, role, out) : blocks_.NextLine(text, role, out);
   switch (kind) {
     case LineKind::RunningHead:
