@@ -30,16 +30,17 @@ template <bool Ascii>
   const Lanes continuation = Ascii ? Lanes::None() : block.SignedBelow(-0x40);  // 0x80 to 0xBF
   const Lanes control = Ascii ? block.ControlOrHigh() : AndNot(block.ControlOrHigh(), block.High());
   const Lanes del = block.Is('\x7f');
+  // Bit 0x10 cleared: "*" to "." and ":" to ">" differ in it, and so do "B"
+  // and "R".
+  const Block low = block.And(0xEF);
   return {
       .Spaces = block.Is(' '),
       .Always = control | del | block.Within('{', 3),
-      // "*" to "." and ":" to ">" differ in one bit.
-      .Pairing = block.And(0xEF).Within('*', 5) | block.Is('#') | block.Is('_') | block.Is('~'),
+      .Pairing = low.Within('*', 5) | block.Is('#') | block.Is('_') | block.Is('~'),
       // Every control and every byte beyond ASCII, of which the linker
-      // escapes some and passes by the others.
-      .Marks = block.ControlOrHigh() | block.Is('&') | block.Is('<') | block.Is('>') | del | block.Is('[') |
-               block.Is(':'),
-      .Starts = folded.Is('s') | folded.Is('a') | block.Is('R') | block.Is('B') | block.Is('F'),
+      // escapes some and passes by the others; "<" and ">" differ in bit 0x02.
+      .Marks = block.ControlOrHigh() | block.Is('&') | block.And(0xFD).Is('<') | del | block.Is('[') | block.Is(':'),
+      .Starts = folded.Is('s') | folded.Is('a') | low.Is('B') | block.Is('F'),
       .Seconds = folded.Is('e') | folded.Is('p') | block.Within('A', 26),
       .Alnum = letter | block.Within('0', 10),
       .Continuations = continuation,
