@@ -55,7 +55,8 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
     blocks_.Flush(out);
     // Nothing in a blank line is a link, and none goes on across it.
     linker_.Interrupt();
-    AppendHtmlText(blanks_, text);
+    // Most blank lines are empty, with nothing to escape.
+    if (!text.empty()) AppendHtmlText(blanks_, text);
     blanks_ += '\n';
     if (cut == PageCutter::Cut::AfterLine) {
       FlushBlanks(out, true);
