@@ -70,7 +70,7 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
   const bool inBlock = !running;
   if (!inBlock || cut == PageCutter::Cut::BeforeLine) blocks_.Flush(out);
   // The blank lines before the text's first line are a page gap too.
-  FlushBlanks(out, running || afterRunning_ || cut == PageCutter::Cut::BeforeLine || !started_);
+  if (!blanks_.empty()) FlushBlanks(out, running || afterRunning_ || cut == PageCutter::Cut::BeforeLine || !started_);
   afterRunning_ = running;
   started_ = true;
   if (cut == PageCutter::Cut::BeforeLine) NextPage(out);
