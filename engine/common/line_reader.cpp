@@ -51,15 +51,15 @@ struct PlainLine {
 // at a time, just before they are used.
 [[gnu::always_inline]] inline PlainLine FindPlainLine(const char* data, size_t from, size_t end) {
   // Most blocks hold no line end and nothing irregular: two masks tell, and
-  // only the block with the line feed is looked at further.
+  // only a block with a control or a byte beyond ASCII (the line feed's
+  // block, mostly) is looked at further.
   struct Masks {
-    unsigned Stops;  // line feeds, CRs, Ctrl-Z and the bytes above 0x7F
+    unsigned Stops;  // controls (line feeds, CRs, Ctrl-Z, tabs...) and the bytes above 0x7F
     unsigned Brackets;
     Block Bytes;
   };
   const auto masks = [](const Block& block) {
-    const Lanes stops = block.Is('\n') | block.Is('\r') | block.Is(EndOfInput) | block.High();
-    return Masks{stops.Bits(), block.Is('[').Bits(), block};
+    return Masks{block.ControlOrHigh().Bits(), block.Is('[').Bits(), block};
   };
   PlainLine line{end, true};
   unsigned brackets = 0;
@@ -77,7 +77,14 @@ struct PlainLine {
         ((bytes.Is(EndOfInput) | bytes.High()) | AndNot(bytes.Is('\r'), lineFeed.Next(lineFeedAfter))).Bits() & keep;
     const unsigned lineFeeds = lineFeed.Bits() & keep;
     const unsigned firstLineFeed = lineFeeds & (0u - lineFeeds);  // its bit alone; 0 when there is none
-    if (firstLineFeed == 0 || (irregular & (firstLineFeed - 1)) != 0) return false;
+    if (firstLineFeed == 0) {
+      // A tab, a form feed, or a CR whose LF begins the next block: the
+      // line goes on.
+      if (irregular != 0) return false;
+      brackets |= found.Brackets & keep;
+      return true;
+    }
+    if ((irregular & (firstLineFeed - 1)) != 0) return false;
     brackets |= found.Brackets & keep & (firstLineFeed - 1);
     line = {at + static_cast<size_t>(__builtin_ctz(firstLineFeed)), brackets != 0};
     return false;

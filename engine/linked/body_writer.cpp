@@ -55,7 +55,8 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
     blocks_.Flush(out);
     // Nothing in a blank line is a link, and none goes on across it.
     linker_.Interrupt();
-    AppendHtmlText(blanks_, text);
+    // Most blank lines are empty, with nothing to escape.
+    if (!text.empty()) AppendHtmlText(blanks_, text);
     blanks_ += '\n';
     if (cut == PageCutter::Cut::AfterLine) {
       FlushBlanks(out, true);
@@ -69,7 +70,7 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
   const bool inBlock = !running;
   if (!inBlock || cut == PageCutter::Cut::BeforeLine) blocks_.Flush(out);
   // The blank lines before the text's first line are a page gap too.
-  FlushBlanks(out, running || afterRunning_ || cut == PageCutter::Cut::BeforeLine || !started_);
+  if (!blanks_.empty()) FlushBlanks(out, running || afterRunning_ || cut == PageCutter::Cut::BeforeLine || !started_);
   afterRunning_ = running;
   started_ = true;
   if (cut == PageCutter::Cut::BeforeLine) NextPage(out);
@@ -79,7 +80,7 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
   // One scan of the line serves its layout and its links; a long line has
   // no layout, and the linker looks at it a part at a time.
   const bool scanned = inBlock && text.size() <= BlockWrapper::LongLine;
-  if (scanned) scan_.Read(text);
+  if (scanned) scan_.Read(text, knownAscii);
   std::string& target = !inBlock ? out : scanned ? blocks_.NextLine(scan_, role, out) : blocks_.NextLine(text, role, out);
   switch (kind) {
     case LineKind::RunningHead:

@@ -21,26 +21,30 @@ struct BlockClasses {
   Lanes Letters;  // ASCII letters and lead bytes beyond ASCII
 };
 
+// `Ascii`: the block is known to hold no byte above 0x7F, so that none is
+// looked for.
+template <bool Ascii>
 [[gnu::always_inline]] inline BlockClasses Classify(const Block& block) {
   const Block folded = block.Or(0x20);
   const Lanes letter = folded.Within('a', 26);
-  const Lanes continuation = block.SignedBelow(-0x40);  // 0x80 to 0xBF
-  const Lanes control = AndNot(block.ControlOrHigh(), block.High());
+  const Lanes continuation = Ascii ? Lanes::None() : block.SignedBelow(-0x40);  // 0x80 to 0xBF
+  const Lanes control = Ascii ? block.ControlOrHigh() : AndNot(block.ControlOrHigh(), block.High());
   const Lanes del = block.Is('\x7f');
+  // Bit 0x10 cleared: "*" to "." and ":" to ">" differ in it, and so do "B"
+  // and "R".
+  const Block low = block.And(0xEF);
   return {
       .Spaces = block.Is(' '),
       .Always = control | del | block.Within('{', 3),
-      // "*" to "." and ":" to ">" differ in one bit.
-      .Pairing = block.And(0xEF).Within('*', 5) | block.Is('#') | block.Is('_') | block.Is('~'),
+      .Pairing = low.Within('*', 5) | block.Is('#') | block.Is('_') | block.Is('~'),
       // Every control and every byte beyond ASCII, of which the linker
-      // escapes some and passes by the others.
-      .Marks = block.ControlOrHigh() | block.Is('&') | block.Is('<') | block.Is('>') | del | block.Is('[') |
-               block.Is(':'),
-      .Starts = folded.Is('s') | folded.Is('a') | block.Is('R') | block.Is('B') | block.Is('F'),
+      // escapes some and passes by the others; "<" and ">" differ in bit 0x02.
+      .Marks = block.ControlOrHigh() | block.Is('&') | block.And(0xFD).Is('<') | del | block.Is('[') | block.Is(':'),
+      .Starts = folded.Is('s') | folded.Is('a') | low.Is('B') | block.Is('F'),
       .Seconds = folded.Is('e') | folded.Is('p') | block.Within('A', 26),
       .Alnum = letter | block.Within('0', 10),
       .Continuations = continuation,
-      .Letters = letter | AndNot(block.High(), continuation),
+      .Letters = Ascii ? letter : letter | AndNot(block.High(), continuation),
   };
 }
 
@@ -55,7 +59,16 @@ constexpr bool IsPairing(char c) {
 
 }  // namespace
 
-void LineScan::Read(std::string_view line, size_t begin, size_t end) {
+void LineScan::Read(std::string_view line, size_t begin, size_t end, bool ascii) {
+  if (ascii) {
+    ReadBlocks<true>(line, begin, end);
+  } else {
+    ReadBlocks<false>(line, begin, end);
+  }
+}
+
+template <bool Ascii>
+void LineScan::ReadBlocks(std::string_view line, size_t begin, size_t end) {
   line_ = line;
   begin_ = begin;
   end_ = end;
@@ -68,10 +81,10 @@ void LineScan::Read(std::string_view line, size_t begin, size_t end) {
   // Of the last byte of the block before.
   bool alnumBefore = begin > 0 && IsAlnum(line[begin - 1]);
   bool pairingBefore = begin > 0 && IsPairing(line[begin - 1]);
-  ScanBlocks(line.data(), begin, end, ' ', Classify, [&](size_t at, const BlockClasses& block, unsigned keep) {
+  ScanBlocks(line.data(), begin, end, ' ', Classify<Ascii>, [&](size_t at, const BlockClasses& block, unsigned keep) {
     letters.Add(block.Letters, keep);
     nonCharacters.Add(block.Spaces | block.Continuations, keep);
-    continuations = continuations | block.Continuations;
+    if constexpr (!Ascii) continuations = continuations | block.Continuations;
     // The byte before the first is the last of the block before; in the
     // last block, which overlaps that one, the first is not kept, and the
     // bytes before the kept ones are its own. The byte after the last one

@@ -30,11 +30,12 @@ class LineScan {
     uint64_t Events = 0;
   };
 
-  // Looks at `line`, which must outlive the next Read.
-  void Read(std::string_view line) { Read(line, 0, line.size()); }
+  // Looks at `line`, which must outlive the next Read. `ascii`: the caller
+  // knows the line to hold no byte above 0x7F, which spares looking for them.
+  void Read(std::string_view line, bool ascii = false) { Read(line, 0, line.size(), ascii); }
   // Looks at the bytes [begin, end) of `line` alone, the bytes beside them
   // taken into account.
-  void Read(std::string_view line, size_t begin, size_t end);
+  void Read(std::string_view line, size_t begin, size_t end, bool ascii = false);
 
   std::string_view Line() const noexcept { return line_; }
   size_t Begin() const noexcept { return begin_; }
@@ -60,6 +61,9 @@ class LineScan {
   }
 
  private:
+  template <bool Ascii>
+  void ReadBlocks(std::string_view line, size_t begin, size_t end);
+
   std::string_view line_;
   size_t begin_ = 0;
   size_t end_ = 0;

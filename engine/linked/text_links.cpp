@@ -146,7 +146,10 @@ void TextLinker::AppendLine(std::string& out, std::string_view text, uint64_t li
       if (end == text.size() || IsSpaceOrTab(text[end])) next = LinkGroup(cursor, Keyword::Appendix, i, end);
     } else if (c == ':') {
       next = LinkUrl(cursor, i, line);
-    } else if (c == 'R' || c == 'B' || c == 'S' || c == 'F') {
+    } else if ((c == 'R' || c == 'B' || c == 'S' || c == 'F') && i + 1 < text.size() &&
+               text[i + 1] == (c == 'R' ? 'F' : c == 'B' ? 'C' : c == 'S' ? 'T' : 'Y')) {
+      // Only "RFC", "BCP", "STD" and "FYI" name a series: "Request" and
+      // "Server" are not looked at further.
       next = LinkSeriesMention(cursor, i);
     }
     i = std::max(next, i + 1);

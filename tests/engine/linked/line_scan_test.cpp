@@ -19,46 +19,49 @@ bool IsSecond(unsigned char c) { return c == 'e' || c == 'E' || c == 'p' || c ==
 
 // The masks of a line at every start offset and length, across the block
 // and word boundaries, against a look at each byte and the bytes beside it
-// within the line.
+// within the line; for an ASCII line also when the caller says it is one.
 TEST(LineScan, MasksAreTheSameAtEveryOffsetAndLength) {
-  std::string text;
-  while (text.size() < 32 + 160) {
-    text += "  Section 3 of RFC 9001, see appendix A; +--+ | a->b 9Sec xSTD caf\xC3\xA9 ____ {x} \x01\x7f";
-  }
-  LineScan scan;
-  for (size_t from = 0; from < 32; ++from) {
-    for (size_t length = 0; length <= 160; ++length) {
-      const auto buffer = std::make_unique<char[]>(from + length);
-      std::copy(text.begin(), text.begin() + static_cast<long>(from + length), buffer.get());
-      const std::string_view line(buffer.get() + from, length);
-      scan.Read(line);
-      ASSERT_EQ(scan.Words().size(), (length + 63) / 64);
-      uint32_t letters = 0, characters = 0;
-      bool continued = false;
-      for (size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        const auto before = static_cast<unsigned char>(i > 0 ? line[i - 1] : ' ');
-        const bool after = i + 1 < length && IsSecond(static_cast<unsigned char>(line[i + 1]));
-        const LineScan::Word& word = scan.Words()[i / 64];
-        const auto bit = [&](uint64_t mask) { return (mask >> (i % 64) & 1u) != 0; };
-        const std::string where = "byte " + std::to_string(i) + ", from " + std::to_string(from) + ", length " +
-                                  std::to_string(length);
-        EXPECT_EQ(bit(word.Spaces), c == ' ') << where;
-        EXPECT_EQ(bit(word.Candidates), DrawsAlone(c) || (i > 0 && IsPairing(c) && IsPairing(before))) << where;
-        EXPECT_EQ(bit(word.Events), IsMark(c) || (IsStart(c) && !IsAlnum(static_cast<char>(before)) && after))
-            << where;
-        letters += IsLetter(static_cast<char>(c)) || c >= 0xC0;
-        characters += c != ' ' && (c < 0x80 || c >= 0xC0);
-        continued = continued || (c >= 0x80 && c < 0xC0);
+  for (const bool ascii : {false, true}) {
+    std::string text;
+    while (text.size() < 32 + 160) {
+      text += ascii ? "  Section 3 of RFC 9001, see appendix A; +--+ | a->b 9Sec xSTD cafe! ____ {x} \x01\x7f"
+                    : "  Section 3 of RFC 9001, see appendix A; +--+ | a->b 9Sec xSTD caf\xC3\xA9 ____ {x} \x01\x7f";
+    }
+    LineScan scan;
+    for (size_t from = 0; from < 32; ++from) {
+      for (size_t length = 0; length <= 160; ++length) {
+        const auto buffer = std::make_unique<char[]>(from + length);
+        std::copy(text.begin(), text.begin() + static_cast<long>(from + length), buffer.get());
+        const std::string_view line(buffer.get() + from, length);
+        scan.Read(line, ascii);
+        ASSERT_EQ(scan.Words().size(), (length + 63) / 64);
+        uint32_t letters = 0, characters = 0;
+        bool continued = false;
+        for (size_t i = 0; i < length; ++i) {
+          const auto c = static_cast<unsigned char>(line[i]);
+          const auto before = static_cast<unsigned char>(i > 0 ? line[i - 1] : ' ');
+          const bool after = i + 1 < length && IsSecond(static_cast<unsigned char>(line[i + 1]));
+          const LineScan::Word& word = scan.Words()[i / 64];
+          const auto bit = [&](uint64_t mask) { return (mask >> (i % 64) & 1u) != 0; };
+          const std::string where = "byte " + std::to_string(i) + ", from " + std::to_string(from) + ", length " +
+                                    std::to_string(length);
+          EXPECT_EQ(bit(word.Spaces), c == ' ') << where;
+          EXPECT_EQ(bit(word.Candidates), DrawsAlone(c) || (i > 0 && IsPairing(c) && IsPairing(before))) << where;
+          EXPECT_EQ(bit(word.Events), IsMark(c) || (IsStart(c) && !IsAlnum(static_cast<char>(before)) && after))
+              << where;
+          letters += IsLetter(static_cast<char>(c)) || c >= 0xC0;
+          characters += c != ' ' && (c < 0x80 || c >= 0xC0);
+          continued = continued || (c >= 0x80 && c < 0xC0);
+        }
+        // Nothing past the line's end.
+        if (length % 64 != 0) {
+          const LineScan::Word& last = scan.Words().back();
+          EXPECT_EQ((last.Spaces | last.Candidates | last.Events) >> (length % 64), 0u) << "length " << length;
+        }
+        EXPECT_EQ(scan.Letters(), letters) << "from " << from << ", length " << length;
+        EXPECT_EQ(scan.Characters(), characters) << "from " << from << ", length " << length;
+        EXPECT_EQ(scan.Continued(), continued) << "from " << from << ", length " << length;
       }
-      // Nothing past the line's end.
-      if (length % 64 != 0) {
-        const LineScan::Word& last = scan.Words().back();
-        EXPECT_EQ((last.Spaces | last.Candidates | last.Events) >> (length % 64), 0u) << "length " << length;
-      }
-      EXPECT_EQ(scan.Letters(), letters) << "from " << from << ", length " << length;
-      EXPECT_EQ(scan.Characters(), characters) << "from " << from << ", length " << length;
-      EXPECT_EQ(scan.Continued(), continued) << "from " << from << ", length " << length;
     }
   }
 }
