@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -237,9 +238,8 @@ class LibraryRun {
   void LoadPageDetails();
   void Plan();
   void KeepEverything();
-  void LookAtHeaders();
-  void ReadInputs(const std::vector<size_t>& order, const Catalogue* catalogue, const LibraryTargets* targets);
-  void WriteHeldPages(const std::vector<size_t>& order, const Catalogue& catalogue, const LibraryTargets& targets);
+  void LookAtHeaders(const std::vector<size_t>& order);
+  void ReadInputs(const Catalogue& catalogue, const LibraryTargets& targets);
   void WriteKeptPages(const Catalogue& catalogue, const LibraryTargets& targets);
   std::unique_ptr<ReadInput> Read(size_t i);
   void ReadFailed(size_t i, const std::exception& error);
@@ -443,13 +443,9 @@ void LibraryRun::Plan() {
   }
 }
 
-// The headers of the RFCs to be read, from the first lines of each input
-// alone.
-void LibraryRun::LookAtHeaders() {
-  std::vector<size_t> order;
-  for (size_t i = 0; i < runs_.size(); ++i) {
-    if (plan_.Inputs[i].Step == InputStep::Read && !inputs_.Inputs[i].Number.empty()) order.push_back(i);
-  }
+// The headers of the RFCs `order` gives, from the first lines of each input
+// alone; their pages are written later, each from one whole reading.
+void LibraryRun::LookAtHeaders(const std::vector<size_t>& order) {
   ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
     const size_t i = order[k];
     InputRun& run = runs_[i];
@@ -644,16 +640,14 @@ void LibraryRun::Await(std::string_view number) {
   while ((claim = claims_[i].load(std::memory_order_acquire)) != Done) claims_[i].wait(claim);
 }
 
-// Reads the inputs `order` gives, each once, and, given `targets`, writes
-// each one's page from the same bytes. The RFCs come in ascending order: most
-// pages name older RFCs, whose section ids are known by then; a page that
-// names one still pending waits for it (see Await), and an input read ahead
-// so has its page written in its turn from what was held. Without
-// `targets`, what each input's reading gives is held for WriteHeldPages.
-void LibraryRun::ReadInputs(const std::vector<size_t>& order, const Catalogue* catalogue,
-                            const LibraryTargets* targets) {
-  ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
-    const size_t i = order[k];
+// Reads the inputs of order_, each once, and writes each one's page from the
+// same bytes. The RFCs come in ascending order: most pages name older RFCs,
+// whose section ids are known by then; a page that names one still pending
+// waits for it (see Await), and an input read ahead so has its page written
+// in its turn from what was held.
+void LibraryRun::ReadInputs(const Catalogue& catalogue, const LibraryTargets& targets) {
+  ForEachInParallel(order_.size(), settings_.Jobs, [&](size_t k) {
+    const size_t i = order_[k];
     int claim = Unclaimed;
     std::unique_ptr<ReadInput> read;
     if (claims_[i].compare_exchange_strong(claim, Reading)) {
@@ -686,35 +680,6 @@ void LibraryRun::ReadInputs(const std::vector<size_t>& order, const Catalogue* c
         reporting_.Finish(i, false);
         return;
       }
-    }
-    if (targets) {
-      Write(i, *read, *catalogue, *targets);
-    } else {
-      Hold(i, std::move(read));
-    }
-  });
-}
-
-// Writes the pages of the inputs read and held without targets.
-void LibraryRun::WriteHeldPages(const std::vector<size_t>& order, const Catalogue& catalogue,
-                                const LibraryTargets& targets) {
-  ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
-    const size_t i = order[k];
-    if (runs_[i].Failed) return;
-    std::unique_ptr<ReadInput> read;
-    {
-      const std::lock_guard lock(heldMutex_);
-      const auto held = held_.find(i);
-      if (held->second) heldBytes_ -= held->second->Reader.BufferSize();
-      read = std::move(held->second);
-      held_.erase(held);
-    }
-    try {
-      if (!read) read = Read(i);
-    } catch (const std::exception& e) {
-      ReadFailed(i, e);
-      reporting_.Finish(i, false);
-      return;
     }
     Write(i, *read, catalogue, targets);
   });
@@ -891,7 +856,13 @@ LibraryOutcome LibraryRun::Run() {
   }
   // Without an index file, the catalogue needs every RFC's header before any
   // page is written: their first lines are read ahead.
-  if (!index) LookAtHeaders();
+  if (!index) {
+    std::vector<size_t> rfcs;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+      if (plan_.Inputs[i].Step == InputStep::Read && !inputs_.Inputs[i].Number.empty()) rfcs.push_back(i);
+    }
+    LookAtHeaders(rfcs);
+  }
 
   // The pages of this run: those kept, and their section ids, are known;
   // those to be read are pending until their outlines are built.
@@ -926,9 +897,7 @@ LibraryOutcome LibraryRun::Run() {
   if (anyToWrite) WriteState(true);
 
   // The inputs to be read in the order they are read: the RFCs ascending,
-  // then the other documents. With an index file, the RFCs it lacks are read
-  // first, for the catalogue takes their headers, and their pages written
-  // last.
+  // then the other documents.
   std::vector<size_t> order;
   for (size_t i = 0; i < runs_.size(); ++i) {
     if (plan_.Inputs[i].Step == InputStep::Read && !runs_[i].Failed) {
@@ -943,20 +912,29 @@ LibraryOutcome LibraryRun::Run() {
     if (first.empty() || second.empty()) return !first.empty() && second.empty();
     return NumberLess(first, second);
   });
-  toWrite_ = order.size();
-  claims_ = std::make_unique<std::atomic<int>[]>(runs_.size());
-  await_ = [this](std::string_view number) { Await(number); };
-  std::vector<size_t> lacking;
+  // The catalogue takes the headers of the RFCs that the index file lacks:
+  // their first lines are read ahead, and their pages written in their turn.
   if (index) {
     std::unordered_set<std::string> indexNumbers;
     for (const RfcEntry& entry : index->Entries) indexNumbers.insert(entry.Number);
-    const auto end = std::stable_partition(order.begin(), order.end(), [&](size_t i) {
+    std::vector<size_t> lacking;
+    std::copy_if(order.begin(), order.end(), std::back_inserter(lacking), [&](size_t i) {
       return !inputs_.Inputs[i].Number.empty() && !indexNumbers.contains(inputs_.Inputs[i].Number);
     });
-    lacking.assign(order.begin(), end);
-    order.erase(order.begin(), end);
-    ReadInputs(lacking, nullptr, nullptr);
+    LookAtHeaders(lacking);
+    std::vector<size_t> readable;
+    for (const size_t i : order) {
+      if (!runs_[i].Failed) {
+        readable.push_back(i);
+      } else {
+        reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
+      }
+    }
+    order = std::move(readable);
   }
+  toWrite_ = order.size();
+  claims_ = std::make_unique<std::atomic<int>[]>(runs_.size());
+  await_ = [this](std::string_view number) { Await(number); };
   for (const InputRun& run : runs_) {
     if (run.Record && !run.Record->Header.Number.empty()) headers.push_back(run.Record->Header);
   }
@@ -967,8 +945,7 @@ LibraryOutcome LibraryRun::Run() {
   const LibraryTargets targets(localPages_, settings_.RfcUrlTemplate);
 
   order_ = std::move(order);
-  ReadInputs(order_, &catalogue, &targets);
-  WriteHeldPages(lacking, catalogue, targets);
+  ReadInputs(catalogue, targets);
   WriteKeptPages(catalogue, targets);
   // Only now are the section ids of every page written known.
   for (InputRun& run : runs_) {
