@@ -215,6 +215,13 @@ struct ReadInput {
 // is read again when its turn comes.
 constexpr size_t HeldBytesLimit = size_t{4} << 20;
 
+// A page written ahead of its turn is written within the page that names it,
+// and may itself name one still pending: so many pages deep, one read ahead
+// is held for its turn instead.
+constexpr int WriteAheadDepth = 4;
+// The pages being written ahead on this thread, one within another.
+thread_local int writingAhead = 0;
+
 class LibraryRun {
  public:
   LibraryRun(const LibrarySettings& settings, const GatheredInputs& inputs, const LibraryReporting& reporting)
@@ -243,8 +250,8 @@ class LibraryRun {
   void WriteKeptPages(const Catalogue& catalogue, const LibraryTargets& targets);
   std::unique_ptr<ReadInput> Read(size_t i);
   void ReadFailed(size_t i, const std::exception& error);
-  void ReadAhead(size_t i);
-  void Await(std::string_view number);
+  void ReadAhead(size_t i, const Catalogue& catalogue, const LibraryTargets& targets);
+  void Await(std::string_view number, const Catalogue& catalogue, const LibraryTargets& targets);
   void Hold(size_t i, std::unique_ptr<ReadInput> read);
   void TakeRecord(size_t i, const ReadInput& read);
   void Write(size_t i, ReadInput& input, const Catalogue& catalogue, const LibraryTargets& targets);
@@ -260,6 +267,7 @@ class LibraryRun {
     int StampError = 0;                // errno when it has no stamp
     std::optional<PageRecord> Record;  // the page as it will stand
     bool Fresh = false;    // read again, its page to be written
+    bool WrittenAhead = false;  // its page written when another named it, not in its turn
     bool Failed = false;
     bool Rewrite = false;  // its page is to be written
   };
@@ -605,26 +613,39 @@ void LibraryRun::Hold(size_t i, std::unique_ptr<ReadInput> read) {
 }
 
 // Reads input `i`, claimed, ahead of its turn: its section ids are settled,
-// what was read is held for its turn. Never waits for another page.
-void LibraryRun::ReadAhead(size_t i) {
+// then its page is written at once from what was read or, past
+// WriteAheadDepth, what was read is held for its turn. The reading never
+// waits for another page.
+void LibraryRun::ReadAhead(size_t i, const Catalogue& catalogue, const LibraryTargets& targets) {
   reporting_.ShowStatus(i, linked::status::ReadingOutline);
+  std::unique_ptr<ReadInput> read;
   try {
-    std::unique_ptr<ReadInput> read = Read(i);
+    read = Read(i);
     TakeRecord(i, *read);
-    Hold(i, std::move(read));
   } catch (const std::exception& e) {
+    read.reset();
     ReadFailed(i, e);
     reporting_.Finish(i, false);
     reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
   }
+  const bool writeNow = read && writingAhead < WriteAheadDepth;
+  if (writeNow) {
+    runs_[i].WrittenAhead = true;
+  } else if (read) {
+    Hold(i, std::move(read));
+  }
   claims_[i].store(Done, std::memory_order_release);
   claims_[i].notify_all();
+  if (!writeNow) return;
+  ++writingAhead;
+  Write(i, *read, catalogue, targets);
+  --writingAhead;
 }
 
 // Waits until pending RFC `number` is settled or withdrawn: reads its input
-// ahead of its turn when no thread is reading it. Reading never waits, so
-// neither does this for long.
-void LibraryRun::Await(std::string_view number) {
+// ahead of its turn, and writes its page (see ReadAhead), when no thread is
+// reading it; otherwise waits for that reading, which never waits.
+void LibraryRun::Await(std::string_view number, const Catalogue& catalogue, const LibraryTargets& targets) {
   // Only an RFC of order_ can be pending by now.
   const auto found = std::lower_bound(order_.begin(), order_.end(), number, [&](size_t input, std::string_view wanted) {
     const std::string& of = inputs_.Inputs[input].Number;
@@ -634,7 +655,7 @@ void LibraryRun::Await(std::string_view number) {
   const size_t i = *found;
   int claim = Unclaimed;
   if (claims_[i].compare_exchange_strong(claim, Reading)) {
-    ReadAhead(i);
+    ReadAhead(i, catalogue, targets);
     return;
   }
   while ((claim = claims_[i].load(std::memory_order_acquire)) != Done) claims_[i].wait(claim);
@@ -643,8 +664,8 @@ void LibraryRun::Await(std::string_view number) {
 // Reads the inputs of order_, each once, and writes each one's page from the
 // same bytes. The RFCs come in ascending order: most pages name older RFCs,
 // whose section ids are known by then; a page that names one still pending
-// waits for it (see Await), and an input read ahead so has its page written
-// in its turn from what was held.
+// waits for it (see Await), which writes that one's page ahead of its turn
+// or holds what was read for it.
 void LibraryRun::ReadInputs(const Catalogue& catalogue, const LibraryTargets& targets) {
   ForEachInParallel(order_.size(), settings_.Jobs, [&](size_t k) {
     const size_t i = order_[k];
@@ -665,7 +686,9 @@ void LibraryRun::ReadInputs(const Catalogue& catalogue, const LibraryTargets& ta
       if (!read) return;
     } else {
       while ((claim = claims_[i].load(std::memory_order_acquire)) != Done) claims_[i].wait(claim);
-      if (runs_[i].Failed) return;
+      // A page written ahead may still be being written: it is not looked
+      // at here.
+      if (runs_[i].WrittenAhead || runs_[i].Failed) return;
       {
         const std::lock_guard lock(heldMutex_);
         const auto held = held_.find(i);
@@ -934,7 +957,6 @@ LibraryOutcome LibraryRun::Run() {
   }
   toWrite_ = order.size();
   claims_ = std::make_unique<std::atomic<int>[]>(runs_.size());
-  await_ = [this](std::string_view number) { Await(number); };
   for (const InputRun& run : runs_) {
     if (run.Record && !run.Record->Header.Number.empty()) headers.push_back(run.Record->Header);
   }
@@ -943,6 +965,7 @@ LibraryOutcome LibraryRun::Run() {
   headers.clear();
   index.reset();
   const LibraryTargets targets(localPages_, settings_.RfcUrlTemplate);
+  await_ = [&](std::string_view number) { Await(number, catalogue, targets); };
 
   order_ = std::move(order);
   ReadInputs(catalogue, targets);
