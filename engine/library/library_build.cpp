@@ -523,8 +523,13 @@ void LibraryRun::Write(size_t i, ReadInput& input, const Catalogue& catalogue, c
   const LibraryPage decoration(recording, std::move(block));
   const bool placed = WriteStage(i, input, decoration);
   if (placed) {
-    run.Record->StatusHash = blockHash;
-    run.Record->Links = recording.Asked();
+    PageRecord& record = *run.Record;
+    record.StatusHash = blockHash;
+    record.Links = recording.Asked();
+    // Its own RFC and every RFC it names were settled before its links were
+    // made: their ids, and so where its links lead, are known by now.
+    if (!record.Header.Number.empty()) record.SectionIds = localPages_.SectionIds(record.Header.Number);
+    record.LinksHash = HashLinks(record.Links, localPages_);
   }
   reporting_.Finish(i, placed);
   reporting_.Progress(status::WritingPages, ++writtenDone_, toWrite_);
@@ -970,14 +975,6 @@ LibraryOutcome LibraryRun::Run() {
   order_ = std::move(order);
   ReadInputs(catalogue, targets);
   WriteKeptPages(catalogue, targets);
-  // Only now are the section ids of every page written known.
-  for (InputRun& run : runs_) {
-    if (!run.Rewrite) continue;
-    PageRecord& record = *run.Record;
-    if (!record.Header.Number.empty()) record.SectionIds = localPages_.SectionIds(record.Header.Number);
-    record.LinksHash = HashLinks(record.Links, localPages_);
-  }
-
   // An index page that would come out the same is left as it is: a run
   // that changes nothing writes nothing.
   const std::string indexText = IndexPageText(catalogue, targets);
