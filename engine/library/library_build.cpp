@@ -759,27 +759,28 @@ void LibraryRun::WriteKeptPages(const Catalogue& catalogue, const LibraryTargets
 void LibraryRun::WriteState(bool interim, std::optional<uint64_t> indexPageHash) {
   LibraryState state;
   state.Settings = settingsKey_;
-  std::unordered_set<std::string> listed;
+  static const InputStamp NoFile{};
+  std::vector<StatePage> pages;
+  pages.reserve(runs_.size());
   for (const InputRun& run : runs_) {
     if (!run.Record) continue;
-    PageRecord record = *run.Record;
     // Until its page is in place, a page to be written is listed as the
     // library's, with a stamp that no input matches: an interrupted run
     // leaves it to be written again.
-    if (interim && run.Rewrite) record.Stamp = InputStamp{};
-    listed.insert(record.Page);
-    state.Pages.push_back(std::move(record));
+    pages.push_back({&*run.Record, interim && run.Rewrite ? &NoFile : &run.Record->Stamp});
   }
-  if (interim) {
+  if (interim && !old_.Pages.empty()) {
+    std::unordered_set<std::string_view> listed;
+    for (const StatePage& page : pages) listed.insert(page.Record->Page);
     for (const PageRecord& record : old_.Pages) {
-      if (!listed.contains(record.Page)) state.Pages.push_back(record);
+      if (!listed.contains(record.Page)) pages.push_back({&record, &record.Stamp});
     }
   }
   state.Index = index_;
   // Until the index page is written, the state tells the one that stands.
   state.IndexPage = interim ? old_.IndexPage : StampOf(InDirectory(IndexPageName)).value_or(InputStamp{});
   state.IndexPageHash = interim ? old_.IndexPageHash : indexPageHash;
-  std::string text = FormatState(state);
+  std::string text = FormatState(state, pages);
   if (text == oldStateText_) return;
   WriteFileWhole(InDirectory(StateFileName), text);
   oldStateText_ = std::move(text);  // what the folder holds now
