@@ -426,10 +426,11 @@ void LibraryRun::KeepEverything() {
 void LibraryRun::Plan() {
   runs_.assign(inputs_.Inputs.size(), {});
   std::vector<std::optional<InputStamp>> stamps(runs_.size());
-  for (size_t i = 0; i < runs_.size(); ++i) {
+  // Thousands of stat calls: shared among the jobs.
+  ForEachInParallel(runs_.size(), settings_.Jobs, [&](size_t i) {
     runs_[i].Stamp = stamps[i] = StampOf(inputs_.Inputs[i].Path);
     if (!stamps[i]) runs_[i].StampError = errno;
-  }
+  });
   const PlanFacts facts{
       .Directory = directory_.string(),
       .Previous = old_,
