@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -790,6 +791,7 @@ void LibraryRun::WriteState(bool interim, std::optional<uint64_t> indexPageHash)
 std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryTargets& targets) const {
   IndexContents contents;
   contents.FromHeaders = catalogue.FromHeaders();
+  contents.Rfcs.reserve(runs_.size() + (catalogue.FromHeaders() ? 0 : catalogue.Entries().size()));
   std::unordered_set<std::string> shown;
   const auto addRow = [&](const RfcEntry& entry, bool absent) {
     IndexRow row;
@@ -830,8 +832,16 @@ std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryT
       if (!entry.NotIssued && !shown.contains(entry.Number)) addRow(entry, true);
     }
   }
-  std::stable_sort(contents.Rfcs.begin(), contents.Rfcs.end(),
-                   [](const IndexRow& a, const IndexRow& b) { return NumberLess(b.Number, a.Number); });
+  // Thousands of rows: sorted by their places, each moved once.
+  std::vector<size_t> newestFirst(contents.Rfcs.size());
+  std::iota(newestFirst.begin(), newestFirst.end(), size_t{0});
+  std::stable_sort(newestFirst.begin(), newestFirst.end(), [&](size_t a, size_t b) {
+    return NumberLess(contents.Rfcs[b].Number, contents.Rfcs[a].Number);
+  });
+  std::vector<IndexRow> rows;
+  rows.reserve(newestFirst.size());
+  for (const size_t i : newestFirst) rows.push_back(std::move(contents.Rfcs[i]));
+  contents.Rfcs = std::move(rows);
   std::sort(contents.Others.begin(), contents.Others.end(),
             [](const IndexRow& a, const IndexRow& b) { return a.Href < b.Href; });
   return IndexPage(contents);
