@@ -103,20 +103,13 @@ class RecordingTargets final : public linked::RfcTargets {
   RecordingTargets(const LibraryTargets& targets, const LocalPages& pages,
                    const std::function<void(std::string_view)>& await, bool record)
       : targets_(targets), pages_(pages), await_(await), record_(record) {}
-  std::string Page(std::string_view number) const override {
-    Record(number);
-    return targets_.Page(number);
-  }
+  std::string Page(std::string_view number) const override { return targets_.Page(number, Record(number)); }
   std::string Section(std::string_view number, std::string_view key) const override {
-    Record(number);
-    return targets_.Section(number, key);
+    return targets_.Section(number, key, Record(number));
   }
   // Whether a URL goes to the RFC's page here also changes when it comes or
   // goes.
-  bool IsLocal(std::string_view number) const override {
-    Record(number);
-    return targets_.IsLocal(number);
-  }
+  bool IsLocal(std::string_view number) const override { return Record(number).Local; }
   // Each number once, in order.
   std::vector<std::string> Asked() const {
     std::vector<std::string> numbers = asked_;
@@ -127,11 +120,19 @@ class RecordingTargets final : public linked::RfcTargets {
 
  private:
   // A page names most RFCs many times, often one right after another: a
-  // list with repeats, sorted once at the end, costs less than a set.
-  void Record(std::string_view number) const {
-    if (!asked_.empty() && asked_.back() == number) return;
-    if (pages_.IsPending(number)) await_(number);
+  // list with repeats, sorted once at the end, costs less than a set, and
+  // the RFC named last is not looked up again. Once settled, an RFC's
+  // standing does not change.
+  LocalPages::Found Record(std::string_view number) const {
+    if (last_ && last_->Number == number) return last_->Standing;
+    LocalPages::Found standing = pages_.Look(number);
+    if (standing.Pending) {
+      await_(number);
+      standing = pages_.Look(number);
+    }
     if (record_) asked_.emplace_back(number);
+    last_ = Named{std::string(number), standing};
+    return standing;
   }
 
   const LibraryTargets& targets_;
@@ -139,6 +140,11 @@ class RecordingTargets final : public linked::RfcTargets {
   const std::function<void(std::string_view)>& await_;
   bool record_;
   mutable std::vector<std::string> asked_;
+  struct Named {
+    std::string Number;
+    LocalPages::Found Standing;
+  };
+  mutable std::optional<Named> last_;  // the RFC named last, settled
 };
 
 // What the library adds to one of its pages: links through the recording
