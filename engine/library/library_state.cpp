@@ -19,14 +19,17 @@ constexpr std::string_view FirstLineOfVersion1 = "tocsmith-library 1";
 // Fields may hold any byte but the separators: tab, line feed and backslash
 // are escaped.
 void AppendField(std::string& out, std::string_view text) {
-  // Most fields hold no such byte: they are copied in one piece.
-  for (size_t at = text.find_first_of("\t\n\r\\"); at != std::string_view::npos; at = text.find_first_of("\t\n\r\\")) {
-    out.append(text.substr(0, at));
-    const char c = text[at];
+  // Most fields hold no such byte: the bytes between them are copied in one
+  // piece.
+  size_t copied = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\t' && c != '\n' && c != '\r' && c != '\\') continue;
+    out.append(text.data() + copied, i - copied);
     out += c == '\t' ? "\\t" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\\\";
-    text.remove_prefix(at + 1);
+    copied = i + 1;
   }
-  out.append(text);
+  out.append(text.data() + copied, text.size() - copied);
 }
 
 std::string Unescape(std::string_view text) {
