@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <optional>
 #include <thread>
 #include <unordered_map>
@@ -101,20 +103,13 @@ class RecordingTargets final : public linked::RfcTargets {
   RecordingTargets(const LibraryTargets& targets, const LocalPages& pages,
                    const std::function<void(std::string_view)>& await, bool record)
       : targets_(targets), pages_(pages), await_(await), record_(record) {}
-  std::string Page(std::string_view number) const override {
-    Record(number);
-    return targets_.Page(number);
-  }
+  std::string Page(std::string_view number) const override { return targets_.Page(number, Record(number)); }
   std::string Section(std::string_view number, std::string_view key) const override {
-    Record(number);
-    return targets_.Section(number, key);
+    return targets_.Section(number, key, Record(number));
   }
   // Whether a URL goes to the RFC's page here also changes when it comes or
   // goes.
-  bool IsLocal(std::string_view number) const override {
-    Record(number);
-    return targets_.IsLocal(number);
-  }
+  bool IsLocal(std::string_view number) const override { return Record(number).Local; }
   // Each number once, in order.
   std::vector<std::string> Asked() const {
     std::vector<std::string> numbers = asked_;
@@ -125,11 +120,19 @@ class RecordingTargets final : public linked::RfcTargets {
 
  private:
   // A page names most RFCs many times, often one right after another: a
-  // list with repeats, sorted once at the end, costs less than a set.
-  void Record(std::string_view number) const {
-    if (!asked_.empty() && asked_.back() == number) return;
-    if (pages_.IsPending(number)) await_(number);
+  // list with repeats, sorted once at the end, costs less than a set, and
+  // the RFC named last is not looked up again. Once settled, an RFC's
+  // standing does not change.
+  LocalPages::Found Record(std::string_view number) const {
+    if (last_ && last_->Number == number) return last_->Standing;
+    LocalPages::Found standing = pages_.Look(number);
+    if (standing.Pending) {
+      await_(number);
+      standing = pages_.Look(number);
+    }
     if (record_) asked_.emplace_back(number);
+    last_ = Named{std::string(number), standing};
+    return standing;
   }
 
   const LibraryTargets& targets_;
@@ -137,6 +140,11 @@ class RecordingTargets final : public linked::RfcTargets {
   const std::function<void(std::string_view)>& await_;
   bool record_;
   mutable std::vector<std::string> asked_;
+  struct Named {
+    std::string Number;
+    LocalPages::Found Standing;
+  };
+  mutable std::optional<Named> last_;  // the RFC named last, settled
 };
 
 // What the library adds to one of its pages: links through the recording
@@ -214,6 +222,13 @@ struct ReadInput {
 // is read again when its turn comes.
 constexpr size_t HeldBytesLimit = size_t{4} << 20;
 
+// A page written ahead of its turn is written within the page that names it,
+// and may itself name one still pending: so many pages deep, one read ahead
+// is held for its turn instead.
+constexpr int WriteAheadDepth = 4;
+// The pages being written ahead on this thread, one within another.
+thread_local int writingAhead = 0;
+
 class LibraryRun {
  public:
   LibraryRun(const LibrarySettings& settings, const GatheredInputs& inputs, const LibraryReporting& reporting)
@@ -237,14 +252,13 @@ class LibraryRun {
   void LoadPageDetails();
   void Plan();
   void KeepEverything();
-  void LookAtHeaders();
-  void ReadInputs(const std::vector<size_t>& order, const Catalogue* catalogue, const LibraryTargets* targets);
-  void WriteHeldPages(const std::vector<size_t>& order, const Catalogue& catalogue, const LibraryTargets& targets);
+  void LookAtHeaders(const std::vector<size_t>& order);
+  void ReadInputs(const Catalogue& catalogue, const LibraryTargets& targets);
   void WriteKeptPages(const Catalogue& catalogue, const LibraryTargets& targets);
   std::unique_ptr<ReadInput> Read(size_t i);
   void ReadFailed(size_t i, const std::exception& error);
-  void ReadAhead(size_t i);
-  void Await(std::string_view number);
+  void ReadAhead(size_t i, const Catalogue& catalogue, const LibraryTargets& targets);
+  void Await(std::string_view number, const Catalogue& catalogue, const LibraryTargets& targets);
   void Hold(size_t i, std::unique_ptr<ReadInput> read);
   void TakeRecord(size_t i, const ReadInput& read);
   void Write(size_t i, ReadInput& input, const Catalogue& catalogue, const LibraryTargets& targets);
@@ -260,6 +274,7 @@ class LibraryRun {
     int StampError = 0;                // errno when it has no stamp
     std::optional<PageRecord> Record;  // the page as it will stand
     bool Fresh = false;    // read again, its page to be written
+    bool WrittenAhead = false;  // its page written when another named it, not in its turn
     bool Failed = false;
     bool Rewrite = false;  // its page is to be written
   };
@@ -418,10 +433,11 @@ void LibraryRun::KeepEverything() {
 void LibraryRun::Plan() {
   runs_.assign(inputs_.Inputs.size(), {});
   std::vector<std::optional<InputStamp>> stamps(runs_.size());
-  for (size_t i = 0; i < runs_.size(); ++i) {
+  // Thousands of stat calls: shared among the jobs.
+  ForEachInParallel(runs_.size(), settings_.Jobs, [&](size_t i) {
     runs_[i].Stamp = stamps[i] = StampOf(inputs_.Inputs[i].Path);
     if (!stamps[i]) runs_[i].StampError = errno;
-  }
+  });
   const PlanFacts facts{
       .Directory = directory_.string(),
       .Previous = old_,
@@ -443,13 +459,9 @@ void LibraryRun::Plan() {
   }
 }
 
-// The headers of the RFCs to be read, from the first lines of each input
-// alone.
-void LibraryRun::LookAtHeaders() {
-  std::vector<size_t> order;
-  for (size_t i = 0; i < runs_.size(); ++i) {
-    if (plan_.Inputs[i].Step == InputStep::Read && !inputs_.Inputs[i].Number.empty()) order.push_back(i);
-  }
+// The headers of the RFCs `order` gives, from the first lines of each input
+// alone; their pages are written later, each from one whole reading.
+void LibraryRun::LookAtHeaders(const std::vector<size_t>& order) {
   ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
     const size_t i = order[k];
     InputRun& run = runs_[i];
@@ -519,8 +531,13 @@ void LibraryRun::Write(size_t i, ReadInput& input, const Catalogue& catalogue, c
   const LibraryPage decoration(recording, std::move(block));
   const bool placed = WriteStage(i, input, decoration);
   if (placed) {
-    run.Record->StatusHash = blockHash;
-    run.Record->Links = recording.Asked();
+    PageRecord& record = *run.Record;
+    record.StatusHash = blockHash;
+    record.Links = recording.Asked();
+    // Its own RFC and every RFC it names were settled before its links were
+    // made: their ids, and so where its links lead, are known by now.
+    if (!record.Header.Number.empty()) record.SectionIds = localPages_.SectionIds(record.Header.Number);
+    record.LinksHash = HashLinks(record.Links, localPages_);
   }
   reporting_.Finish(i, placed);
   reporting_.Progress(status::WritingPages, ++writtenDone_, toWrite_);
@@ -609,26 +626,39 @@ void LibraryRun::Hold(size_t i, std::unique_ptr<ReadInput> read) {
 }
 
 // Reads input `i`, claimed, ahead of its turn: its section ids are settled,
-// what was read is held for its turn. Never waits for another page.
-void LibraryRun::ReadAhead(size_t i) {
+// then its page is written at once from what was read or, past
+// WriteAheadDepth, what was read is held for its turn. The reading never
+// waits for another page.
+void LibraryRun::ReadAhead(size_t i, const Catalogue& catalogue, const LibraryTargets& targets) {
   reporting_.ShowStatus(i, linked::status::ReadingOutline);
+  std::unique_ptr<ReadInput> read;
   try {
-    std::unique_ptr<ReadInput> read = Read(i);
+    read = Read(i);
     TakeRecord(i, *read);
-    Hold(i, std::move(read));
   } catch (const std::exception& e) {
+    read.reset();
     ReadFailed(i, e);
     reporting_.Finish(i, false);
     reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
   }
+  const bool writeNow = read && writingAhead < WriteAheadDepth;
+  if (writeNow) {
+    runs_[i].WrittenAhead = true;
+  } else if (read) {
+    Hold(i, std::move(read));
+  }
   claims_[i].store(Done, std::memory_order_release);
   claims_[i].notify_all();
+  if (!writeNow) return;
+  ++writingAhead;
+  Write(i, *read, catalogue, targets);
+  --writingAhead;
 }
 
 // Waits until pending RFC `number` is settled or withdrawn: reads its input
-// ahead of its turn when no thread is reading it. Reading never waits, so
-// neither does this for long.
-void LibraryRun::Await(std::string_view number) {
+// ahead of its turn, and writes its page (see ReadAhead), when no thread is
+// reading it; otherwise waits for that reading, which never waits.
+void LibraryRun::Await(std::string_view number, const Catalogue& catalogue, const LibraryTargets& targets) {
   // Only an RFC of order_ can be pending by now.
   const auto found = std::lower_bound(order_.begin(), order_.end(), number, [&](size_t input, std::string_view wanted) {
     const std::string& of = inputs_.Inputs[input].Number;
@@ -638,22 +668,20 @@ void LibraryRun::Await(std::string_view number) {
   const size_t i = *found;
   int claim = Unclaimed;
   if (claims_[i].compare_exchange_strong(claim, Reading)) {
-    ReadAhead(i);
+    ReadAhead(i, catalogue, targets);
     return;
   }
   while ((claim = claims_[i].load(std::memory_order_acquire)) != Done) claims_[i].wait(claim);
 }
 
-// Reads the inputs `order` gives, each once, and, given `targets`, writes
-// each one's page from the same bytes. The RFCs come in ascending order: most
-// pages name older RFCs, whose section ids are known by then; a page that
-// names one still pending waits for it (see Await), and an input read ahead
-// so has its page written in its turn from what was held. Without
-// `targets`, what each input's reading gives is held for WriteHeldPages.
-void LibraryRun::ReadInputs(const std::vector<size_t>& order, const Catalogue* catalogue,
-                            const LibraryTargets* targets) {
-  ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
-    const size_t i = order[k];
+// Reads the inputs of order_, each once, and writes each one's page from the
+// same bytes. The RFCs come in ascending order: most pages name older RFCs,
+// whose section ids are known by then; a page that names one still pending
+// waits for it (see Await), which writes that one's page ahead of its turn
+// or holds what was read for it.
+void LibraryRun::ReadInputs(const Catalogue& catalogue, const LibraryTargets& targets) {
+  ForEachInParallel(order_.size(), settings_.Jobs, [&](size_t k) {
+    const size_t i = order_[k];
     int claim = Unclaimed;
     std::unique_ptr<ReadInput> read;
     if (claims_[i].compare_exchange_strong(claim, Reading)) {
@@ -671,7 +699,9 @@ void LibraryRun::ReadInputs(const std::vector<size_t>& order, const Catalogue* c
       if (!read) return;
     } else {
       while ((claim = claims_[i].load(std::memory_order_acquire)) != Done) claims_[i].wait(claim);
-      if (runs_[i].Failed) return;
+      // A page written ahead may still be being written: it is not looked
+      // at here.
+      if (runs_[i].WrittenAhead || runs_[i].Failed) return;
       {
         const std::lock_guard lock(heldMutex_);
         const auto held = held_.find(i);
@@ -686,35 +716,6 @@ void LibraryRun::ReadInputs(const std::vector<size_t>& order, const Catalogue* c
         reporting_.Finish(i, false);
         return;
       }
-    }
-    if (targets) {
-      Write(i, *read, *catalogue, *targets);
-    } else {
-      Hold(i, std::move(read));
-    }
-  });
-}
-
-// Writes the pages of the inputs read and held without targets.
-void LibraryRun::WriteHeldPages(const std::vector<size_t>& order, const Catalogue& catalogue,
-                                const LibraryTargets& targets) {
-  ForEachInParallel(order.size(), settings_.Jobs, [&](size_t k) {
-    const size_t i = order[k];
-    if (runs_[i].Failed) return;
-    std::unique_ptr<ReadInput> read;
-    {
-      const std::lock_guard lock(heldMutex_);
-      const auto held = held_.find(i);
-      if (held->second) heldBytes_ -= held->second->Reader.BufferSize();
-      read = std::move(held->second);
-      held_.erase(held);
-    }
-    try {
-      if (!read) read = Read(i);
-    } catch (const std::exception& e) {
-      ReadFailed(i, e);
-      reporting_.Finish(i, false);
-      return;
     }
     Write(i, *read, catalogue, targets);
   });
@@ -766,27 +767,28 @@ void LibraryRun::WriteKeptPages(const Catalogue& catalogue, const LibraryTargets
 void LibraryRun::WriteState(bool interim, std::optional<uint64_t> indexPageHash) {
   LibraryState state;
   state.Settings = settingsKey_;
-  std::unordered_set<std::string> listed;
+  static const InputStamp NoFile{};
+  std::vector<StatePage> pages;
+  pages.reserve(runs_.size());
   for (const InputRun& run : runs_) {
     if (!run.Record) continue;
-    PageRecord record = *run.Record;
     // Until its page is in place, a page to be written is listed as the
     // library's, with a stamp that no input matches: an interrupted run
     // leaves it to be written again.
-    if (interim && run.Rewrite) record.Stamp = InputStamp{};
-    listed.insert(record.Page);
-    state.Pages.push_back(std::move(record));
+    pages.push_back({&*run.Record, interim && run.Rewrite ? &NoFile : &run.Record->Stamp});
   }
-  if (interim) {
+  if (interim && !old_.Pages.empty()) {
+    std::unordered_set<std::string_view> listed;
+    for (const StatePage& page : pages) listed.insert(page.Record->Page);
     for (const PageRecord& record : old_.Pages) {
-      if (!listed.contains(record.Page)) state.Pages.push_back(record);
+      if (!listed.contains(record.Page)) pages.push_back({&record, &record.Stamp});
     }
   }
   state.Index = index_;
   // Until the index page is written, the state tells the one that stands.
   state.IndexPage = interim ? old_.IndexPage : StampOf(InDirectory(IndexPageName)).value_or(InputStamp{});
   state.IndexPageHash = interim ? old_.IndexPageHash : indexPageHash;
-  std::string text = FormatState(state);
+  std::string text = FormatState(state, pages);
   if (text == oldStateText_) return;
   WriteFileWhole(InDirectory(StateFileName), text);
   oldStateText_ = std::move(text);  // what the folder holds now
@@ -795,6 +797,7 @@ void LibraryRun::WriteState(bool interim, std::optional<uint64_t> indexPageHash)
 std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryTargets& targets) const {
   IndexContents contents;
   contents.FromHeaders = catalogue.FromHeaders();
+  contents.Rfcs.reserve(runs_.size() + (catalogue.FromHeaders() ? 0 : catalogue.Entries().size()));
   std::unordered_set<std::string> shown;
   const auto addRow = [&](const RfcEntry& entry, bool absent) {
     IndexRow row;
@@ -835,8 +838,16 @@ std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryT
       if (!entry.NotIssued && !shown.contains(entry.Number)) addRow(entry, true);
     }
   }
-  std::stable_sort(contents.Rfcs.begin(), contents.Rfcs.end(),
-                   [](const IndexRow& a, const IndexRow& b) { return NumberLess(b.Number, a.Number); });
+  // Thousands of rows: sorted by their places, each moved once.
+  std::vector<size_t> newestFirst(contents.Rfcs.size());
+  std::iota(newestFirst.begin(), newestFirst.end(), size_t{0});
+  std::stable_sort(newestFirst.begin(), newestFirst.end(), [&](size_t a, size_t b) {
+    return NumberLess(contents.Rfcs[b].Number, contents.Rfcs[a].Number);
+  });
+  std::vector<IndexRow> rows;
+  rows.reserve(newestFirst.size());
+  for (const size_t i : newestFirst) rows.push_back(std::move(contents.Rfcs[i]));
+  contents.Rfcs = std::move(rows);
   std::sort(contents.Others.begin(), contents.Others.end(),
             [](const IndexRow& a, const IndexRow& b) { return a.Href < b.Href; });
   return IndexPage(contents);
@@ -891,7 +902,13 @@ LibraryOutcome LibraryRun::Run() {
   }
   // Without an index file, the catalogue needs every RFC's header before any
   // page is written: their first lines are read ahead.
-  if (!index) LookAtHeaders();
+  if (!index) {
+    std::vector<size_t> rfcs;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+      if (plan_.Inputs[i].Step == InputStep::Read && !inputs_.Inputs[i].Number.empty()) rfcs.push_back(i);
+    }
+    LookAtHeaders(rfcs);
+  }
 
   // The pages of this run: those kept, and their section ids, are known;
   // those to be read are pending until their outlines are built.
@@ -926,9 +943,7 @@ LibraryOutcome LibraryRun::Run() {
   if (anyToWrite) WriteState(true);
 
   // The inputs to be read in the order they are read: the RFCs ascending,
-  // then the other documents. With an index file, the RFCs it lacks are read
-  // first, for the catalogue takes their headers, and their pages written
-  // last.
+  // then the other documents.
   std::vector<size_t> order;
   for (size_t i = 0; i < runs_.size(); ++i) {
     if (plan_.Inputs[i].Step == InputStep::Read && !runs_[i].Failed) {
@@ -943,20 +958,28 @@ LibraryOutcome LibraryRun::Run() {
     if (first.empty() || second.empty()) return !first.empty() && second.empty();
     return NumberLess(first, second);
   });
-  toWrite_ = order.size();
-  claims_ = std::make_unique<std::atomic<int>[]>(runs_.size());
-  await_ = [this](std::string_view number) { Await(number); };
-  std::vector<size_t> lacking;
+  // The catalogue takes the headers of the RFCs that the index file lacks:
+  // their first lines are read ahead, and their pages written in their turn.
   if (index) {
     std::unordered_set<std::string> indexNumbers;
     for (const RfcEntry& entry : index->Entries) indexNumbers.insert(entry.Number);
-    const auto end = std::stable_partition(order.begin(), order.end(), [&](size_t i) {
+    std::vector<size_t> lacking;
+    std::copy_if(order.begin(), order.end(), std::back_inserter(lacking), [&](size_t i) {
       return !inputs_.Inputs[i].Number.empty() && !indexNumbers.contains(inputs_.Inputs[i].Number);
     });
-    lacking.assign(order.begin(), end);
-    order.erase(order.begin(), end);
-    ReadInputs(lacking, nullptr, nullptr);
+    LookAtHeaders(lacking);
+    std::vector<size_t> readable;
+    for (const size_t i : order) {
+      if (!runs_[i].Failed) {
+        readable.push_back(i);
+      } else {
+        reporting_.Progress(status::ReadingInputs, ++readDone_, runs_.size());
+      }
+    }
+    order = std::move(readable);
   }
+  toWrite_ = order.size();
+  claims_ = std::make_unique<std::atomic<int>[]>(runs_.size());
   for (const InputRun& run : runs_) {
     if (run.Record && !run.Record->Header.Number.empty()) headers.push_back(run.Record->Header);
   }
@@ -965,19 +988,11 @@ LibraryOutcome LibraryRun::Run() {
   headers.clear();
   index.reset();
   const LibraryTargets targets(localPages_, settings_.RfcUrlTemplate);
+  await_ = [&](std::string_view number) { Await(number, catalogue, targets); };
 
   order_ = std::move(order);
-  ReadInputs(order_, &catalogue, &targets);
-  WriteHeldPages(lacking, catalogue, targets);
+  ReadInputs(catalogue, targets);
   WriteKeptPages(catalogue, targets);
-  // Only now are the section ids of every page written known.
-  for (InputRun& run : runs_) {
-    if (!run.Rewrite) continue;
-    PageRecord& record = *run.Record;
-    if (!record.Header.Number.empty()) record.SectionIds = localPages_.SectionIds(record.Header.Number);
-    record.LinksHash = HashLinks(record.Links, localPages_);
-  }
-
   // An index page that would come out the same is left as it is: a run
   // that changes nothing writes nothing.
   const std::string indexText = IndexPageText(catalogue, targets);

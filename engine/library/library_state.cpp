@@ -19,15 +19,17 @@ constexpr std::string_view FirstLineOfVersion1 = "tocsmith-library 1";
 // Fields may hold any byte but the separators: tab, line feed and backslash
 // are escaped.
 void AppendField(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\\': out += "\\\\"; break;
-      default: out.push_back(c);
-    }
+  // Most fields hold no such byte: the bytes between them are copied in one
+  // piece.
+  size_t copied = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\t' && c != '\n' && c != '\r' && c != '\\') continue;
+    out.append(text.data() + copied, i - copied);
+    out += c == '\t' ? "\\t" : c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\\\";
+    copied = i + 1;
   }
+  out.append(text.data() + copied, text.size() - copied);
 }
 
 std::string Unescape(std::string_view text) {
@@ -44,13 +46,12 @@ std::string Unescape(std::string_view text) {
   return out;
 }
 
-std::string JoinNumbers(const std::vector<std::string>& numbers) {
-  std::string out;
-  for (const std::string& number : numbers) {
-    if (!out.empty()) out.push_back(',');
-    out += number;
+// The numbers separated by commas, each as a field.
+void AppendNumbers(std::string& out, const std::vector<std::string>& numbers) {
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    AppendField(out, numbers[i]);
   }
-  return out;
 }
 
 std::vector<std::string> SplitNumbers(std::string_view text) {
@@ -177,6 +178,13 @@ std::optional<InputStamp> StampOf(const std::string& path) {
 }
 
 std::string FormatState(const LibraryState& state) {
+  std::vector<StatePage> pages;
+  pages.reserve(state.Pages.size());
+  for (const PageRecord& record : state.Pages) pages.push_back({&record, &record.Stamp});
+  return FormatState(state, pages);
+}
+
+std::string FormatState(const LibraryState& state, const std::vector<StatePage>& pages) {
   std::string out(FirstLine);
   out += "\n";
   AppendField(out, state.Settings);
@@ -193,13 +201,14 @@ std::string FormatState(const LibraryState& state) {
   out += '\t';
   if (state.IndexPageHash) out += std::to_string(*state.IndexPageHash);
   out += "\n";
-  for (const PageRecord& record : state.Pages) {
+  for (const StatePage& page : pages) {
+    const PageRecord& record = *page.Record;
     const RfcEntry& header = record.Header;
     AppendField(out, record.Page);
     out += '\t';
     AppendField(out, record.Input);
     out += '\t';
-    AppendStamp(out, record.Stamp);
+    AppendStamp(out, *page.Stamp);
     out += '\t';
     for (const std::string_view text : {std::string_view(header.Number), std::string_view(header.Title),
                                         std::string_view(header.Authors), std::string_view(header.Date),
@@ -207,17 +216,17 @@ std::string FormatState(const LibraryState& state) {
       AppendField(out, text);
       out += '\t';
     }
-    AppendField(out, JoinNumbers(header.Obsoletes));
+    AppendNumbers(out, header.Obsoletes);
     out += '\t';
-    AppendField(out, JoinNumbers(header.Updates));
+    AppendNumbers(out, header.Updates);
     out += '\t';
-    AppendField(out, JoinNumbers(header.Also));
+    AppendNumbers(out, header.Also);
     out += '\t';
     AppendField(out, record.DocumentTitle);
     out += '\t';
     AppendField(out, record.SectionIds);
     out += '\t' + std::to_string(record.StatusHash) + '\t';
-    AppendField(out, JoinNumbers(record.Links));
+    AppendNumbers(out, record.Links);
     out += '\t' + std::to_string(record.LinksHash) + '\n';
   }
   return out;

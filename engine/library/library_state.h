@@ -62,6 +62,17 @@ struct LibraryState {
 // fields. Pure.
 std::string FormatState(const LibraryState& state);
 
+// One page line of a state: the record, and the stamp to write in it.
+struct StatePage {
+  const PageRecord* Record;
+  const InputStamp* Stamp;
+};
+
+// FormatState with the pages given apart from `state`, whose Pages are not
+// looked at: a state made of records held elsewhere needs no copy of them.
+// Pure.
+std::string FormatState(const LibraryState& state, const std::vector<StatePage>& pages);
+
 // How much of each page's line ParseState takes.
 enum class PageFields {
   All,

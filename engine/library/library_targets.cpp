@@ -59,13 +59,20 @@ LibraryTargets::LibraryTargets(const LocalPages& pages, std::string_view urlTemp
 
 bool LibraryTargets::IsLocal(std::string_view number) const { return pages_.Contains(number); }
 
-std::string LibraryTargets::Page(std::string_view number) const {
-  return IsLocal(number) ? PageName(number) : remote_.Page(number);
-}
+std::string LibraryTargets::Page(std::string_view number) const { return Page(number, pages_.Look(number)); }
 
 std::string LibraryTargets::Section(std::string_view number, std::string_view key) const {
-  if (!IsLocal(number)) return remote_.Section(number, key);
-  const std::string id = FindSectionId(pages_.SectionIds(number), key);
+  return Section(number, key, pages_.Look(number));
+}
+
+std::string LibraryTargets::Page(std::string_view number, const LocalPages::Found& standing) const {
+  return standing.Local ? PageName(number) : remote_.Page(number);
+}
+
+std::string LibraryTargets::Section(std::string_view number, std::string_view key,
+                                    const LocalPages::Found& standing) const {
+  if (!standing.Local) return remote_.Section(number, key);
+  const std::string id = standing.SectionIds ? FindSectionId(*standing.SectionIds, key) : std::string();
   return id.empty() ? PageName(number) : PageName(number) + "#" + id;
 }
 

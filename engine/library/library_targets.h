@@ -36,6 +36,11 @@ class LibraryTargets final : public linked::RfcTargets {
   // True when RFC `number` has a page in the library.
   bool IsLocal(std::string_view number) const override;
 
+  // Page and Section for an RFC whose standing among the pages was looked
+  // up already.
+  std::string Page(std::string_view number, const LocalPages::Found& standing) const;
+  std::string Section(std::string_view number, std::string_view key, const LocalPages::Found& standing) const;
+
  private:
   const LocalPages& pages_;
   linked::TemplateRfcTargets remote_;

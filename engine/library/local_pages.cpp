@@ -39,6 +39,14 @@ const std::string& LocalPages::SectionIds(std::string_view number) const {
   return page->SectionIds;
 }
 
+LocalPages::Found LocalPages::Look(std::string_view number) const {
+  const Page* page = Find(number);
+  if (page == nullptr) return {};
+  const int state = page->State.load(std::memory_order_acquire);
+  return {.Local = state != Absent, .Pending = state == Pending,
+          .SectionIds = state == Present ? &page->SectionIds : nullptr};
+}
+
 void LocalPages::Settle(std::string_view number, std::string sectionIds) {
   Page* page = Find(number);
   if (page == nullptr || page->State.load(std::memory_order_relaxed) != Pending) return;

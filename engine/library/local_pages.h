@@ -37,6 +37,15 @@ class LocalPages {
   // still pending.
   const std::string& SectionIds(std::string_view number) const;
 
+  // What Contains, IsPending and SectionIds tell of RFC `number`, found in
+  // one look; the ids stay valid as long as the pages.
+  struct Found {
+    bool Local = false;    // Contains
+    bool Pending = false;  // IsPending
+    const std::string* SectionIds = nullptr;  // SectionIds; null when none
+  };
+  Found Look(std::string_view number) const;
+
   // Gives pending RFC `number` its section ids. Does nothing for an RFC
   // that is not pending.
   void Settle(std::string_view number, std::string sectionIds);

@@ -113,11 +113,13 @@ TEST_F(LibraryCli, SectionLinksReachPagesWrittenBeforeAndAfter) {
   EXPECT_EQ(Rewritten(before, Site()), std::vector<std::string>{"rfc3.html"});
 }
 
-// Each input is read once, its page written in its turn: an RFC it names
-// that comes later is read ahead for its section ids and held for its own
-// turn, or, too large to hold, read again then. A page that names an RFC
-// whose input fails links to the RFC's address, not to a page that is not
-// there. However many pages are written at a time, they come out the same.
+// Each input is read once: an RFC a page names that comes later is read
+// ahead for its section ids and its page written then, within the page that
+// names it; a chain of such RFCs too long to write one within another has
+// the rest held for their own turn or, too large to hold, read again then. A
+// page that names an RFC whose input fails links to the RFC's address, not
+// to a page that is not there. However many pages are written at a time,
+// they come out the same.
 TEST_F(LibraryCli, APageWaitsForTheRfcsItNames) {
   WriteFile(In("rfc1.txt"), RfcText(1, "The First Protocol", {}, FirstBody + "\n   See Section 2 of RFC 3 and RFC 4.\n"));
   WriteFile(In("rfc0002.txt"), RfcText(2, "The Second Protocol", {}, FirstBody + "\n   See Section 2 of RFC 5.\n"));
@@ -126,6 +128,12 @@ TEST_F(LibraryCli, APageWaitsForTheRfcsItNames) {
   std::string large = FirstBody;
   while (large.size() < (size_t{1} << 20) + 1000) large += "\n   A line of text that makes this RFC large.\n";
   WriteFile(In("rfc5.txt"), RfcText(5, "The Fifth Protocol", {}, large));
+  // RFC 10 names RFC 11, which names RFC 12, and so on.
+  constexpr int ChainBegin = 10, ChainEnd = 24;
+  for (int n = ChainBegin; n <= ChainEnd; ++n) {
+    const std::string next = n < ChainEnd ? "\n   See Section 2 of RFC " + std::to_string(n + 1) + ".\n" : "";
+    WriteFile(In("rfc" + std::to_string(n) + ".txt"), RfcText(n, "A Link in the Chain", {}, SecondBody + next));
+  }
   std::map<std::string, std::string> pages[2];
   for (const int jobs : {1, 4}) {
     std::map<std::string, std::string>& got = pages[jobs == 1 ? 0 : 1];
@@ -135,6 +143,13 @@ TEST_F(LibraryCli, APageWaitsForTheRfcsItNames) {
     EXPECT_NE(run.Err.find("in/rfc4.txt: cannot read"), std::string::npos) << run.Err;
     for (const char* page : {"rfc1.html", "rfc2.html", "rfc3.html", "rfc5.html", "index.html"}) {
       got[page] = ReadFile(Site(page));
+    }
+    for (int n = ChainBegin; n <= ChainEnd; ++n) {
+      const std::string page = "rfc" + std::to_string(n) + ".html";
+      got[page] = ReadFile(Site(page));
+      if (n == ChainEnd) continue;
+      const std::string link = "href=\"rfc" + std::to_string(n + 1) + ".html#section-2\"";
+      EXPECT_NE(got[page].find(link), std::string::npos) << page << " " << jobs;
     }
     EXPECT_NE(got["rfc1.html"].find("href=\"rfc3.html#section-2\""), std::string::npos) << jobs;
     EXPECT_EQ(got["rfc1.html"].find("href=\"rfc4.html"), std::string::npos) << jobs;

@@ -12,7 +12,7 @@ LibraryState SampleState() {
   state.Settings = "1 https://example.org/{n}";
   state.Index.Path = "some\tfolder/rfc-index.txt";
   state.Index.Stamp = {.Device = 2049, .Inode = 77, .Size = 1767690, .ModifiedNs = 1, .ChangedNs = 2};
-  state.Index.Problems = {"line 10: no title", "line 17: RFC 2 listed again\\ \n"};
+  state.Index.Problems = {"line 10: no title", "line 17: RFC 2 listed again\\ \n", "\r\\t"};
   state.IndexPage = {.Device = 2049, .Inode = 78, .Size = 3072898, .ModifiedNs = 3, .ChangedNs = 4};
   state.IndexPageHash = 56;
   PageRecord record;
@@ -50,6 +50,19 @@ TEST(LibraryState, ReadsBackWhatItWrites) {
   EXPECT_EQ(parsedWithoutIndex->Index, IndexRecord{});
   EXPECT_EQ(parsedWithoutIndex->IndexPageHash, std::nullopt);
   EXPECT_TRUE(parsedWithoutIndex->Pages.empty());
+}
+
+// Records held elsewhere, each with the stamp to write for it, make the
+// same text as a state that holds them.
+TEST(LibraryState, FormatsPagesGivenApart) {
+  LibraryState state = SampleState();
+  const PageRecord record = state.Pages[0];
+  const InputStamp noFile{};
+  LibraryState head = state;
+  head.Pages.clear();
+  state.Pages[0].Stamp = noFile;
+  EXPECT_EQ(FormatState(head, {{&record, &noFile}}), FormatState(state));
+  EXPECT_EQ(FormatState(head, {}), FormatState(head));
 }
 
 // What tells whether a page is up to date comes alone; the rest stays empty.

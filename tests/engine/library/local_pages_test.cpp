@@ -47,6 +47,26 @@ TEST(LocalPages, IdsAreKnownFromTheStartOrSettledOnce) {
 
 // Pages written at the same time ask for a page that another thread settles:
 // each sees it pending, or settled with its whole ids.
+// One look tells what Contains, IsPending and SectionIds tell, in every
+// standing a page can have.
+TEST(LocalPages, OneLookTellsWhatTheThreeQuestionsTell) {
+  LocalPages pages;
+  pages.Add("1", "1 2");
+  pages.AddPending("2");
+  pages.AddPending("3");
+  pages.AddPending("4");
+  pages.Settle("3", "3.1");
+  pages.Withdraw("4");
+  for (const char* number : {"1", "2", "3", "4", "5"}) {
+    const LocalPages::Found found = pages.Look(number);
+    EXPECT_EQ(found.Local, pages.Contains(number)) << number;
+    EXPECT_EQ(found.Pending, pages.IsPending(number)) << number;
+    EXPECT_EQ(found.SectionIds ? *found.SectionIds : std::string(), pages.SectionIds(number)) << number;
+  }
+  EXPECT_NE(pages.Look("1").SectionIds, nullptr);
+  EXPECT_EQ(pages.Look("2").SectionIds, nullptr) << "not known yet";
+}
+
 TEST(LocalPages, ThreadsSeeAPagePendingOrSettledWhole) {
   LocalPages pages;
   pages.AddPending("2");
