@@ -1,11 +1,13 @@
 #include "library/library_inputs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "common/engine_error.h"
-#include "common/read_remaining.h"
 #include "library/rfc_entry.h"
 #include "linked/rfc_number.h"
 
@@ -33,8 +35,16 @@ namespace {
 
 // A file named on the command line that is not there, or cannot be read,
 // is most likely a mistake (a mirror renamed, a typo): better stopped before
-// the library changes than taken for an input that failed.
-void CheckReadable(const std::string& name) { OpenRegularFile(name, "cannot read input"); }
+// the library changes than taken for an input that failed. Looked at, not
+// opened: the run opens each input once, when it reads it.
+void CheckReadable(const std::string& name) {
+  constexpr std::string_view What = "cannot read input";
+  struct stat status {};
+  if (::stat(name.c_str(), &status) != 0 || ::access(name.c_str(), R_OK) != 0) {
+    throw EngineError::FromErrno(std::string(What), name, errno);
+  }
+  if (!S_ISREG(status.st_mode)) throw EngineError(std::string(What) + " '" + name + "': not a regular file");
+}
 
 }  // namespace
 
