@@ -14,6 +14,7 @@ namespace tocsmith::library {
 struct LibrarySettings {
   std::string Directory;   // created when missing
   std::string IndexFile;   // the RFC Editor's index file; empty: the inputs' folder's, else none
+  std::string ErrataFile;  // the RFC Editor's errata list; empty: the inputs' folder's, else none
   std::string RfcUrlTemplate = std::string(linked::DefaultRfcUrl);  // for RFCs the library lacks
   unsigned Jobs = 1;       // inputs read and pages written at a time
   bool Wait = false;       // another run holds the library: wait for it instead of failing
@@ -31,6 +32,7 @@ inline constexpr std::string_view WritingPages = "Writing the pages";
 // What a note is about.
 enum class NoteKind {
   IndexEntry,    // an entry of the index file skipped
+  ErrataRecord,  // a record of the errata file skipped
   InputSkipped,  // an input skipped: its page clashes or is not the library's
   Library,       // the library as a whole: its state, its lock
 };
