@@ -840,6 +840,7 @@ void LibraryRun::WriteState(bool interim, std::optional<uint64_t> indexPageHash)
 std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryTargets& targets) const {
   IndexContents contents;
   contents.FromHeaders = catalogue.FromHeaders();
+  contents.WithErrata = errata_.has_value();
   std::unordered_set<std::string> shown;
   const auto addRow = [&](const RfcEntry& entry, bool absent) {
     IndexRow row;
@@ -850,6 +851,9 @@ std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryT
     row.Date = entry.Date;
     row.Status = entry.Status;
     row.Absent = absent;
+    if (!absent) {
+      for (const Erratum& erratum : ErrataOf(entry.Number)) row.Errata += erratum.Status != ErrataStatus::Rejected;
+    }
     for (const std::string& successor : entry.ObsoletedBy) {
       // The index names documents that are no RFC too ("NIC7724"): text.
       row.ObsoletedBy.emplace_back(successor, IsRfcNumber(successor) ? targets.Page(successor) : std::string());
