@@ -928,6 +928,9 @@ LibraryOutcome LibraryRun::Run() {
   const uint64_t sheets =
       StableHash(StatusBlockStyleSheet(), StableHash(linked::PageStyleSheet(), StableHash(linked::Palette())));
   settingsKey_ = std::string(FormatVersion) + " " + std::to_string(sheets) + " " + settings_.RfcUrlTemplate;
+  // Pages written with errata and without differ in what their status hash
+  // covers: switching the list on or off writes every page again.
+  if (errata_) settingsKey_ += " errata";
 
   Plan();
   // The state does not tell which errata the pages were written with: with
