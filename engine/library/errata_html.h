@@ -32,7 +32,8 @@ struct PlacedErrata {
 };
 
 // Finds each erratum's heading among `headings` (the page's, in order) with
-// FindErratumHeading. Pure.
+// FindErratumHeading. The result points into `errata` and `headings`, which
+// must outlive it. Pure.
 PlacedErrata PlaceErrata(std::span<const Erratum> errata, std::span<const linked::Heading> headings);
 
 // Whether the erratum gets a mark at its heading: it has one and is not
