@@ -146,7 +146,9 @@ std::string ErrataSummary(std::string_view rfcNumber, const PlacedErrata& placed
   out += "; <a href=\"";
   out += RfcErrataUrl;
   linked::AppendAttribute(out, rfcNumber);
-  out += "\">the RFC Editor's list</a>, <a href=\"#errata\">on this page</a></p>\n";
+  out += "\">the RFC Editor's list</a>, <a href=\"#";
+  out += ErrataSectionId;
+  out += "\">on this page</a></p>\n";
   std::string loose;
   for (size_t i = 0; i < placed.Errata.size(); ++i) {
     const Erratum& erratum = placed.Errata[i];
@@ -165,7 +167,7 @@ std::string ErrataSummary(std::string_view rfcNumber, const PlacedErrata& placed
 
 std::string ErrataElements(std::string_view rfcNumber, const PlacedErrata& placed) {
   if (placed.Errata.empty()) return {};
-  std::string out = "<section class=\"errata\" id=\"errata\" aria-label=\"Errata of RFC ";
+  std::string out = "<section class=\"errata\" id=\"" + std::string(ErrataSectionId) + "\" aria-label=\"Errata of RFC ";
   linked::AppendAttribute(out, rfcNumber);
   out += "\">\n<h2>Errata</h2>\n";
   size_t rejected = 0;

@@ -46,8 +46,12 @@ bool TakesMark(const Erratum& erratum, const linked::Heading* heading);
 // rejected) that have no heading. Empty without errata. Pure.
 std::string ErrataSummary(std::string_view rfcNumber, const PlacedErrata& placed);
 
+// The id of the errata's section: no heading's id can be it, for those are
+// made of lower-case letters, digits and '-' (see linked::Slug).
+inline constexpr std::string_view ErrataSectionId = "rfc_errata";
+
 // The errata as elements after the page's text: a <section class="errata">
-// of one element id="eidN" for each (rejected ones folded in <details>),
+// (ErrataSectionId) of one element id="eidN" for each (rejected ones folded in <details>),
 // every value escaped, texts preformatted. Empty without errata. Pure.
 std::string ErrataElements(std::string_view rfcNumber, const PlacedErrata& placed);
 

@@ -1,5 +1,6 @@
 #include "library/index_page.h"
 
+#include "library/errata_html.h"
 #include "library/library_files.h"
 #include "linked/fragments.h"
 
@@ -62,7 +63,9 @@ void AppendRow(std::string& out, const IndexRow& row) {
   if (errata) {
     out += "<a class=\"mark errata-mark\" href=\"";
     linked::AppendAttribute(out, row.Href);
-    out += "#errata\">" + std::to_string(row.Errata) + (row.Errata == 1 ? " erratum" : " errata") + "</a>";
+    out += '#';
+    out += ErrataSectionId;
+    out += "\">" + std::to_string(row.Errata) + (row.Errata == 1 ? " erratum" : " errata") + "</a>";
   }
   out += "</td><td class=\"t\">";
   if (!row.Number.empty()) AppendText(out, row.Title);

@@ -114,6 +114,8 @@ TEST_F(LibraryErrata, EachPageShowsItsErrataAndMarksTheirHeadings) {
   const std::string index = ReadFile(Site("index.html"));
   EXPECT_TRUE(Has(index, "<tr data-n=\"9998\" class=\"errata\">")) << index;
   EXPECT_TRUE(Has(index, "id=\"only-errata\""));
+  EXPECT_TRUE(Has(index, "<a class=\"mark errata-mark\" href=\"./rfc9998.html#rfc_errata\">3 errata</a>")) << index;
+  EXPECT_TRUE(Has(page, "<section class=\"errata\" id=\"rfc_errata\""));
 }
 
 // Only the page whose errata changed is written again; without the list the

@@ -132,6 +132,11 @@ TEST(Library, OfTheCorpusWithTheRealErrata) {
   const CliResult run = sandbox.Run(args);
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   const library::Errata errata = library::ReadErrata(TOCSMITH_ERRATA);
+  // Every link lands, the marks', the status blocks' and the index page's
+  // links to the errata too.
+  const LibraryReport library = CheckLibrary(sandbox.File("site"), {});
+  EXPECT_EQ(library.DanglingLinks, 0);
+  EXPECT_EQ(library.Failures, std::vector<std::string>{});
 
   int shown = 0, marked = 0, rejected = 0, global = 0, empty = 0, noHeading = 0, textDiffers = 0;
   std::vector<std::string> failures;
