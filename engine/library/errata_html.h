@@ -51,8 +51,11 @@ std::string ErrataSummary(std::string_view rfcNumber, const PlacedErrata& placed
 inline constexpr std::string_view ErrataSectionId = "rfc_errata";
 
 // The errata as elements after the page's text: a <section class="errata">
-// (ErrataSectionId) of one element id="eidN" for each (rejected ones folded in <details>),
-// every value escaped, texts preformatted. Empty without errata. Pure.
+// (ErrataSectionId) of one element id="eidN" for each (rejected ones folded
+// in <details>), every value escaped, texts preformatted. Empty without
+// errata. After the text rather than in the status block: an RFC with dozens
+// of errata would push its text screens down, and the marks and the block's
+// list lead here. Pure.
 std::string ErrataElements(std::string_view rfcNumber, const PlacedErrata& placed);
 
 // By heading id, the marks at that heading: one empty link to each erratum
