@@ -1,6 +1,7 @@
 #include "library/errata_html.h"
 
 #include "library/errata_section.h"
+#include "library/library_state.h"
 #include "linked/fragments.h"
 
 namespace tocsmith::library {
@@ -167,7 +168,13 @@ std::string ErrataSummary(std::string_view rfcNumber, const PlacedErrata& placed
 
 std::string ErrataElements(std::string_view rfcNumber, const PlacedErrata& placed) {
   if (placed.Errata.empty()) return {};
-  std::string out = "<section class=\"errata\" id=\"" + std::string(ErrataSectionId) + "\" aria-label=\"Errata of RFC ";
+  size_t bytes = 1024;
+  for (const Erratum& erratum : placed.Errata) {
+    bytes += 1024 + erratum.OriginalText.size() + erratum.CorrectedText.size() + erratum.Notes.size();
+  }
+  std::string out;
+  out.reserve(bytes + bytes / 8);
+  out += "<section class=\"errata\" id=\"" + std::string(ErrataSectionId) + "\" aria-label=\"Errata of RFC ";
   linked::AppendAttribute(out, rfcNumber);
   out += "\">\n<h2>Errata</h2>\n";
   size_t rejected = 0;
@@ -214,20 +221,20 @@ std::unordered_map<std::string, std::string> ErrataMarks(const PlacedErrata& pla
   return marks;
 }
 
-std::string ErrataFingerprint(std::span<const Erratum> errata) {
-  std::string text;
+uint64_t ErrataHash(std::span<const Erratum> errata, uint64_t seed) {
+  uint64_t hash = seed;
   for (const Erratum& erratum : errata) {
     for (const std::string* value :
          {&erratum.Id, &erratum.StatusText, &erratum.Type, &erratum.Section, &erratum.OriginalText,
           &erratum.CorrectedText, &erratum.Notes, &erratum.SubmitDate, &erratum.SubmitterName, &erratum.VerifierName,
           &erratum.UpdateDate}) {
-      text += std::to_string(value->size());
-      text += ':';
-      text += *value;
+      // Its length first, so that values that run into each other differently
+      // hash apart.
+      const std::string length = std::to_string(value->size()) + (erratum.Truncated ? "T" : ":");
+      hash = StableHash(*value, StableHash(length, hash));
     }
-    text += erratum.Truncated ? "T\n" : "\n";
   }
-  return text;
+  return hash;
 }
 
 }  // namespace tocsmith::library

@@ -63,9 +63,9 @@ std::string ErrataElements(std::string_view rfcNumber, const PlacedErrata& place
 // data attributes, an aria-label saying them. Pure.
 std::unordered_map<std::string, std::string> ErrataMarks(const PlacedErrata& placed);
 
-// Every value of `errata`, as one text that changes when any of them does:
-// with the page's input unchanged, what the page shows of its errata
-// changes only with it. Pure.
-std::string ErrataFingerprint(std::span<const Erratum> errata);
+// Every value of `errata` hashed (StableHash) onto `seed`: it changes when
+// any of them does; with the page's input unchanged, what the page shows of
+// its errata changes only with it. Pure.
+uint64_t ErrataHash(std::span<const Erratum> errata, uint64_t seed);
 
 }  // namespace tocsmith::library

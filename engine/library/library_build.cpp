@@ -176,7 +176,7 @@ class LibraryPage final : public linked::PageDecoration {
 // is kept need not be read to know whether its errata changed.
 uint64_t StatusHashOf(const std::string& block, std::span<const Erratum> errata) {
   const uint64_t hash = StableHash(block);
-  return errata.empty() ? hash : StableHash(ErrataFingerprint(errata), hash);
+  return errata.empty() ? hash : ErrataHash(errata, hash);
 }
 
 // Where a page's links to other RFCs lead, as one number: it changes when one

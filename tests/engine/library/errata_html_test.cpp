@@ -171,10 +171,12 @@ TEST(ErrataElements, ShowEachErratum) {
   EXPECT_GT(html.find("<details class=\"erratum rejected\" id=\"eid1\">"), html.find("id=\"eid3\""));
 }
 
-// Any value that changes changes the fingerprint, and so the page's hash.
-TEST(ErrataFingerprint, ChangesWithEveryValue) {
+uint64_t HashOf(const Erratum& erratum) { return ErrataHash(std::vector<Erratum>{erratum}, 1); }
+
+// Any value that changes changes the hash, and so the page's.
+TEST(ErrataHash, ChangesWithEveryValue) {
   const Erratum base = Make("1", ErrataStatus::Verified);
-  const std::string before = ErrataFingerprint(std::vector<Erratum>{base});
+  const uint64_t before = HashOf(base);
   std::string Erratum::*fields[] = {&Erratum::Id,           &Erratum::StatusText,    &Erratum::Type,
                                     &Erratum::Section,      &Erratum::OriginalText,  &Erratum::CorrectedText,
                                     &Erratum::Notes,        &Erratum::SubmitDate,    &Erratum::SubmitterName,
@@ -182,14 +184,17 @@ TEST(ErrataFingerprint, ChangesWithEveryValue) {
   for (size_t i = 0; i < std::size(fields); ++i) {
     Erratum changed = base;
     changed.*fields[i] += "x";
-    EXPECT_NE(ErrataFingerprint(std::vector<Erratum>{changed}), before) << i;
+    EXPECT_NE(HashOf(changed), before) << i;
   }
   // Values that run into each other differently are told apart.
   Erratum a = base, b = base;
   a.OriginalText = "ab";
   b.OriginalText = "a";
   b.CorrectedText = "b";
-  EXPECT_NE(ErrataFingerprint(std::vector<Erratum>{a}), ErrataFingerprint(std::vector<Erratum>{b}));
+  EXPECT_NE(HashOf(a), HashOf(b));
+  Erratum cut = base;
+  cut.Truncated = true;
+  EXPECT_NE(HashOf(cut), before);
 }
 
 }  // namespace
