@@ -3,7 +3,8 @@
 // and type in colours of their own, and lead to their errata; the errata
 // stand after <main>, a reported one marked as not verified, a rejected one
 // folded away; the page never scrolls sideways. Screenshots of each view
-// (the status block, a marked heading, the errata) go to OUTPUT_FOLDER.
+// (the status block, a marked heading, the errata) go to OUTPUT_FOLDER. On
+// the index page the errata switch leaves only the RFCs with errata.
 // usage: node errata_page_test.js TOCSMITH_CLI FIXTURE_FOLDER OUTPUT_FOLDER
 'use strict';
 const assert = require('assert');
@@ -25,6 +26,8 @@ run(async (browser) => {
   try {
     fs.mkdirSync(path.join(work, 'in'));
     fs.copyFileSync(path.join(fixtures, 'showcase_rfc.txt'), path.join(work, 'in', 'rfc9998.txt'));
+    // An RFC without errata, for the index page's switch.
+    fs.copyFileSync(path.join(fixtures, 'sample_rfc.txt'), path.join(work, 'in', 'rfc9997.txt'));
     execFileSync(cli, ['--library', path.join(work, 'site'), '--errata', path.join(fixtures, 'errata-sample.json'), '-q',
       path.join(work, 'in')], { stdio: 'inherit' });
     fs.mkdirSync(output, { recursive: true });
@@ -92,6 +95,15 @@ run(async (browser) => {
       await page.screenshot({ path: path.join(output, `errata-${name}-errata.png`) });
       await page.close();
     }
+    const index = await openFile(browser, path.join(work, 'site', 'index.html'));
+    const shownRows = () => index.evaluate(() =>
+      [...document.querySelectorAll('#rfcs tbody tr')].filter((row) => !row.hidden).map((row) => row.dataset.n));
+    assert.deepStrictEqual(await shownRows(), ['9998', '9997'], 'the index before the switch');
+    await index.click('#only-errata');
+    assert.deepStrictEqual(await shownRows(), ['9998'], 'the index with only the RFCs with errata');
+    await index.click('#only-errata');
+    assert.deepStrictEqual(await shownRows(), ['9998', '9997'], 'the index after the switch is off again');
+    await index.close();
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
