@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -249,8 +248,7 @@ class LibraryRun {
   // change.
   bool PageIsThere(const std::string& page) const { return inFolder_.contains(page); }
   IndexFile ReadIndex();
-  std::future<Errata> StartReadingErrata() const;
-  void TakeErrata(std::future<Errata>& reading);
+  void ReadErrataFile();
   std::span<const Erratum> ErrataOf(const std::string& number) const {
     return errata_ && !number.empty() ? errata_->Of(number) : std::span<const Erratum>();
   }
@@ -323,23 +321,14 @@ class LibraryRun {
   LibraryOutcome outcome_;
 };
 
-std::string ErrataPath(const LibrarySettings& settings, const GatheredInputs& inputs) {
-  return settings.ErrataFile.empty() ? inputs.FolderErrata : settings.ErrataFile;
-}
-
-// The errata list is read on a thread of its own while the index file is:
-// it takes about as long. Nothing when there is none.
-std::future<Errata> LibraryRun::StartReadingErrata() const {
-  std::string path = ErrataPath(settings_, inputs_);
-  if (path.empty()) return {};
-  return std::async(std::launch::async, [path = std::move(path)] { return ReadErrata(path); });
-}
-
-// Taken before anything is written: a list that does not read stops the run.
-void LibraryRun::TakeErrata(std::future<Errata>& reading) {
-  if (!reading.valid()) return;
-  errata_ = reading.get();
-  const std::string path = ErrataPath(settings_, inputs_);
+// Read before anything is written: a list that does not read stops the run.
+// On this thread: read on one of its own while the index file was, the
+// build took longer, not shorter (130 ms more for 1,460 pages instead of
+// 70), the heap that its records left behind slowing the page writers.
+void LibraryRun::ReadErrataFile() {
+  const std::string& path = settings_.ErrataFile.empty() ? inputs_.FolderErrata : settings_.ErrataFile;
+  if (path.empty()) return;
+  errata_ = ReadErrata(path);
   for (const std::string& problem : errata_->Problems()) {
     reporting_.Note(NoteKind::ErrataRecord, path + ": " + problem + " (skipped)");
   }
@@ -907,14 +896,13 @@ std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryT
 
 LibraryOutcome LibraryRun::Run() {
   index_.Path = settings_.IndexFile.empty() ? inputs_.FolderIndex : settings_.IndexFile;
-  std::future<Errata> errataReading = StartReadingErrata();
   std::optional<IndexFile> index;
   // A folder not there yet has no state to compare with: the index file is
   // read, and found wanting, before the folder is made.
   std::error_code error;
   const bool folderThere = fs::is_directory(directory_, error);
   if (!folderThere) index = ReadIndexUnlessAsLastRead();
-  TakeErrata(errataReading);
+  ReadErrataFile();
   MakeFolder();
   const LibraryLock lock(settings_.Directory, settings_.Wait, [&] {
     reporting_.Note(NoteKind::Library, "waiting for the other run that is updating " + directory_.string());
