@@ -40,7 +40,7 @@ PlacedErrata PlaceErrata(std::span<const Erratum> errata, std::span<const linked
 // rejected.
 bool TakesMark(const Erratum& erratum, const linked::Heading* heading);
 
-// The status block's part on the RFC's errata: how many are verified, held
+// What the status block says of the RFC's errata: how many are verified, held
 // and reported, the rejected ones counted apart, a link to the RFC Editor's
 // list for RFC `rfcNumber`, and links to the elements of those errata (not
 // rejected) that have no heading. Empty without errata. Pure.
