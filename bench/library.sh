@@ -6,13 +6,18 @@
 # one file after another. Then runs the same command again with nothing
 # changed, measures the peak memory of a whole build, and times the index
 # page's filter in Chromium, by the clock and in the page's main-thread time.
+# With the RFC Editor's errata list, times the build with it next to the
+# build without (the copies take the errata of the numbers they are given).
 # Targets: the build at most 1.5x the floor, the second run at most 0.1x the
-# build, peak memory below 64 MB, a keystroke of the filter within 50 ms.
+# build, peak memory below 64 MB, a keystroke of the filter within 50 ms, the
+# build with errata at most 1.05x the build without.
 #
 # usage: bench/library.sh [CORPUS_DIR]
 #   CORPUS_DIR  a folder of RFC text files (default: $TOCSMITH_CORPUS, else
 #               ../shared/corpus/rfc beside the repository)
 #   INDEX=FILE  the index file (default: ../shared/index/rfc-index.txt)
+#   ERRATA=FILE the errata list (default: ../shared/errata/errata.json); none
+#               there: the build with errata is not timed
 #   COPIES=N    copies of the corpus (default 66)
 #   RUNS=N      timed runs per measurement (default 5); the median is shown
 #   JOBS=N      the -j of the timed calls (default 2)
@@ -30,6 +35,7 @@ cmake --build build-bench -j "$(nproc)" --target tocsmith-cli >&2
 
 corpus=${1:-${TOCSMITH_CORPUS:-$root/../shared/corpus/rfc}}
 index=${INDEX:-$root/../shared/index/rfc-index.txt}
+errata=${ERRATA:-$root/../shared/errata/errata.json}
 copies=${COPIES:-66}
 runs=${RUNS:-5}
 jobs=${JOBS:-2}
@@ -58,11 +64,12 @@ floor() { floor_of "$work/floor" "$work"/in/*.txt; }
 linked() { "$cli" --style linked -q -j "$jobs" "$work"/in/*.txt; }
 build() { "$cli" --library "$work/site" --index "$index" -q -j "$jobs" "$work/in"; }
 rerun() { "$cli" --library "$work/site" --index "$index" -q -j "$jobs" "$work/in"; }
+build_errata() { "$cli" --library "$work/site" --index "$index" --errata "$errata" -q -j "$jobs" "$work/in"; }
 
 bench_reset() {
   rm -f "$work"/floor/*
   # A build starts from nothing; removing the last one is not timed.
-  [ "$1" = build ] && rm -rf "$work/site"
+  [ "$1" = build ] || [ "$1" = build_errata ] && rm -rf "$work/site"
   return 0
 }
 
@@ -72,6 +79,12 @@ echo "  build:                  $t ms  floor $f ms  ratio $r  (limit 1.5)  $(ver
 read -r t f r < <(measure linked floor)
 echo "  for comparison, the same files as single linked pages (--style linked -q -j $jobs): $t ms  floor $f ms  ratio $r"
 rm -f "$work"/in/*.html
+if [ -f "$errata" ]; then
+  read -r te tb re < <(measure build_errata build)
+  echo "  build with errata:      $te ms  without $tb ms  ratio $re  (limit 1.05)  $(verdict "$re" 1.05)"
+else
+  echo "  the build with errata is not timed: no errata list at $errata"
+fi
 rm -rf "$work/site"
 build
 read -r t2 t1 r2 < <(measure rerun build)

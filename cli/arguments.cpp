@@ -48,6 +48,8 @@ std::optional<std::string> CheckCombination(const Arguments& parsed, bool styleN
     }
   } else if (parsed.IndexFile) {
     return "--index belongs to --library";
+  } else if (parsed.ErrataFile) {
+    return "--errata belongs to --library";
   } else if (parsed.Wait) {
     return "--wait belongs to --library";
   }
@@ -131,6 +133,8 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
       ok = takeValue(parsed.Library);
     } else if (arg == "--index") {
       ok = takeValue(parsed.IndexFile);
+    } else if (arg == "--errata") {
+      ok = takeValue(parsed.ErrataFile);
     } else if (arg == "-o" || arg == "--output") {
       ok = takeValue(parsed.Output);
     } else if (arg == "-j" || arg == "--jobs") {

@@ -23,6 +23,7 @@ struct Arguments {
   std::vector<std::string> Inputs;        // "-" at most once, for standard input
   std::optional<std::string> Library;     // the library's folder: build a site of the inputs
   std::optional<std::string> IndexFile;   // library: the RFC Editor's index file
+  std::optional<std::string> ErrataFile;  // library: the RFC Editor's errata list
   bool Wait = false;                      // library: wait for another run that holds it
   unsigned Jobs = 1;                      // conversions run at a time
   bool Quiet = false;
@@ -42,8 +43,8 @@ std::string DefaultOutputPath(const std::string& input);
 inline constexpr const char* Usage =
     "usage: tocsmith-cli [--style classic|linked] [--find-topics] [--toc TOCFILE]\n"
     "                    [--rfc-url TEMPLATE] [-o OUTPUT] [-q] [-j N] INPUT...\n"
-    "       tocsmith-cli --library DIR [--index FILE] [--rfc-url TEMPLATE] [-q]\n"
-    "                    [-j N] [--wait] INPUT...\n"
+    "       tocsmith-cli --library DIR [--index FILE] [--errata FILE]\n"
+    "                    [--rfc-url TEMPLATE] [-q] [-j N] [--wait] INPUT...\n"
     "\n"
     "Converts paginated RFC text files into HTML pages. INPUT - reads standard\n"
     "input; its document goes to standard output unless -o says otherwise.\n"
@@ -71,6 +72,10 @@ inline constexpr const char* Usage =
     "  --index FILE      library: the RFC Editor's index file (rfc-index.txt;\n"
     "                    default: the one in an INPUT folder, else the RFCs'\n"
     "                    headers)\n"
+    "  --errata FILE     library: the RFC Editor's errata list (errata.json;\n"
+    "                    default: the one in an INPUT folder, else none): each\n"
+    "                    page lists its RFC's errata, counts them in its status\n"
+    "                    and marks the headings they concern\n"
     "  --wait            library: when another run is updating DIR, wait for it\n"
     "                    to end instead of stopping\n"
     "  -h, --help        show this help\n"

@@ -78,7 +78,9 @@ class NotePrinter {
     std::lock_guard lock(mutex_);
     for (const auto& [kind, count] : counts_) {
       if (count < 2) continue;
-      const std::string_view about = kind == library::NoteKind::IndexEntry ? "entries of the index file" : "inputs skipped";
+      const std::string_view about = kind == library::NoteKind::IndexEntry    ? "entries of the index file"
+                                     : kind == library::NoteKind::ErrataRecord ? "records of the errata file"
+                                                                               : "inputs skipped";
       print_("tocsmith-cli: " + Plural(count - 1, "more note", "more notes") + " on " + std::string(about) +
              " left out by -q\n");
     }
@@ -111,6 +113,7 @@ int RunLibrary(const Arguments& arguments, bool terminal, const StatusReport::Wr
   library::LibrarySettings settings;
   settings.Directory = *arguments.Library;
   settings.IndexFile = arguments.IndexFile.value_or(std::string());
+  settings.ErrataFile = arguments.ErrataFile.value_or(std::string());
   if (arguments.RfcUrl) settings.RfcUrlTemplate = *arguments.RfcUrl;
   settings.Jobs = arguments.Jobs;
   settings.Wait = arguments.Wait;

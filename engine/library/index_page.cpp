@@ -1,5 +1,6 @@
 #include "library/index_page.h"
 
+#include "library/errata_html.h"
 #include "library/library_files.h"
 #include "linked/fragments.h"
 
@@ -40,9 +41,12 @@ void AppendRow(std::string& out, const IndexRow& row) {
     out += '"';
   }
   const bool obsoleted = !row.ObsoletedBy.empty();
-  if (obsoleted || row.Absent) {
+  const bool errata = row.Errata > 0;
+  if (obsoleted || row.Absent || errata) {
     out += " class=\"";
-    out += obsoleted && row.Absent ? "obsoleted absent" : obsoleted ? "obsoleted" : "absent";
+    std::string classes = obsoleted && row.Absent ? "obsoleted absent" : obsoleted ? "obsoleted" : row.Absent ? "absent" : "";
+    if (errata) classes += classes.empty() ? "errata" : " errata";
+    out += classes;
     out += '"';
   }
   out += "><td class=\"n\"><a href=\"";
@@ -56,6 +60,13 @@ void AppendRow(std::string& out, const IndexRow& row) {
   }
   out += "</a>";
   if (row.Absent) out += "<span class=\"mark\">absent</span>";
+  if (errata) {
+    out += "<a class=\"mark errata-mark\" href=\"";
+    linked::AppendAttribute(out, row.Href);
+    out += '#';
+    out += ErrataSectionId;
+    out += "\">" + std::to_string(row.Errata) + (row.Errata == 1 ? " erratum" : " errata") + "</a>";
+  }
   out += "</td><td class=\"t\">";
   if (!row.Number.empty()) AppendText(out, row.Title);
   if (!row.Authors.empty()) {
@@ -128,8 +139,9 @@ std::string IndexPage(const IndexContents& contents) {
   out += "<div class=\"controls\" id=\"controls\" hidden>"
          "<label>Filter <input type=\"search\" id=\"filter\" placeholder=\"number, title, author, status\" "
          "autocomplete=\"off\"></label>"
-         "<label><input type=\"checkbox\" id=\"hide-obsoleted\"> Hide obsoleted RFCs</label>"
-         "<span id=\"shown\" class=\"note\" aria-live=\"polite\"></span></div>\n<main>\n";
+         "<label><input type=\"checkbox\" id=\"hide-obsoleted\"> Hide obsoleted RFCs</label>";
+  if (contents.WithErrata) out += "<label><input type=\"checkbox\" id=\"only-errata\"> Only RFCs with errata</label>";
+  out += "<span id=\"shown\" class=\"note\" aria-live=\"polite\"></span></div>\n<main>\n";
   AppendTable(out, "rfcs", "Number", contents.Rfcs);
   if (!contents.Others.empty()) {
     out += "<h2>Other documents</h2>\n";

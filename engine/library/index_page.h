@@ -15,6 +15,7 @@ struct IndexRow {
   // is no RFC, which is shown as text.
   std::vector<std::pair<std::string, std::string>> ObsoletedBy;
   bool Absent = false;  // named by the index file, not in the library
+  size_t Errata = 0;    // its errata that are not rejected; marked when any
 };
 
 // What the index page shows.
@@ -22,13 +23,15 @@ struct IndexContents {
   std::vector<IndexRow> Rfcs;    // newest first, absent ones among them
   std::vector<IndexRow> Others;  // documents that are not RFCs, by name
   bool FromHeaders = false;      // the status was read from the RFCs' headers
+  bool WithErrata = false;       // an errata list was read: a switch shows only the RFCs with errata
 };
 
 // The library's index page: a plain table of every RFC, newest first, with
 // number, title (authors below it), date, status and "obsoleted by", and a
 // table of the other documents, their rows in <tbody> groups of 100; a small
 // inline script adds a filter box (number, words of the title, authors,
-// status) and a switch that hides obsoleted RFCs, quick over thousands of
+// status), a switch that hides obsoleted RFCs and, with errata, one that
+// shows only the RFCs with errata, quick over thousands of
 // rows. Self-contained, valid HTML5, light or dark as the system says,
 // usable 360 pixels wide. A pure function; thread-safe.
 std::string IndexPage(const IndexContents& contents);

@@ -27,6 +27,8 @@
   var controls = document.getElementById("controls");
   var box = document.getElementById("filter");
   var hideObsoleted = document.getElementById("hide-obsoleted");
+  // Only a library made with errata has this switch.
+  var onlyErrata = document.getElementById("only-errata");
   var shown = document.getElementById("shown");
   var groups = Array.prototype.slice.call(document.querySelectorAll("tbody"));
   // Per row: its text, whether it is obsoleted, whether the filter shows it
@@ -34,13 +36,14 @@
   // rows, its rows shown, whether its rows wait to be brought up to date
   // (stale), whether it waits to be set aside (changed), the height written
   // to it (sizes) and whether it waits for a keystroke's writes (waiting).
-  var rows = [], texts = [], obsoleted = [], wanted = [], drawn = [];
+  var rows = [], texts = [], obsoleted = [], withErrata = [], wanted = [], drawn = [];
   var ends = [], counts = [], stale = [], changed = [], sizes = [], waiting = [];
   groups.forEach(function (group, g) {
     Array.prototype.forEach.call(group.rows, function (row) {
       rows.push(row);
       texts.push(((row.dataset.n ? "rfc" + row.dataset.n + " " : "") + row.textContent).toLowerCase());
       obsoleted.push(row.classList.contains("obsoleted"));
+      withErrata.push(row.classList.contains("errata"));
       wanted.push(true);
       drawn.push(true);
     });
@@ -153,7 +156,8 @@
   function apply() {
     var words = box.value.toLowerCase().split(/\s+/).filter(Boolean);
     var hide = hideObsoleted.checked;
-    var query = (hide ? "1" : "0") + words.join(" ");
+    var errataOnly = onlyErrata !== null && onlyErrata.checked;
+    var query = (hide ? "1" : "0") + (errataOnly ? "1" : "0") + words.join(" ");
     if (query === applied) return;
     applied = query;
     // Where the groups start, read before anything is written, and a row's
@@ -167,7 +171,7 @@
     for (var g = 0, i = 0; g < groups.length; g++) {
       var inGroup = 0;
       for (; i < ends[g]; i++) {
-        var show = !(hide && obsoleted[i]);
+        var show = !(hide && obsoleted[i]) && !(errataOnly && !withErrata[i]);
         for (var w = 0; show && w < words.length; w++) show = texts[i].indexOf(words[w]) >= 0;
         if (show !== wanted[i]) { wanted[i] = show; changed[g] = true; }
         if (show) inGroup++;
@@ -208,6 +212,7 @@
   });
   box.addEventListener("input", apply);
   hideObsoleted.addEventListener("change", apply);
+  if (onlyErrata !== null) onlyErrata.addEventListener("change", apply);
   controls.hidden = false;
-  if (box.value || hideObsoleted.checked) apply();
+  if (box.value || hideObsoleted.checked || (onlyErrata !== null && onlyErrata.checked)) apply();
 })();

@@ -28,6 +28,8 @@
 #include "common/read_remaining.h"
 #include "library/atomic_file.h"
 #include "library/catalogue.h"
+#include "library/errata.h"
+#include "library/errata_html.h"
 #include "library/index_file.h"
 #include "library/index_page.h"
 #include "library/input_outline.h"
@@ -148,22 +150,41 @@ class RecordingTargets final : public linked::RfcTargets {
 };
 
 // What the library adds to one of its pages: links through the recording
-// targets, its status block, its mark.
+// targets, its status block, its mark, its errata's marks and elements.
 class LibraryPage final : public linked::PageDecoration {
  public:
-  LibraryPage(const RecordingTargets& targets, std::string statusBlock)
-      : targets_(targets), statusBlock_(std::move(statusBlock)) {}
+  LibraryPage(const RecordingTargets& targets, std::string statusBlock,
+              std::unordered_map<std::string, std::string> marks = {}, std::string afterMain = {})
+      : targets_(targets), statusBlock_(std::move(statusBlock)), marks_(std::move(marks)),
+        afterMain_(std::move(afterMain)) {}
   const linked::RfcTargets& Targets() const override { return targets_; }
   std::string StatusBlock() const override { return statusBlock_; }
   std::string StatusBlockStyle() const override {
     return statusBlock_.empty() ? std::string() : std::string(StatusBlockStyleSheet());
   }
   std::string Generator() const override { return std::string(GeneratorMark); }
+  std::string HeadingMarks(std::string_view headingId) const override {
+    if (marks_.empty()) return {};
+    const auto found = marks_.find(std::string(headingId));
+    return found == marks_.end() ? std::string() : found->second;
+  }
+  std::string AfterMain() const override { return afterMain_; }
 
  private:
   const RecordingTargets& targets_;
   std::string statusBlock_;
+  std::unordered_map<std::string, std::string> marks_;  // by heading id
+  std::string afterMain_;
 };
+
+// What a page's status hash covers: its status block as the catalogue makes
+// it and, with errata, every value of them. What the page shows of its
+// errata follows from those and its input's headings, so a page whose input
+// is kept need not be read to know whether its errata changed.
+uint64_t StatusHashOf(const std::string& block, std::span<const Erratum> errata) {
+  const uint64_t hash = StableHash(block);
+  return errata.empty() ? hash : ErrataHash(errata, hash);
+}
 
 // Where a page's links to other RFCs lead, as one number: it changes when one
 // of those RFCs comes or goes, or its headings change.
@@ -242,6 +263,10 @@ class LibraryRun {
   // change.
   bool PageIsThere(const std::string& page) const { return inFolder_.contains(page); }
   IndexFile ReadIndex();
+  void ReadErrataFile();
+  std::span<const Erratum> ErrataOf(const std::string& number) const {
+    return errata_ && !number.empty() ? errata_->Of(number) : std::span<const Erratum>();
+  }
   std::optional<IndexFile> ReadIndexUnlessAsLastRead();
   void MakeFolder() const;
   enum class StateFound { Good, Missing, Damaged };
@@ -287,6 +312,7 @@ class LibraryRun {
   std::vector<std::string> staleTemporaries_;  // the paths of the temporary files there
   std::string settingsKey_;
   IndexRecord index_;  // the index file of this run
+  std::optional<Errata> errata_;  // the errata list of this run, when there is one
   LibraryState old_;
   std::string oldStateText_;
   LibraryPlan plan_;
@@ -309,6 +335,19 @@ class LibraryRun {
   size_t heldBytes_ = 0;
   LibraryOutcome outcome_;
 };
+
+// Read before anything is written: a list that does not read stops the run.
+// On this thread: read on one of its own while the index file was, the
+// build took longer, not shorter (130 ms more for 1,460 pages instead of
+// 70), the heap that its records left behind slowing the page writers.
+void LibraryRun::ReadErrataFile() {
+  const std::string& path = settings_.ErrataFile.empty() ? inputs_.FolderErrata : settings_.ErrataFile;
+  if (path.empty()) return;
+  errata_ = ReadErrata(path);
+  for (const std::string& problem : errata_->Problems()) {
+    reporting_.Note(NoteKind::ErrataRecord, path + ": " + problem + " (skipped)");
+  }
+}
 
 IndexFile LibraryRun::ReadIndex() {
   IndexFile index = ReadIndexFile(index_.Path);
@@ -527,8 +566,17 @@ void LibraryRun::Write(size_t i, ReadInput& input, const Catalogue& catalogue, c
     block = StatusBlock(entry ? *entry : run.Record->Header, catalogue, blockTargets);
   }
   const RecordingTargets recording(targets, localPages_, await_, true);
-  const uint64_t blockHash = StableHash(block);
-  const LibraryPage decoration(recording, std::move(block));
+  const std::span<const Erratum> errata = ErrataOf(run.Record->Header.Number);
+  const uint64_t blockHash = StatusHashOf(block, errata);
+  std::unordered_map<std::string, std::string> marks;
+  std::string afterMain;
+  if (!errata.empty()) {
+    const PlacedErrata placed = PlaceErrata(errata, input.Outline.Headings);
+    AddToStatusBlock(block, ErrataSummary(run.Record->Header.Number, placed));
+    marks = ErrataMarks(placed);
+    afterMain = ErrataElements(run.Record->Header.Number, placed);
+  }
+  const LibraryPage decoration(recording, std::move(block), std::move(marks), std::move(afterMain));
   const bool placed = WriteStage(i, input, decoration);
   if (placed) {
     PageRecord& record = *run.Record;
@@ -738,7 +786,7 @@ void LibraryRun::WriteKeptPages(const Catalogue& catalogue, const LibraryTargets
       const RfcEntry* entry = catalogue.Find(record.Header.Number);
       block = StatusBlock(entry ? *entry : record.Header, catalogue, targets);
     }
-    if (PageMustBeWritten(record, false, plan_.SettingsChanged, StableHash(block),
+    if (PageMustBeWritten(record, false, plan_.SettingsChanged, StatusHashOf(block, ErrataOf(record.Header.Number)),
                           HashLinks(record.Links, localPages_))) {
       run.Rewrite = true;
       order.push_back(i);
@@ -797,6 +845,7 @@ void LibraryRun::WriteState(bool interim, std::optional<uint64_t> indexPageHash)
 std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryTargets& targets) const {
   IndexContents contents;
   contents.FromHeaders = catalogue.FromHeaders();
+  contents.WithErrata = errata_.has_value();
   contents.Rfcs.reserve(runs_.size() + (catalogue.FromHeaders() ? 0 : catalogue.Entries().size()));
   std::unordered_set<std::string> shown;
   const auto addRow = [&](const RfcEntry& entry, bool absent) {
@@ -808,6 +857,9 @@ std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryT
     row.Date = entry.Date;
     row.Status = entry.Status;
     row.Absent = absent;
+    if (!absent) {
+      for (const Erratum& erratum : ErrataOf(entry.Number)) row.Errata += erratum.Status != ErrataStatus::Rejected;
+    }
     for (const std::string& successor : entry.ObsoletedBy) {
       // The index names documents that are no RFC too ("NIC7724"): text.
       row.ObsoletedBy.emplace_back(successor, IsRfcNumber(successor) ? targets.Page(successor) : std::string());
@@ -861,6 +913,7 @@ LibraryOutcome LibraryRun::Run() {
   std::error_code error;
   const bool folderThere = fs::is_directory(directory_, error);
   if (!folderThere) index = ReadIndexUnlessAsLastRead();
+  ReadErrataFile();
   MakeFolder();
   const LibraryLock lock(settings_.Directory, settings_.Wait, [&] {
     reporting_.Note(NoteKind::Library, "waiting for the other run that is updating " + directory_.string());
@@ -889,9 +942,14 @@ LibraryOutcome LibraryRun::Run() {
   const uint64_t sheets =
       StableHash(StatusBlockStyleSheet(), StableHash(linked::PageStyleSheet(), StableHash(linked::Palette())));
   settingsKey_ = std::string(FormatVersion) + " " + std::to_string(sheets) + " " + settings_.RfcUrlTemplate;
+  // Pages written with errata and without differ in what their status hash
+  // covers: switching the list on or off writes every page again.
+  if (errata_) settingsKey_ += " errata";
 
   Plan();
-  if (plan_.NothingChanged) {
+  // The state does not tell which errata the pages were written with: with
+  // an errata list, the pages kept are checked against it one by one.
+  if (plan_.NothingChanged && !errata_) {
     KeepEverything();
     return outcome_;
   }

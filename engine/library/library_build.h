@@ -14,6 +14,7 @@ namespace tocsmith::library {
 struct LibrarySettings {
   std::string Directory;   // created when missing
   std::string IndexFile;   // the RFC Editor's index file; empty: the inputs' folder's, else none
+  std::string ErrataFile;  // the RFC Editor's errata list; empty: the inputs' folder's, else none
   std::string RfcUrlTemplate = std::string(linked::DefaultRfcUrl);  // for RFCs the library lacks
   unsigned Jobs = 1;       // inputs read and pages written at a time
   bool Wait = false;       // another run holds the library: wait for it instead of failing
@@ -31,6 +32,7 @@ inline constexpr std::string_view WritingPages = "Writing the pages";
 // What a note is about.
 enum class NoteKind {
   IndexEntry,    // an entry of the index file skipped
+  ErrataRecord,  // a record of the errata file skipped
   InputSkipped,  // an input skipped: its page clashes or is not the library's
   Library,       // the library as a whole: its state, its lock
 };
@@ -60,20 +62,23 @@ struct LibraryOutcome {
   std::string IndexPath;  // the index page
 };
 
-// Builds or updates the library in settings.Directory from `inputs`: one
-// page per RFC ("rfc2616.html") and per other document, each in the linked
-// style with its status block, links to the library's own pages and
-// headings, and the index page. Only what changed is written again; every
-// file appears whole (temporary name, then renamed); files the library did
-// not write are never changed or removed: those it writes carry its mark
-// (GeneratorMark), which also tells them when its state is damaged. One run
-// at a time holds the library (LibraryLock). An input that fails keeps its
-// previous page, and its status texts say why. Throws EngineError, before
+// Builds or updates the library in settings.Directory from `inputs`: one page
+// per RFC ("rfc2616.html") and per other document, each in the linked style
+// with its status block, links to the library's own pages and headings, and the
+// index page; with an errata list (settings.ErrataFile, else the inputs'
+// folder's), each RFC's errata on its page and marks at the headings they name
+// (see errata_html.h). Only what changed is written again, a page whose errata
+// changed too; every file appears whole (temporary name, then renamed); files
+// the library did not write are never changed or removed: those it writes carry
+// its mark (GeneratorMark), which also tells them when its state is damaged.
+// One run at a time holds the library (LibraryLock). An input that fails keeps
+// its previous page, and its status texts say why. Throws EngineError, before
 // anything is written, when the index file cannot be read or holds no entry,
-// the folder cannot be made, another run holds the library, an index.html
-// there is not the library's, or the inputs hold no RFC while the library
-// has pages; a failure while writing the index page or the state also
-// throws, leaving the previous library usable.
+// the errata list cannot be read or is no JSON array, the folder cannot be
+// made, another run holds the library, an index.html there is not the
+// library's, or the inputs hold no RFC while the library has pages; a failure
+// while writing the index page or the state also throws, leaving the previous
+// library usable.
 LibraryOutcome BuildLibrary(const LibrarySettings& settings, const GatheredInputs& inputs,
                             const LibraryReporting& reporting);
 

@@ -66,6 +66,8 @@ GatheredInputs GatherInputs(const std::vector<std::string>& names) {
       const std::string fileName = entry.path().filename().string();
       if (fileName == "rfc-index.txt") {
         if (gathered.FolderIndex.empty()) gathered.FolderIndex = entry.path().string();
+      } else if (fileName == "errata.json") {
+        if (gathered.FolderErrata.empty()) gathered.FolderErrata = entry.path().string();
       } else if (const auto number = RfcNumberOfFileName(fileName)) {
         files.emplace_back(fileName, *number);
       }

@@ -21,10 +21,11 @@ struct LibraryInput {
 struct GatheredInputs {
   std::vector<LibraryInput> Inputs;  // in the order given; a folder's files by name
   std::string FolderIndex;           // the first folder's rfc-index.txt; empty when none
+  std::string FolderErrata;          // the first folder's errata.json; empty when none
 };
 
 // Expands the inputs: a folder gives its files named rfcN.txt (any number of
-// leading zeros) and its rfc-index.txt; any other name is one document, an
+// leading zeros), its rfc-index.txt and its errata.json; any other name is one document, an
 // RFC when its name is rfcN.txt. Throws EngineError for a folder that cannot
 // be listed and for a name that is neither a folder nor a regular file that
 // can be read (a file of a folder that cannot be read fails as an input).

@@ -95,6 +95,12 @@ std::string StatusBlock(const RfcEntry& entry, const Catalogue& catalogue, const
   return out;
 }
 
+void AddToStatusBlock(std::string& block, std::string_view html) {
+  constexpr std::string_view Closing = "</section>\n";
+  const size_t at = block.ends_with(Closing) ? block.size() - Closing.size() : block.size();
+  block.insert(at, html);
+}
+
 std::string_view StatusBlockStyleSheet() { return embedded::StatusBlockStyleSheet; }
 
 }  // namespace tocsmith::library

@@ -19,6 +19,9 @@ namespace tocsmith::library {
 // StatusBlockStyleSheet. A pure function; thread-safe.
 std::string StatusBlock(const RfcEntry& entry, const Catalogue& catalogue, const linked::RfcTargets& targets);
 
+// Puts `html` at the end of `block`, a StatusBlock, inside it. Pure.
+void AddToStatusBlock(std::string& block, std::string_view html);
+
 // The style rules of the status block's classes, for the page's style sheet
 // (linked::LinkedSettings::StatusBlockStyle).
 std::string_view StatusBlockStyleSheet();

@@ -4,11 +4,12 @@
 #include "common/text.h"
 #include "linked/body_markup.h"
 #include "linked/fragments.h"
+#include "linked/linked_job.h"
 
 namespace tocsmith::linked {
 
-BodyWriter::BodyWriter(const Outline& outline, const RfcTargets& rfcTargets)
-    : outline_(outline), linker_(outline, rfcTargets) {}
+BodyWriter::BodyWriter(const Outline& outline, const RfcTargets& rfcTargets, const PageDecoration* decoration)
+    : outline_(outline), decoration_(decoration), linker_(outline, rfcTargets) {}
 
 void BodyWriter::Begin(std::string& out) const {
   out += PageOpening(outline_.PageIds.empty() ? std::string_view() : outline_.PageIds.front());
@@ -141,6 +142,7 @@ void BodyWriter::WriteHeading(std::string_view text, std::string& out) {
   AppendHtmlText(out, text.substr(numberBegin, numberEnd - numberBegin));
   out += LinkClosing;
   AppendHtmlText(out, text.substr(numberEnd));
+  if (decoration_) out += decoration_->HeadingMarks(heading.Id);
   out += HeadingClosing(heading);
 }
 

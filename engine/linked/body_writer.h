@@ -9,14 +9,17 @@
 
 namespace tocsmith::linked {
 
+class PageDecoration;
+
 // Writes the text of <main>, line by line, from the second reading of the
 // input: pages, running heads and footers, headings, the RFC's own table of
 // contents, reference entries and running text with its links. Not
 // thread-safe.
 class BodyWriter {
  public:
-  // `rfcTargets` must outlive the writer.
-  BodyWriter(const Outline& outline, const RfcTargets& rfcTargets);
+  // `rfcTargets` and `decoration` (null for a plain page: no marks at its
+  // headings) must outlive the writer.
+  BodyWriter(const Outline& outline, const RfcTargets& rfcTargets, const PageDecoration* decoration = nullptr);
 
   // Appends the opening of the first page.
   void Begin(std::string& out) const;
@@ -34,6 +37,7 @@ class BodyWriter {
   void WriteTocEntry(std::string_view text, std::string& out) const;
 
   const Outline& outline_;
+  const PageDecoration* decoration_;
   TextLinker linker_;
   PageCutter cutter_;
   uint64_t line_ = 0;

@@ -56,6 +56,8 @@ inline constexpr std::string_view PageClosing = "</div>";
 
 // Closes the last page and the document.
 inline constexpr std::string_view LinkedDocumentTail = "</div></main>\n</body>\n</html>\n";
+// The start of LinkedDocumentTail that closes <main>.
+inline constexpr std::string_view LinkedMainClosing = "</div></main>\n";
 
 // The heading element's opening and closing tags for a heading of `depth`
 // (h2 for depth 1, at most h6).

@@ -86,7 +86,7 @@ void WritePage(LineReader& reader, const Outline& outline, std::string_view titl
     writer.WriteBytes(LinkedDocumentHead(title, outline));
   }
   const TemplateRfcTargets templateTargets(rfcUrlTemplate);
-  BodyWriter body(outline, decoration ? decoration->Targets() : templateTargets);
+  BodyWriter body(outline, decoration ? decoration->Targets() : templateTargets, decoration);
   writer.WriteInPlace([&body](std::string& out) { body.Begin(out); });
   reader.Rewind();
   do {
@@ -94,7 +94,14 @@ void WritePage(LineReader& reader, const Outline& outline, std::string_view titl
     writer.WriteInPlace([&](std::string& out) { body.Add(line, out, reader.LastLineIsAscii()); });
   } while (!reader.AtEnd());
   writer.WriteInPlace([&body](std::string& out) { body.End(out); });
-  writer.WriteBytes(LinkedDocumentTail);
+  const std::string afterMain = decoration ? decoration->AfterMain() : std::string();
+  if (afterMain.empty()) {
+    writer.WriteBytes(LinkedDocumentTail);
+  } else {
+    writer.WriteBytes(LinkedMainClosing);
+    writer.WriteBytes(afterMain);
+    writer.WriteBytes(LinkedDocumentTail.substr(LinkedMainClosing.size()));
+  }
 }
 
 std::string DocumentTitle(const Outline& outline, std::string_view inputPath, std::string_view inputName) {

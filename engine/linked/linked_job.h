@@ -28,6 +28,12 @@ class PageDecoration {
   virtual std::string StatusBlockStyle() const = 0;
   // What the page's <meta name="generator"> says; none when empty.
   virtual std::string Generator() const = 0;
+  // HTML put at the end of the heading whose id is `headingId`, inside it
+  // and so inside <main>; it must add no text there (empty elements only).
+  // Nothing for most headings.
+  virtual std::string HeadingMarks(std::string_view /*headingId*/) const { return {}; }
+  // HTML written right after </main>, outside it; nothing when empty.
+  virtual std::string AfterMain() const { return {}; }
 };
 
 // The inputs of one conversion to the linked style.

@@ -53,6 +53,8 @@ TEST(Arguments, AcceptedCommandLines) {
          EXPECT_EQ(a.RfcUrl, "https://x/{n}");
          EXPECT_EQ(a.Inputs, (std::vector<std::string>{"rfcs", "draft.txt"}));
        }},
+      {"library with errata", {"--library", "site", "--errata=errata.json", "rfcs"},
+       [](const Arguments& a) { EXPECT_EQ(a.ErrataFile, "errata.json"); }},
       {"library with the linked style named", {"--style", "linked", "--library", "site", "rfcs"},
        [](const Arguments& a) { EXPECT_EQ(a.Library, "site"); }},
       {"after -- everything is an input", {"--", "--quiet", "-"},
@@ -107,6 +109,7 @@ TEST(Arguments, UsageErrorsNameTheirReason) {
       {"library with -o", {"--library", "site", "-o", "x.html", "rfcs"}, "-o does not go with --library"},
       {"library from standard input", {"--library", "site", "-"}, "not standard input (-)"},
       {"index without a library", {"--index", "rfc-index.txt", "a.txt"}, "--index belongs to --library"},
+      {"errata without a library", {"--errata", "errata.json", "a.txt"}, "--errata belongs to --library"},
       {"library template without {n}", {"--library", "site", "--rfc-url", "https://x/rfc", "rfcs"},
        "the --rfc-url template needs {n}"},
   };
