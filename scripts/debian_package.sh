@@ -47,7 +47,7 @@ done
 # The names of the packages depended on, one a line (libstdc++6 is no
 # pattern to grep for).
 depends=$(dpkg-deb --field "$deb" Depends | tr ',' '\n' | awk '{ print $1 }')
-for library in libqt6widgets6 libpcre2-8-0 libstdc++6; do
+for library in libqt6widgets6 libpcre2-8-0 libsimdjson14 libstdc++6; do
   grep -qxF "$library" <<<"$depends" || fail "no dependency on $library"
 done
 # The programs as packaged, not as built.
