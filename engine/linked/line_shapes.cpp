@@ -162,6 +162,11 @@ std::optional<HeadingShape> NumberedHeadingShape(std::string_view line, bool rel
     while (titleBegin < text.size() && text[titleBegin] == '-') titleBegin = SkipSpacesAndTabs(text, titleBegin + 1);
     if (titleBegin < text.size() && !LooksLikeTitle(text.substr(titleBegin), true, relaxed)) return std::nullopt;
   } else {
+    // A number's first component ends in a dot, a blank or the next
+    // component's digit or capital: "The", "In" and "2nd" start no number.
+    if (text.size() < 2) return std::nullopt;
+    const char second = text[1];
+    if (!(IsDigit(second) || IsUpper(second) || second == '.' || IsSpaceOrTab(second))) return std::nullopt;
     shape.Numbering = ReadNumber(text, 0, keyEnd, end);
     if (shape.Numbering == Numbering::None) return std::nullopt;
     if (end >= text.size() || !IsSpaceOrTab(text[end])) return std::nullopt;

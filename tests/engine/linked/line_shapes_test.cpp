@@ -21,6 +21,7 @@ TEST(LineShapesTest, NumberedHeadingsOfEveryEraAndTheirLookAlikes) {
       {"one space", "1. Introduction", "1"},
       {"two spaces", "1.  Introduction", "1"},
       {"no dot", "1 Introduction", "1"},
+      {"tab after the number", "7\tSecurity Considerations", "7"},
       {"capitals", "1.  INTRODUCTION", "1"},
       {"deep with punctuation", "3.1.2.  Foo-Bar: Baz (optional)", "3.1.2", Numbering::Section, 3},
       {"hyphen in title", "8.1.1.1 Request-URI", "8.1.1.1", Numbering::Section, 4},
@@ -58,6 +59,9 @@ TEST(LineShapesTest, NumberedHeadingsOfEveryEraAndTheirLookAlikes) {
       {"number only", "1.", std::nullopt},
       {"page header", "RFC 3261            SIP            June 2002", std::nullopt},
       {"four digits", "1969 Host Software", std::nullopt},
+      {"ordinal", "2nd Edition", std::nullopt},
+      {"capitalised word", "The Host Software", std::nullopt},
+      {"one character", "7", std::nullopt},
   };
   for (const HeadingCase& c : cases) {
     SCOPED_TRACE(c.Name);
