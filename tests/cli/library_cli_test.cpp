@@ -14,42 +14,13 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "library_pages.h"
 #include "library_texts.h"
 
 namespace tocsmith::cli::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The inode of each file in the folder: a file written again is a new file
-// renamed into place, so its inode changes.
-std::map<std::string, ino_t> Inodes(const std::string& dir) {
-  std::map<std::string, ino_t> inodes;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    struct stat status {};
-    ::lstat(entry.path().c_str(), &status);
-    inodes[entry.path().filename().string()] = status.st_ino;
-  }
-  return inodes;
-}
-
-// The pages (of those in `before`) that are no longer the same file.
-// `changed`, when given, is the folder as a test step left it: a page the
-// step removed and the run wrote again may have its old inode back, and
-// counts as rewritten by being there again.
-std::vector<std::string> Rewritten(const std::map<std::string, ino_t>& before, const std::string& dir,
-                                   const std::map<std::string, ino_t>* changed = nullptr) {
-  std::vector<std::string> names;
-  const auto after = Inodes(dir);
-  for (const auto& [name, inode] : before) {
-    const auto now = after.find(name);
-    const bool removed = changed != nullptr && !changed->contains(name);
-    if (now != after.end() && (now->second != inode || removed) && name.ends_with(".html") && name != "index.html") {
-      names.push_back(name);
-    }
-  }
-  return names;
-}
 
 class LibraryCli : public ::testing::Test {
  protected:

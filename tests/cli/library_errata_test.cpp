@@ -1,7 +1,6 @@
 // The library with the RFC Editor's errata list: each erratum on its RFC's
 // page, marks at the headings they name, and a changed erratum writing
 // again only its RFC's page.
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -11,34 +10,12 @@
 #include <vector>
 
 #include "cli_runner.h"
+#include "library_pages.h"
 
 namespace tocsmith::cli::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::map<std::string, ino_t> Inodes(const std::string& dir) {
-  std::map<std::string, ino_t> inodes;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    struct stat status {};
-    ::lstat(entry.path().c_str(), &status);
-    inodes[entry.path().filename().string()] = status.st_ino;
-  }
-  return inodes;
-}
-
-// The pages, index aside, that are no longer the same file.
-std::vector<std::string> Rewritten(const std::map<std::string, ino_t>& before, const std::string& dir) {
-  std::vector<std::string> names;
-  const auto after = Inodes(dir);
-  for (const auto& [name, inode] : before) {
-    const auto now = after.find(name);
-    if (now != after.end() && now->second != inode && name.ends_with(".html") && name != "index.html") {
-      names.push_back(name);
-    }
-  }
-  return names;
-}
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

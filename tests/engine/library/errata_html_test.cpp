@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "linked/section_id.h"
+#include "heading_maker.h"
 
 namespace tocsmith::library {
 namespace {
@@ -27,15 +28,6 @@ Erratum Make(std::string id, ErrataStatus status, std::string section = "1") {
   erratum.Type = "Technical";
   erratum.Section = std::move(section);
   return erratum;
-}
-
-linked::Heading MakeHeading(Numbering numbering, std::string key, std::string text) {
-  linked::Heading heading;
-  heading.Numbering = numbering;
-  heading.Key = std::move(key);
-  heading.Text = std::move(text);
-  heading.Id = numbering == Numbering::None ? "abstract" : linked::SectionId(numbering, heading.Key);
-  return heading;
 }
 
 const std::vector<linked::Heading>& Headings() {

@@ -7,6 +7,7 @@
 #include "library/errata.h"
 #include "library/input_outline.h"
 #include "linked/section_id.h"
+#include "heading_maker.h"
 #include "test_support.h"
 
 namespace tocsmith::library {
@@ -119,15 +120,6 @@ TEST(ErrataSectionTest, ReadsWhatMayBeATitle) {
     SCOPED_TRACE(section);
     EXPECT_EQ(ReadErratumSection(section).Title, title);
   }
-}
-
-linked::Heading MakeHeading(Numbering numbering, std::string key, std::string text) {
-  linked::Heading heading;
-  heading.Numbering = numbering;
-  heading.Key = std::move(key);
-  heading.Text = std::move(text);
-  heading.Id = numbering == Numbering::None ? "abstract" : linked::SectionId(numbering, heading.Key);
-  return heading;
 }
 
 TEST(ErrataSectionTest, FindsTheHeadingNamed) {
