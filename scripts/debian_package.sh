@@ -63,7 +63,7 @@ grep -q '^libicu' <<<"$needed" && fail "tocsmith-cli loads ICU"
 # The JSON parser is loaded with the errata module, by a run that reads errata.
 grep -q '^libsimdjson' <<<"$needed" && fail "tocsmith-cli loads simdjson at start-up"
 module_needs=$(readelf -d "$packaged/usr/lib/tocsmith/tocsmith-errata-json.so" | awk '/NEEDED/ { print $NF }' | tr -d '[]')
-echo "== the errata module loads: $(echo $module_needs)"
+echo "== the errata module loads: $(tr "\n" " " <<<"$module_needs")"
 grep -q '^libsimdjson' <<<"$module_needs" || fail "the errata module does not load simdjson"
 
 echo "== lintian"
