@@ -240,10 +240,8 @@ Errata ErrataBuilder::Finish() {
 }
 
 void ErrataBuilder::Report(std::string problem) {
-  if (errata_.problems_.size() < MaxErrataProblemsKept)
-    errata_.problems_.push_back(std::move(problem));
-  else
-    ++problemsLeftOut_;
+  if (errata_.problems_.size() < MaxErrataProblemsKept) errata_.problems_.push_back(std::move(problem));
+  else ++problemsLeftOut_;
 }
 
 namespace {

@@ -73,8 +73,9 @@ ErrataJsonResult ReadList(const char* bytes, size_t size, bool padded, const Err
         members.push_back(value);
       }
     }
-    if (!sink.Record(sink.Context, KindOf(record.type()), members.data(), members.size()))
+    if (!sink.Record(sink.Context, KindOf(record.type()), members.data(), members.size())) {
       return ErrataJsonResult::Stopped;
+    }
   }
   return ErrataJsonResult::Read;
 }
