@@ -5,11 +5,9 @@
 // the same rules).
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace tocsmith::library {
 
@@ -57,14 +55,8 @@ class TermFinder {
   std::string_view TermOf(const Word& word);
 
  private:
-  struct Stemmer;
-  struct FormHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view form) const noexcept;
-  };
-  std::unique_ptr<Stemmer> stemmer_;
-  // form -> term, empty where the form is its own term; looked up by view.
-  std::unordered_map<std::string, std::string, FormHash, std::equal_to<>> terms_;
+  struct Terms;  // the stemmer and the forms met so far
+  std::unique_ptr<Terms> terms_;
 };
 
 }  // namespace tocsmith::library
