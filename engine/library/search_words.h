@@ -46,12 +46,14 @@ class WordSplitter {
 // each form is stemmed once. One per thread: not thread-safe.
 class TermFinder {
  public:
+  // Throws std::runtime_error when libstemmer cannot make its English stemmer.
   TermFinder();
   ~TermFinder();
   TermFinder(const TermFinder&) = delete;
   TermFinder& operator=(const TermFinder&) = delete;
 
-  // The term of `word`; valid as long as the finder is.
+  // The term of `word`; valid as long as the finder is. A form met before
+  // is looked up without allocating. Throws std::bad_alloc.
   std::string_view TermOf(const Word& word);
 
  private:
