@@ -17,6 +17,7 @@
 #include "classic/html.h"
 #include "linked/linked_job.h"
 #include "library_check.h"
+#include "search_words_check.h"
 
 namespace tocsmith::fuzz {
 namespace {
@@ -223,6 +224,7 @@ void CheckConversion(const uint8_t* data, size_t size) {
   }
 
   CheckLibraryReaders(input);
+  CheckSearchWords(input);
 
   static const std::string inputPath = TempPath("tocsmith-fuzz-input");
   static const std::string outputPath = TempPath("tocsmith-fuzz-output.html");

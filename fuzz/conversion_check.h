@@ -10,7 +10,8 @@ namespace tocsmith::fuzz {
 // the linked style; else bit 0 set: finding topics), the second the length of
 // the TOC block that follows (its lines, split at LF, are the TOC box lines
 // of the classic style); the rest is the input file, which the library's
-// readers are checked on too (CheckLibraryReaders).
+// readers and the search index's words are checked on too
+// (CheckLibraryReaders, CheckSearchWords).
 void CheckConversion(const uint8_t* data, size_t size);
 
 }  // namespace tocsmith::fuzz

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace tocsmith::library {
 
@@ -38,7 +37,6 @@ class WordSplitter {
   size_t at_ = 0;
   // What the splitter is in the middle of: see the .cpp file.
   size_t compoundBegin_ = 0, compoundEnd_ = 0;
-  size_t nextPart_ = 0;
   bool inCompound_ = false;
   char lowered_[MaxWordBytes];
 };
@@ -48,18 +46,19 @@ class WordSplitter {
 // each form is stemmed once. One per thread: not thread-safe.
 class TermFinder {
  public:
+  // Throws std::runtime_error when libstemmer cannot make its English stemmer.
   TermFinder();
   ~TermFinder();
   TermFinder(const TermFinder&) = delete;
   TermFinder& operator=(const TermFinder&) = delete;
 
-  // The term of `word`; valid as long as the finder is.
+  // The term of `word`; valid as long as the finder is. A form met before
+  // is looked up without allocating. Throws std::bad_alloc.
   std::string_view TermOf(const Word& word);
 
  private:
-  struct Stemmer;
-  std::unique_ptr<Stemmer> stemmer_;
-  std::unordered_map<std::string, std::string> terms_;  // form -> term, for parts that are not their own term
+  struct Terms;  // the stemmer and the forms met so far
+  std::unique_ptr<Terms> terms_;
 };
 
 }  // namespace tocsmith::library

@@ -1,0 +1,225 @@
+#include "library/search_words.h"
+
+#include <libstemmer.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+namespace tocsmith::library {
+namespace {
+
+enum ByteClass : uint8_t { OtherByte = 0, WordByte = 1, ConnectorByte = 2 };
+
+constexpr std::array<uint8_t, 256> ByteClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    const bool word = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c >= 0x80;
+    const bool connector = c == '-' || c == '_' || c == '.' || c == '/';
+    classes[c] = word ? WordByte : connector ? ConnectorByte : OtherByte;
+  }
+  return classes;
+}();
+
+constexpr std::array<char, 256> LoweredBytes = [] {
+  std::array<char, 256> lowered{};
+  for (int c = 0; c < 256; ++c) lowered[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  return lowered;
+}();
+
+inline uint8_t ClassOf(char c) { return ByteClasses[static_cast<uint8_t>(c)]; }
+
+inline char Lowered(char c) { return LoweredBytes[static_cast<uint8_t>(c)]; }
+
+}  // namespace
+
+// The splitter reads the text once, part by part, lowering each part into
+// lowered_ as it reads it. A part followed by a connector and a word byte
+// opens (or goes on with) a compound that starts at compoundBegin_; the part
+// that ends it leaves compoundEnd_ set, and the next call gives the compound
+// before it reads on.
+bool WordSplitter::Next(Word& word) noexcept {
+  const char* const text = text_.data();
+  const char* const stop = text + text_.size();
+  for (;;) {
+    if (compoundEnd_ != 0) {
+      const size_t begin = compoundBegin_, length = compoundEnd_ - compoundBegin_;
+      compoundEnd_ = 0;
+      if (length <= MaxWordBytes) {
+        for (size_t i = 0; i < length; ++i) lowered_[i] = Lowered(text[begin + i]);
+        word = {std::string_view(lowered_, length), true};
+        return true;
+      }
+    }
+    const char* at = text + at_;
+    while (at != stop && ClassOf(*at) != WordByte) ++at;
+    if (at == stop) {
+      at_ = text_.size();
+      return false;
+    }
+    const char* const begin = at;
+    const char* const copyStop = static_cast<size_t>(stop - begin) > MaxWordBytes ? begin + MaxWordBytes : stop;
+    char* lowered = lowered_;
+    while (at != copyStop && ClassOf(*at) == WordByte) *lowered++ = Lowered(*at++);
+    const bool fits = at == stop || ClassOf(*at) != WordByte;
+    while (at != stop && ClassOf(*at) == WordByte) ++at;
+    if (stop - at > 1 && ClassOf(at[0]) == ConnectorByte && ClassOf(at[1]) == WordByte) {
+      if (!inCompound_) compoundBegin_ = begin - text;
+      inCompound_ = true;
+      at_ = at + 1 - text;
+    } else {
+      if (inCompound_) compoundEnd_ = at - text;
+      inCompound_ = false;
+      at_ = at - text;
+    }
+    if (fits) {
+      word = {std::string_view(lowered_, lowered - lowered_), false};
+      return true;
+    }
+  }
+}
+
+namespace {
+
+bool IsDigits(std::string_view form) {
+  return std::all_of(form.begin(), form.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+class Stemmer {
+ public:
+  Stemmer() : handle_(sb_stemmer_new("english", "UTF_8")) {
+    if (!handle_) throw std::runtime_error("the Snowball English stemmer could not be made (libstemmer)");
+  }
+  ~Stemmer() { sb_stemmer_delete(handle_); }
+  Stemmer(const Stemmer&) = delete;
+  Stemmer& operator=(const Stemmer&) = delete;
+
+  // The stem of a lowercased form; valid until the next call.
+  std::string_view Stem(std::string_view form) {
+    const sb_symbol* stem =
+        sb_stemmer_stem(handle_, reinterpret_cast<const sb_symbol*>(form.data()), static_cast<int>(form.size()));
+    if (!stem) throw std::bad_alloc();
+    return {reinterpret_cast<const char*>(stem), static_cast<size_t>(sb_stemmer_length(handle_))};
+  }
+
+ private:
+  sb_stemmer* const handle_;
+};
+
+// Forms are at most MaxWordBytes long: eight bytes at a time, mixed as in
+// splitmix64.
+uint64_t HashOf(std::string_view form) noexcept {
+  const char* bytes = form.data();
+  size_t size = form.size();
+  uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
+  for (; size >= 8; bytes += 8, size -= 8) {
+    uint64_t eight;
+    std::memcpy(&eight, bytes, 8);
+    hash = (hash ^ eight) * 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 31;
+  }
+  uint64_t rest = 0;
+  std::memcpy(&rest, bytes, size);
+  hash = (hash ^ rest) * 0x94D049BB133111EBull;
+  return hash ^ (hash >> 29);
+}
+
+// The forms met and their terms, in a table of open addressing over bytes
+// that never move: a form met before is found without allocating (about
+// twice as fast as a std::unordered_map looked up by view), and the views
+// handed out stay valid as long as the table.
+class TermTable {
+ public:
+  // The term kept for `form` (of hash `hash`), or nullptr.
+  const std::string_view* Find(std::string_view form, uint64_t hash) const noexcept {
+    for (size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+      const Slot& slot = slots_[at];
+      if (slot.Form.data() == nullptr) return nullptr;
+      if (slot.Hash == hash && slot.Form == form) return &slot.Term;
+    }
+  }
+
+  // Keeps `term` as the term of `form`, which the table does not hold;
+  // returns the kept term.
+  std::string_view Add(std::string_view form, uint64_t hash, std::string_view term) {
+    if (2 * (used_ + 1) > slots_.size()) Grow();
+    char* bytes = Keep(form.size() + term.size());
+    std::memcpy(bytes, form.data(), form.size());
+    if (!term.empty()) std::memcpy(bytes + form.size(), term.data(), term.size());
+    const std::string_view keptForm(bytes, form.size());
+    const std::string_view keptTerm = term.empty() ? keptForm : std::string_view(bytes + form.size(), term.size());
+    Place({hash, keptForm, keptTerm}, slots_);
+    ++used_;
+    return keptTerm;
+  }
+
+ private:
+  struct Slot {
+    uint64_t Hash = 0;
+    std::string_view Form;  // no data: an empty slot
+    std::string_view Term;
+  };
+  static constexpr size_t ChunkBytes = 64 * 1024;
+
+  static void Place(const Slot& slot, std::vector<Slot>& slots) {
+    size_t at = slot.Hash & (slots.size() - 1);
+    while (slots[at].Form.data() != nullptr) at = (at + 1) & (slots.size() - 1);
+    slots[at] = slot;
+  }
+
+  void Grow() {
+    std::vector<Slot> slots(slots_.size() * 2);
+    for (const Slot& slot : slots_) {
+      if (slot.Form.data() != nullptr) Place(slot, slots);
+    }
+    slots_.swap(slots);
+  }
+
+  // Bytes that stay where they are until the table goes; never null.
+  char* Keep(size_t size) {
+    if (!free_ || size > freeBytes_) {
+      const size_t bytes = std::max(size, ChunkBytes);
+      chunks_.push_back(std::make_unique<char[]>(bytes));
+      free_ = chunks_.back().get();
+      freeBytes_ = bytes;
+    }
+    char* kept = free_;
+    free_ += size;
+    freeBytes_ -= size;
+    return kept;
+  }
+
+  std::vector<Slot> slots_ = std::vector<Slot>(1024);
+  size_t used_ = 0;
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* free_ = nullptr;
+  size_t freeBytes_ = 0;
+};
+
+}  // namespace
+
+struct TermFinder::Terms {
+  Stemmer Stems;
+  TermTable Table;
+};
+
+TermFinder::TermFinder() : terms_(std::make_unique<Terms>()) {}
+
+TermFinder::~TermFinder() = default;
+
+std::string_view TermFinder::TermOf(const Word& word) {
+  const uint64_t hash = HashOf(word.Form);
+  if (const std::string_view* term = terms_->Table.Find(word.Form, hash)) return *term;
+  std::string_view term;
+  if (!word.Compound && !IsDigits(word.Form)) {
+    term = terms_->Stems.Stem(word.Form);
+    if (term == word.Form) term = {};
+  }
+  return terms_->Table.Add(word.Form, hash, term);
+}
+
+}  // namespace tocsmith::library
