@@ -174,9 +174,10 @@ TEST_F(LibraryErrata, OnlyARunWithErrataNeedsTheJsonReader) {
   fs::remove_all(Site());
   const CliResult with = Build({"--errata", "errata.json"});
   EXPECT_EQ(with.ExitCode, 1);
-  EXPECT_TRUE(Has(with.Err, "cannot read errata 'errata.json': the JSON reader cannot be loaded "
-                            "(tocsmith-errata-json.so is neither in " +
-                                fs::canonical(sandbox_.File("alone")).string()))
+  EXPECT_TRUE(Has(with.Err,
+                  "cannot read errata 'errata.json': the JSON reader cannot be loaded "
+                  "(tocsmith-errata-json.so is neither in " +
+                      fs::canonical(sandbox_.File("alone")).string()))
       << with.Err;
   EXPECT_FALSE(fs::exists(Site()));
 }
