@@ -11,7 +11,7 @@
 namespace tocsmith::library {
 
 // The module's file name; it lies beside the program where it is built, and
-// in ../lib/tocsmith from the program's folder where it is installed.
+// in the folder tocsmith of the library folder where it is installed.
 inline constexpr char ErrataJsonModuleName[] = "tocsmith-errata-json.so";
 
 // The readable bytes that a list given as padded has after its last byte.
