@@ -4,8 +4,9 @@
 # prints the time next to the per-file floor measured in the same run: one
 # process that reads each input three times and writes 1.1 times its size,
 # one file after another. Then runs the same command again with nothing
-# changed, measures the peak memory of a whole build, and times the index
-# page's filter in Chromium, by the clock and in the page's main-thread time.
+# changed, measures the peak memory of a whole build (and of one with the
+# errata list), and times the index page's filter in Chromium, by the clock
+# and in the page's main-thread time.
 # With the RFC Editor's errata list, times the build with it next to the
 # build without (the copies take the errata of the numbers they are given).
 # Targets: the build at most 1.5x the floor, the second run at most 0.1x the
@@ -89,9 +90,16 @@ rm -rf "$work/site"
 build
 read -r t2 t1 r2 < <(measure rerun build)
 echo "  again, nothing changed: $t2 ms  build $t1 ms  ratio $r2  (limit 0.1)  $(verdict "$r2" 0.1)"
+with_errata=
+if [ -f "$errata" ]; then
+  rm -rf "$work/site"
+  peak=$( { /usr/bin/time -f %M "$cli" --library "$work/site" --index "$index" --errata "$errata" -q -j "$jobs" \
+    "$work/in"; } 2>&1 | tail -1)
+  with_errata=", with errata $((peak / 1024)) MB"
+fi
 rm -rf "$work/site"
 peak=$( { /usr/bin/time -f %M "$cli" --library "$work/site" --index "$index" -q -j "$jobs" "$work/in"; } 2>&1 | tail -1)
-echo "  peak memory of a build: $((peak / 1024)) MB  (limit 64)  $(awk -v p="$peak" 'BEGIN { print (p < 65536) ? "ok" : "MISSED" }')"
+echo "  peak memory of a build: $((peak / 1024)) MB  (limit 64)  $(awk -v p="$peak" 'BEGIN { print (p < 65536) ? "ok" : "MISSED" }')$with_errata"
 pages=$(find "$work/site" -name 'rfc*.html' | wc -l)
 echo "  pages: $pages, index.html $(du -k "$work/site/index.html" | cut -f1) KB"
 

@@ -21,8 +21,10 @@ sudo=()
 
 # Debian keeps no private copies of system libraries: the package's
 # tocsmith-cli loads the shared C++ runtime, unlike the plain build's.
+# Private libraries go in a folder of the multiarch library folder.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 tocsmith_build build-deb -DCMAKE_BUILD_TYPE=Release -DTOCSMITH_BUILD_UI=ON -DTOCSMITH_BUILD_TESTS=OFF \
-  -DTOCSMITH_STATIC_CXX_RUNTIME=OFF
+  -DTOCSMITH_STATIC_CXX_RUNTIME=OFF -DCMAKE_INSTALL_LIBDIR="lib/$multiarch"
 rm -f build-deb/tocsmith_*.deb
 (cd build-deb && cpack -G DEB >&2)
 deb=$(ls "$root"/build-deb/tocsmith_*.deb)
@@ -41,7 +43,8 @@ for path in /usr/bin/tocsmith /usr/bin/tocsmith-cli /usr/share/applications/tocs
   /usr/share/icons/hicolor/16x16/apps/tocsmith.png /usr/share/icons/hicolor/48x48/apps/tocsmith.png \
   /usr/share/metainfo/io.github.tocsmith.tocsmith.metainfo.xml /usr/share/man/man1/tocsmith-cli.1.gz \
   /usr/share/man/man1/tocsmith.1.gz /usr/share/bash-completion/completions/tocsmith-cli \
-  /usr/share/doc/tocsmith/copyright /usr/share/doc/tocsmith/changelog.gz; do
+  /usr/share/doc/tocsmith/copyright /usr/share/doc/tocsmith/changelog.gz \
+  "/usr/lib/$multiarch/tocsmith/tocsmith-errata-json.so"; do
   if grep -qx ".$path" <<<"$contents"; then echo "  $path"; else fail "not in the package: $path"; fi
 done
 # The names of the packages depended on, one a line (libstdc++6 is no
@@ -60,6 +63,11 @@ echo "== tocsmith-cli loads: $(echo $needed)"
 grep -qx 'libstdc++.so.6' <<<"$needed" || fail "tocsmith-cli carries its own C++ runtime"
 # ICU is needed to build only: its upper-case table is compiled in.
 grep -q '^libicu' <<<"$needed" && fail "tocsmith-cli loads ICU"
+# The JSON parser is loaded with the errata module, by a run that reads errata.
+grep -q '^libsimdjson' <<<"$needed" && fail "tocsmith-cli loads simdjson at start-up"
+module_needs=$(readelf -d "$packaged/usr/lib/$multiarch/tocsmith/tocsmith-errata-json.so" | awk '/NEEDED/ { print $NF }' | tr -d '[]')
+echo "== the errata module loads: $(tr "\n" " " <<<"$module_needs")"
+grep -q '^libsimdjson' <<<"$module_needs" || fail "the errata module does not load simdjson"
 
 echo "== lintian"
 lintian --fail-on error,warning --info "$deb" || fail "lintian"
@@ -70,6 +78,11 @@ check_installed() {
   "$@" tocsmith-cli --version
   "$@" tocsmith-cli --find-topics - <tests/fixtures/sample_rfc.txt >build-deb/installed.html
   cmp build-deb/installed.html tests/fixtures/sample_rfc.topics.html || fail "the installed tocsmith-cli gives another document"
+  # A library with errata: the installed program finds its errata module.
+  "$@" sh -c 'dir=$(mktemp -d) && mkdir "$dir/in" && cat >"$dir/in/rfc9999.txt" && cat >"$dir/errata.json" <&3 &&
+    tocsmith-cli --library "$dir/site" --errata "$dir/errata.json" -q "$dir/in" && grep -q "eid" "$dir/site/rfc9999.html";
+    status=$?; rm -rf "$dir"; exit $status' <tests/fixtures/linked_sample.txt 3<tests/fixtures/errata-sample.json ||
+    fail "the installed tocsmith-cli does not read errata"
   "$@" sh -c 'ldd /usr/bin/tocsmith' | grep 'not found' && fail "the installed desktop program lacks a library"
   # The desktop program keeps running until it is closed: running after two
   # seconds means it started.

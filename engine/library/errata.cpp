@@ -1,11 +1,11 @@
 #include "library/errata.h"
 
-#include <simdjson.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -16,12 +16,12 @@
 #include "common/engine_error.h"
 #include "common/read_remaining.h"
 #include "common/text.h"
+#include "library/errata_json.h"
+#include "library/errata_json_module.h"
 #include "linked/rfc_number.h"
 
 namespace tocsmith::library {
 namespace {
-
-namespace dom = simdjson::dom;
 
 // The digits an erratum's id may have; ids run to four today.
 constexpr size_t MaxIdDigits = 9;
@@ -46,21 +46,19 @@ constexpr Field Fields[] = {
     {"update_date", &Erratum::UpdateDate, MaxErrataValueBytes},
 };
 
-std::string KindOf(dom::element_type type) {
-  switch (type) {
-    case dom::element_type::ARRAY:
+std::string KindOf(JsonKind kind) {
+  switch (kind) {
+    case JsonKind::Array:
       return "an array";
-    case dom::element_type::OBJECT:
+    case JsonKind::Object:
       return "an object";
-    case dom::element_type::INT64:
-    case dom::element_type::UINT64:
-    case dom::element_type::DOUBLE:
+    case JsonKind::Number:
       return "a number";
-    case dom::element_type::BOOL:
+    case JsonKind::Bool:
       return "true or false";
-    case dom::element_type::NULL_VALUE:
+    case JsonKind::Null:
       return "null";
-    case dom::element_type::STRING:
+    case JsonKind::String:
       break;
   }
   return "a string";
@@ -91,21 +89,25 @@ bool CutToLimit(std::string& text, size_t limit) {
   return true;
 }
 
-// The string value of `key` in `record`, or nothing and a problem text for
-// `where` when it is missing or not a string.
-std::optional<std::string_view> StringAt(dom::object record, std::string_view key, const std::string& where,
-                                         std::string& problem) {
-  dom::element value;
-  if (record.at_key(key).get(value) != simdjson::SUCCESS || value.is_null()) {
+std::string_view KeyOf(const JsonMember& member) noexcept { return {member.Key, member.KeySize}; }
+
+std::string_view TextOf(const JsonMember& member) noexcept { return {member.Text, member.TextSize}; }
+
+// The string value of the first `key` in `record`, or nothing and a problem
+// text for `where` when it is missing or not a string.
+std::optional<std::string_view> StringAt(std::span<const JsonMember> record, std::string_view key,
+                                         const std::string& where, std::string& problem) {
+  const auto value =
+      std::find_if(record.begin(), record.end(), [key](const JsonMember& member) { return KeyOf(member) == key; });
+  if (value == record.end() || value->Kind == JsonKind::Null) {
     problem = where + ": no " + std::string(key);
     return std::nullopt;
   }
-  std::string_view text;
-  if (value.get(text) != simdjson::SUCCESS) {
-    problem = where + ": " + std::string(key) + " is " + KindOf(value.type()) + ", not a string";
+  if (value->Kind != JsonKind::String) {
+    problem = where + ": " + std::string(key) + " is " + KindOf(value->Kind) + ", not a string";
     return std::nullopt;
   }
-  return text;
+  return TextOf(*value);
 }
 
 // "0012" -> "12"; nothing for anything but one to MaxIdDigits digits that are
@@ -156,7 +158,7 @@ bool IdBefore(const Erratum& a, const Erratum& b) noexcept {
 // Takes in the records one by one and gives the catalogue they make.
 class ErrataBuilder {
  public:
-  void Add(dom::element element, size_t position);
+  void Add(JsonKind kind, std::span<const JsonMember> object, size_t position);
   Errata Finish();
 
  private:
@@ -167,11 +169,10 @@ class ErrataBuilder {
   size_t problemsLeftOut_ = 0;
 };
 
-void ErrataBuilder::Add(dom::element element, size_t position) {
+void ErrataBuilder::Add(JsonKind kind, std::span<const JsonMember> object, size_t position) {
   const std::string record = "record " + std::to_string(position);
-  dom::object object;
-  if (element.get(object) != simdjson::SUCCESS) {
-    Report(record + ": " + KindOf(element.type()) + ", not an object");
+  if (kind != JsonKind::Object) {
+    Report(record + ": " + KindOf(kind) + ", not an object");
     return;
   }
   Erratum erratum;
@@ -205,18 +206,17 @@ void ErrataBuilder::Add(dom::element element, size_t position) {
   }
   // One pass over the record's values; a key given twice keeps its first.
   bool seen[std::size(Fields)] = {};
-  for (const dom::key_value_pair member : object) {
+  for (const JsonMember& member : object) {
     const auto field = std::find_if(std::begin(Fields), std::end(Fields),
-                                    [&member](const Field& f) { return f.Key == member.key; });
+                                    [&member](const Field& f) { return f.Key == KeyOf(member); });
     if (field == std::end(Fields) || std::exchange(seen[field - std::begin(Fields)], true)) continue;
-    if (member.value.is_null()) continue;
-    std::string_view text;
-    if (member.value.get(text) != simdjson::SUCCESS) {
-      Report(where + ": " + std::string(field->Key) + " is " + KindOf(member.value.type()) + ", not a string");
+    if (member.Kind == JsonKind::Null) continue;
+    if (member.Kind != JsonKind::String) {
+      Report(where + ": " + std::string(field->Key) + " is " + KindOf(member.Kind) + ", not a string");
       continue;
     }
     std::string& value = erratum.*field->Member;
-    value = WithLfLineEnds(text);
+    value = WithLfLineEnds(TextOf(member));
     if (CutToLimit(value, field->Limit)) {
       erratum.Truncated = true;
       Report(where + ": " + std::string(field->Key) + " cut at " + std::to_string(field->Limit) + " bytes");
@@ -246,27 +246,57 @@ void ErrataBuilder::Report(std::string problem) {
 
 namespace {
 
-// The list of records in `bytes`, which must be followed by
-// simdjson::SIMDJSON_PADDING readable bytes unless `copy`. The parser holds
-// all that the list gives: the bytes may go once it is read.
-dom::array ParseList(dom::parser& parser, const char* bytes, size_t size, bool copy, const std::string& name) {
-  const std::string what = "cannot read errata '" + name + "': ";
-  dom::element root;
-  if (const auto error = parser.parse(bytes, size, copy).get(root); error != simdjson::SUCCESS) {
-    throw EngineError(what + "not JSON (" + simdjson::error_message(error) + ")");
-  }
-  dom::array records;
-  if (root.get(records) != simdjson::SUCCESS) {
-    throw EngineError(what + "not an array of records but " + KindOf(root.type()));
-  }
-  return records;
+// What the module's reader gives its records to, and what it leaves when
+// it stops.
+struct Reading {
+  ErrataBuilder Builder;
+  size_t Position = 0;
+  std::unique_ptr<char[]> Bytes;
+  std::exception_ptr Error;
+};
+
+bool BytesParsed(void* context) noexcept {
+  // The parser holds all that the list gives: the bytes may go.
+  static_cast<Reading*>(context)->Bytes.reset();
+  return true;
 }
 
-Errata ErrataOf(dom::array records) {
-  ErrataBuilder builder;
-  size_t position = 0;
-  for (dom::element record : records) builder.Add(record, ++position);
-  return builder.Finish();
+bool RecordRead(void* context, JsonKind kind, const JsonMember* members, size_t count) noexcept {
+  Reading& reading = *static_cast<Reading*>(context);
+  try {
+    reading.Builder.Add(kind, std::span(members, count), ++reading.Position);
+    return true;
+  } catch (...) {
+    reading.Error = std::current_exception();
+    return false;
+  }
+}
+
+// The catalogue of the list of records in `bytes`, which must be followed by
+// ErrataJsonPadding readable bytes when `padded`; `owned`, when given, holds
+// them and is let go once they are parsed.
+Errata ErrataOf(const char* bytes, size_t size, bool padded, std::unique_ptr<char[]> owned, const std::string& name) {
+  const std::string what = "cannot read errata '" + name + "'";
+  const ReadErrataJsonFunction read = ErrataJsonReader(what);
+  Reading reading;
+  reading.Bytes = std::move(owned);
+  const ErrataJsonSink sink{&reading, BytesParsed, RecordRead};
+  JsonKind rootKind = JsonKind::Null;
+  char reason[256] = "";
+  switch (read(bytes, size, padded, &sink, &rootKind, reason, sizeof reason)) {
+    case ErrataJsonResult::Read:
+      return reading.Builder.Finish();
+    case ErrataJsonResult::NotJson:
+      throw EngineError(what + ": not JSON (" + reason + ")");
+    case ErrataJsonResult::NotAnArray:
+      throw EngineError(what + ": not an array of records but " + KindOf(rootKind));
+    case ErrataJsonResult::Stopped:
+      if (reading.Error) std::rethrow_exception(reading.Error);
+      break;
+    case ErrataJsonResult::Failed:
+      throw EngineError(what + ": " + reason);
+  }
+  throw EngineError(what + ": the JSON reader stopped");
 }
 
 }  // namespace
@@ -285,8 +315,7 @@ std::vector<std::string> Errata::RfcNumbers() const {
 }
 
 Errata ParseErrata(std::string_view json, const std::string& name) {
-  dom::parser parser;
-  return ErrataOf(ParseList(parser, json.data(), json.size(), true, name));
+  return ErrataOf(json.data(), json.size(), false, nullptr, name);
 }
 
 Errata ReadErrata(const std::string& path) {
@@ -301,7 +330,7 @@ Errata ReadErrata(const std::string& path) {
   // Read in place with the parser's padding after it, so that it is neither
   // copied nor cleared first; a file that grows while it is read is still
   // cut off at the limit.
-  constexpr size_t Padding = simdjson::SIMDJSON_PADDING;
+  constexpr size_t Padding = ErrataJsonPadding;
   size_t capacity = static_cast<size_t>(status.st_size) + 1 + Padding;
   auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
   size_t used = 0;
@@ -321,10 +350,8 @@ Errata ReadErrata(const std::string& path) {
     used += static_cast<size_t>(count);
     if (used > MaxErrataFileBytes) throw tooLarge();
   }
-  dom::parser parser;
-  const dom::array records = ParseList(parser, bytes.get(), used, false, path);
-  bytes.reset();
-  return ErrataOf(records);
+  const char* text = bytes.get();
+  return ErrataOf(text, used, true, std::move(bytes), path);
 }
 
 }  // namespace tocsmith::library

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -62,6 +63,9 @@ class CliSandbox {
 
   std::string File(const std::string& name) const { return (dir_ / name).string(); }
 
+  // Later runs start `program`, a copy of tocsmith-cli, instead of the one built.
+  void UseProgram(std::string program) { program_ = std::move(program); }
+
   // The names of the files tocsmith-cli left in its temporary folder.
   std::vector<std::string> TemporaryFiles() const {
     std::vector<std::string> names;
@@ -74,7 +78,7 @@ class CliSandbox {
   // Starts tocsmith-cli with `args` in the folder; gives its process id, or
   // -1 when it could not be started.
   pid_t Start(const std::vector<std::string>& args, const Streams& streams = {}) const {
-    std::vector<std::string> argv = {TOCSMITH_CLI};
+    std::vector<std::string> argv = {program_};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> pointers;
     for (std::string& arg : argv) pointers.push_back(arg.data());
@@ -106,7 +110,7 @@ class CliSandbox {
       std::fclose(clearRefs);
     }
     pid_t pid = -1;
-    if (posix_spawn(&pid, TOCSMITH_CLI, &actions, nullptr, pointers.data(), environmentPointers.data()) != 0) pid = -1;
+    if (posix_spawn(&pid, program_.c_str(), &actions, nullptr, pointers.data(), environmentPointers.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
   }
@@ -134,6 +138,7 @@ class CliSandbox {
 
  private:
   std::filesystem::path dir_;
+  std::string program_ = TOCSMITH_CLI;
 };
 
 }  // namespace tocsmith::cli::testing

@@ -162,5 +162,25 @@ TEST_F(LibraryErrata, AListThatDoesNotReadIsAnError) {
   EXPECT_TRUE(Has(ReadFile(Site("rfc9998.html")), "id=\"eid7\""));
 }
 
+// The JSON reader is a module beside the program: a program without it still
+// builds a library without errata, and names the module when given a list.
+TEST_F(LibraryErrata, OnlyARunWithErrataNeedsTheJsonReader) {
+  fs::create_directory(sandbox_.File("alone"));
+  fs::copy_file(TOCSMITH_CLI, sandbox_.File("alone/tocsmith-cli"));
+  sandbox_.UseProgram(sandbox_.File("alone/tocsmith-cli"));
+  const CliResult without = Build();
+  ASSERT_EQ(without.ExitCode, 0) << without.Err;
+  EXPECT_TRUE(fs::exists(Site("rfc9998.html")));
+  fs::remove_all(Site());
+  const CliResult with = Build({"--errata", "errata.json"});
+  EXPECT_EQ(with.ExitCode, 1);
+  EXPECT_TRUE(Has(with.Err,
+                  "cannot read errata 'errata.json': the JSON reader cannot be loaded "
+                  "(tocsmith-errata-json.so is neither in " +
+                      fs::canonical(sandbox_.File("alone")).string()))
+      << with.Err;
+  EXPECT_FALSE(fs::exists(Site()));
+}
+
 }  // namespace
 }  // namespace tocsmith::cli::testing
