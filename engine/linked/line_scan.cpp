@@ -35,7 +35,8 @@ template <bool Ascii>
   const Block low = block.And(0xEF);
   return {
       .Spaces = block.Is(' '),
-      .Always = control | del | block.Within('{', 3),
+      // From 0x7B to 0x7F: "{", "|", "}", "~" and DEL, of which "~" only pairs.
+      .Always = control | AndNot(block.SignedAbove(0x7A), block.Is('~')),
       .Pairing = low.Within('*', 5) | block.Is('#') | block.Is('_') | block.Is('~'),
       // Every control and every byte beyond ASCII, of which the linker
       // escapes some and passes by the others; "<" and ">" differ in bit 0x02.
