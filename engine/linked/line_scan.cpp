@@ -1,6 +1,7 @@
 #include "linked/line_scan.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/ascii.h"
 #include "common/block_scan.h"
@@ -42,7 +43,8 @@ template <bool Ascii>
       // escapes some and passes by the others; "<" and ">" differ in bit 0x02.
       .Marks = block.ControlOrHigh() | block.Is('&') | block.And(0xFD).Is('<') | del | block.Is('[') | block.Is(':'),
       .Starts = folded.Is('s') | folded.Is('a') | low.Is('B') | block.Is('F'),
-      .Seconds = folded.Is('e') | folded.Is('p') | block.Within('A', 26),
+      // A capital is a letter that folding changes.
+      .Seconds = folded.Is('e') | folded.Is('p') | AndNot(letter, folded.Same(block)),
       .Alnum = letter | block.Within('0', 10),
       .Continuations = continuation,
       .Letters = Ascii ? letter : letter | AndNot(block.High(), continuation),
@@ -74,7 +76,11 @@ void LineScan::ReadBlocks(std::string_view line, size_t begin, size_t end) {
   begin_ = begin;
   end_ = end;
   const size_t size = line.size();
-  words_.assign((end - begin + 63) / 64, Word{});
+  // Cleared with one memset: most lines take two words, and a vector's
+  // assign costs more than the bytes.
+  const size_t wordCount = (end - begin + 63) / 64;
+  if (words_.size() != wordCount) words_.resize(wordCount);
+  if (wordCount != 0) std::memset(static_cast<void*>(words_.data()), 0, wordCount * sizeof(Word));
   LaneCount letters, nonCharacters;
   // Bytes outside the span are bytes of the line or padding spaces, which
   // add nothing to it.
