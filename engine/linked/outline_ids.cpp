@@ -68,13 +68,13 @@ void GiveIds(Outline& outline) {
       default: base = Slug(heading.Text); break;
     }
     heading.Id = idMaker.Make(base);
-    if (heading.Key.empty()) outline.SlugIds.emplace(Slug(heading.Text), heading.Id);
-    else outline.SectionIds.emplace(heading.Key, heading.Id);
+    if (heading.Key.empty()) outline.SlugIds.try_emplace(Slug(heading.Text), heading.Id);
+    else outline.SectionIds.try_emplace(heading.Key, heading.Id);
     if (!outline.HasToc() && heading.Line + 1 == outline.TocBegin) outline.ContentsId = heading.Id;
   }
   for (Reference& reference : outline.References) {
     reference.Id = idMaker.Make("ref-" + IdSafe(reference.Tag));
-    outline.ReferenceIds.emplace(reference.Tag, reference.Id);
+    outline.ReferenceIds.try_emplace(reference.Tag, reference.Id);
   }
 }
 
