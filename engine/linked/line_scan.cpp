@@ -1,7 +1,6 @@
 #include "linked/line_scan.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/ascii.h"
 #include "common/block_scan.h"
@@ -76,11 +75,13 @@ void LineScan::ReadBlocks(std::string_view line, size_t begin, size_t end) {
   begin_ = begin;
   end_ = end;
   const size_t size = line.size();
-  // Cleared with one memset: most lines take two words, and a vector's
-  // assign costs more than the bytes.
+  // Each word is gathered in `word` and stored once, whole, when the blocks
+  // move on to the next: no word needs clearing first.
   const size_t wordCount = (end - begin + 63) / 64;
   if (words_.size() != wordCount) words_.resize(wordCount);
-  if (wordCount != 0) std::memset(static_cast<void*>(words_.data()), 0, wordCount * sizeof(Word));
+  size_t wordIndex = 0;
+  Word word, spill;  // spill: what the last block puts in the word after its own
+  bool spilled = false;
   LaneCount letters, nonCharacters;
   // Bytes outside the span are bytes of the line or padding spaces, which
   // add nothing to it.
@@ -107,21 +108,28 @@ void LineScan::ReadBlocks(std::string_view line, size_t begin, size_t end) {
     const unsigned spaces = block.Spaces.Bits() & keep;
     alnumBefore = block.Alnum.Last();
     pairingBefore = block.Pairing.Last();
-    // Only the last block may lie across two words.
+    // Blocks after the first start 16 bytes on, but for the last, which
+    // starts in the same word as the one before it and is the only one that
+    // may lie across two words.
     const size_t from = at - begin;
-    Word& word = words_[from >> 6];
+    if ((from >> 6) != wordIndex) {
+      words_[wordIndex] = word;
+      wordIndex = from >> 6;
+      word = Word{};
+    }
     const unsigned shift = from & 63;
     word.Spaces |= uint64_t{spaces} << shift;
     word.Candidates |= uint64_t{candidates} << shift;
     word.Events |= uint64_t{events} << shift;
     if (shift > 64 - BlockSize) {
-      Word& next = words_[(from >> 6) + 1];
-      next.Spaces |= uint64_t{spaces} >> (64 - shift);
-      next.Candidates |= uint64_t{candidates} >> (64 - shift);
-      next.Events |= uint64_t{events} >> (64 - shift);
+      spill = {uint64_t{spaces} >> (64 - shift), uint64_t{candidates} >> (64 - shift),
+               uint64_t{events} >> (64 - shift)};
+      spilled = true;
     }
     return true;
   });
+  if (wordCount != 0) words_[wordIndex] = word;
+  if (spilled) words_[wordIndex + 1] = spill;
   letters_ = static_cast<uint32_t>(letters.Total());
   characters_ = static_cast<uint32_t>(end - begin - nonCharacters.Total());
   continued_ = continuations.Bits() != 0;
