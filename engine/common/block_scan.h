@@ -43,6 +43,11 @@ class Lanes {
   Lanes Next(bool last) const noexcept {
     return Lanes(_mm_or_si128(_mm_srli_si128(v_, 1), _mm_slli_si128(_mm_cvtsi32_si128(last ? 0xFF : 0), 15)));
   }
+  // Each lane as the one before it, the first as the last lane of `before`
+  // (the block before's): the carry stays in the vector.
+  Lanes After(Lanes before) const noexcept {
+    return Lanes(_mm_or_si128(_mm_slli_si128(v_, 1), _mm_srli_si128(before.v_, 15)));
+  }
   __m128i Vector() const noexcept { return v_; }
 
  private:
@@ -58,6 +63,7 @@ class Lanes {
   bool Last() const noexcept { return (bits_ >> 15) != 0; }
   Lanes Previous(bool first) const noexcept { return Lanes(((bits_ << 1) & 0xFFFFu) | unsigned{first}); }
   Lanes Next(bool last) const noexcept { return Lanes((bits_ >> 1) | (unsigned{last} << 15)); }
+  Lanes After(Lanes before) const noexcept { return Lanes(((bits_ << 1) & 0xFFFFu) | (before.bits_ >> 15)); }
 
  private:
   unsigned bits_;

@@ -86,9 +86,10 @@ void LineScan::ReadBlocks(std::string_view line, size_t begin, size_t end) {
   // Bytes outside the span are bytes of the line or padding spaces, which
   // add nothing to it.
   Lanes continuations = Lanes::None();
-  // Of the last byte of the block before.
-  bool alnumBefore = begin > 0 && IsAlnum(line[begin - 1]);
-  bool pairingBefore = begin > 0 && IsPairing(line[begin - 1]);
+  // Of the last byte of the block before, in its last lane.
+  constexpr unsigned LastLane = 1u << (BlockSize - 1);
+  Lanes alnumBefore = Lanes::FromBits(begin > 0 && IsAlnum(line[begin - 1]) ? LastLane : 0);
+  Lanes pairingBefore = Lanes::FromBits(begin > 0 && IsPairing(line[begin - 1]) ? LastLane : 0);
   ScanBlocks(line.data(), begin, end, ' ', Classify<Ascii>, [&](size_t at, const BlockClasses& block, unsigned keep) {
     letters.Add(block.Letters, keep);
     nonCharacters.Add(block.Spaces | block.Continuations, keep);
@@ -97,17 +98,17 @@ void LineScan::ReadBlocks(std::string_view line, size_t begin, size_t end) {
     // last block, which overlaps that one, the first is not kept, and the
     // bytes before the kept ones are its own. The byte after the last one
     // kept is read from the line, when it has one and the last is a start.
-    const Lanes head = AndNot(block.Starts, block.Alnum.Previous(alnumBefore));
+    const Lanes head = AndNot(block.Starts, block.Alnum.After(alnumBefore));
     unsigned events = (block.Marks | (head & block.Seconds.Next(false))).Bits();
     const size_t lastLane = std::min(BlockSize, end - at) - 1;
     if ((head.Bits() >> lastLane & 1u) != 0 && at + lastLane + 1 < size && IsSecond(line[at + lastLane + 1])) {
       events |= 1u << lastLane;
     }
     events &= keep;
-    const unsigned candidates = (block.Always | (block.Pairing & block.Pairing.Previous(pairingBefore))).Bits() & keep;
+    const unsigned candidates = (block.Always | (block.Pairing & block.Pairing.After(pairingBefore))).Bits() & keep;
     const unsigned spaces = block.Spaces.Bits() & keep;
-    alnumBefore = block.Alnum.Last();
-    pairingBefore = block.Pairing.Last();
+    alnumBefore = block.Alnum;
+    pairingBefore = block.Pairing;
     // Blocks after the first start 16 bytes on, but for the last, which
     // starts in the same word as the one before it and is the only one that
     // may lie across two words.

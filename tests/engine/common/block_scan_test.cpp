@@ -60,6 +60,11 @@ TEST(BlockScan, EachTestHoldsForTheBytesItNames) {
       EXPECT_EQ(lanes.Previous(false).Bits(), (expected << 1) & 0xFFFFu) << c.Name << ", bytes from " << first;
       EXPECT_EQ(lanes.Next(true).Bits(), (expected >> 1) | 0x8000u) << c.Name << ", bytes from " << first;
       EXPECT_EQ(lanes.Next(false).Bits(), expected >> 1) << c.Name << ", bytes from " << first;
+      // Only the last lane of the block before counts.
+      EXPECT_EQ(lanes.After(Lanes::FromBits(0x8000u)).Bits(), ((expected << 1) & 0xFFFFu) | 1u)
+          << c.Name << ", bytes from " << first;
+      EXPECT_EQ(lanes.After(Lanes::FromBits(0x7FFFu)).Bits(), (expected << 1) & 0xFFFFu)
+          << c.Name << ", bytes from " << first;
     }
   }
 }
