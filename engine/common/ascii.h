@@ -44,8 +44,14 @@ constexpr bool StartsWithNoCase(std::string_view text, std::string_view lowerPre
 // True when `text` holds `lowerWord` (lower case) anywhere, ASCII letters
 // compared without case; other bytes must be the same.
 constexpr bool ContainsNoCase(std::string_view text, std::string_view lowerWord) noexcept {
+  if (lowerWord.empty()) return true;
+  // A byte with bit 0x20 set is a lower-case letter only if it was one or
+  // its capital: the word's first letter is looked for that way.
+  const char first = lowerWord.front();
+  const bool firstIsLetter = IsLower(first);
   for (size_t i = 0; i + lowerWord.size() <= text.size(); ++i) {
-    if (StartsWithNoCase(text.substr(i), lowerWord)) return true;
+    if (firstIsLetter ? static_cast<char>(text[i] | 0x20) != first : ToLower(text[i]) != first) continue;
+    if (StartsWithNoCase(text.substr(i + 1), lowerWord.substr(1))) return true;
   }
   return false;
 }

@@ -19,6 +19,14 @@ class Lanes {
   explicit Lanes(__m128i v) noexcept : v_(v) {}
   // No lane holds.
   static Lanes None() noexcept { return Lanes(_mm_setzero_si128()); }
+  // Lane i holds where bit i of `bits` is set.
+  static Lanes FromBits(unsigned bits) noexcept {
+    constexpr uint64_t Spread = 0x0101010101010101u;
+    const __m128i copies = _mm_set_epi64x(static_cast<int64_t>((bits >> 8 & 0xFFu) * Spread),
+                                          static_cast<int64_t>((bits & 0xFFu) * Spread));
+    const __m128i lane = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+    return Lanes(_mm_cmpeq_epi8(_mm_and_si128(copies, lane), lane));
+  }
   friend Lanes operator|(Lanes a, Lanes b) noexcept { return Lanes(_mm_or_si128(a.v_, b.v_)); }
   friend Lanes operator&(Lanes a, Lanes b) noexcept { return Lanes(_mm_and_si128(a.v_, b.v_)); }
   // Where `a` holds and `b` does not.
@@ -35,6 +43,11 @@ class Lanes {
   Lanes Next(bool last) const noexcept {
     return Lanes(_mm_or_si128(_mm_srli_si128(v_, 1), _mm_slli_si128(_mm_cvtsi32_si128(last ? 0xFF : 0), 15)));
   }
+  // Each lane as the one before it, the first as the last lane of `before`
+  // (the block before's): the carry stays in the vector.
+  Lanes After(Lanes before) const noexcept {
+    return Lanes(_mm_or_si128(_mm_slli_si128(v_, 1), _mm_srli_si128(before.v_, 15)));
+  }
   __m128i Vector() const noexcept { return v_; }
 
  private:
@@ -42,6 +55,7 @@ class Lanes {
 #else
   explicit Lanes(unsigned bits) noexcept : bits_(bits) {}
   static Lanes None() noexcept { return Lanes(0u); }
+  static Lanes FromBits(unsigned bits) noexcept { return Lanes(bits & 0xFFFFu); }
   friend Lanes operator|(Lanes a, Lanes b) noexcept { return Lanes(a.bits_ | b.bits_); }
   friend Lanes operator&(Lanes a, Lanes b) noexcept { return Lanes(a.bits_ & b.bits_); }
   friend Lanes AndNot(Lanes a, Lanes b) noexcept { return Lanes(a.bits_ & ~b.bits_); }
@@ -49,6 +63,7 @@ class Lanes {
   bool Last() const noexcept { return (bits_ >> 15) != 0; }
   Lanes Previous(bool first) const noexcept { return Lanes(((bits_ << 1) & 0xFFFFu) | unsigned{first}); }
   Lanes Next(bool last) const noexcept { return Lanes((bits_ >> 1) | (unsigned{last} << 15)); }
+  Lanes After(Lanes before) const noexcept { return Lanes(((bits_ << 1) & 0xFFFFu) | (before.bits_ >> 15)); }
 
  private:
   unsigned bits_;
@@ -106,6 +121,15 @@ class Block {
     return Where([c](unsigned char b) { return static_cast<signed char>(b) < c; });
 #endif
   }
+  // Bytes above `c` when both are read as signed: SignedAbove(0x7A) holds
+  // for the bytes from 0x7B to 0x7F.
+  Lanes SignedAbove(signed char c) const noexcept {
+#if defined(TOCSMITH_USE_SSE2)
+    return Lanes(_mm_cmpgt_epi8(v_, _mm_set1_epi8(c)));
+#else
+    return Where([c](unsigned char b) { return static_cast<signed char>(b) > c; });
+#endif
+  }
   // Bytes below 0x20 or above 0x7F: controls and bytes beyond ASCII.
   Lanes ControlOrHigh() const noexcept { return SignedBelow(0x20); }
   // Bytes above 0x7F.
@@ -158,10 +182,7 @@ class LaneCount {
  public:
   void Add(Lanes lanes, unsigned keep) noexcept {
 #if defined(TOCSMITH_USE_SSE2)
-    if (keep != (1u << BlockSize) - 1) {
-      total_ += Count(lanes.Bits() & keep);
-      return;
-    }
+    if (keep != (1u << BlockSize) - 1) lanes = lanes & Lanes::FromBits(keep);
     // A lane's all ones is -1: subtracting it counts one. Added up before a
     // lane could overflow.
     counts_ = _mm_sub_epi8(counts_, lanes.Vector());

@@ -68,14 +68,23 @@ struct PlainLine {
       brackets |= found.Brackets & keep;
       return true;
     }
-    // A CR is irregular unless an LF follows it; the byte after the block
-    // is read when the last byte is a CR.
     const Block& bytes = found.Bytes;
     const Lanes lineFeed = bytes.Is('\n');
+    const unsigned lineFeeds = lineFeed.Bits() & keep;
+    // Most such blocks hold a line's end and no other stop but the CR of a
+    // CR LF: then nothing before the first line feed is irregular.
+    if (const unsigned others = found.Stops & keep & ~lineFeeds;
+        others == 0 || others == (bytes.Is('\r').Bits() & (lineFeeds >> 1))) {
+      const unsigned firstLineFeed = lineFeeds & (0u - lineFeeds);
+      brackets |= found.Brackets & keep & (firstLineFeed - 1);
+      line = {at + static_cast<size_t>(__builtin_ctz(firstLineFeed)), brackets != 0};
+      return false;
+    }
+    // A CR is irregular unless an LF follows it; the byte after the block
+    // is read when the last byte is a CR.
     const bool lineFeedAfter = at + BlockSize < end && data[at + BlockSize] == '\n';
     const unsigned irregular =
         ((bytes.Is(EndOfInput) | bytes.High()) | AndNot(bytes.Is('\r'), lineFeed.Next(lineFeedAfter))).Bits() & keep;
-    const unsigned lineFeeds = lineFeed.Bits() & keep;
     const unsigned firstLineFeed = lineFeeds & (0u - lineFeeds);  // its bit alone; 0 when there is none
     if (firstLineFeed == 0) {
       // A tab, a form feed, or a CR whose LF begins the next block: the

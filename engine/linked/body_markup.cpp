@@ -1,23 +1,32 @@
 #include "linked/body_markup.h"
 
+#include <algorithm>
+#include <charconv>
+
 #include "linked/fragments.h"
 
 namespace tocsmith::linked {
 
 void AppendParagraphOpening(std::string& out, bool continued, uint32_t indent, long first) {
+  using namespace std::string_view_literals;
   if (indent == 0 && first == 0) {
-    out += continued ? "<span class=\"p c\">" : "<span class=\"p\">";
+    out += continued ? "<span class=\"p c\">"sv : "<span class=\"p\">"sv;
     return;
   }
-  out += continued ? "<span class=\"p c\" style=\"--indent:" : "<span class=\"p\" style=\"--indent:";
-  out += std::to_string(indent);
-  out += "ch";
+  // Made in one piece and appended once: a text has a paragraph every few
+  // lines.
+  char opening[96];
+  const auto put = [](char* at, std::string_view text) { return std::copy(text.begin(), text.end(), at); };
+  char* end = put(opening, continued ? "<span class=\"p c\" style=\"--indent:"sv : "<span class=\"p\" style=\"--indent:"sv);
+  end = std::to_chars(end, opening + sizeof opening, indent).ptr;
+  end = put(end, "ch"sv);
   if (first != 0) {
-    out += ";--first:";
-    out += std::to_string(first);
-    out += "ch";
+    end = put(end, ";--first:"sv);
+    end = std::to_chars(end, opening + sizeof opening, first).ptr;
+    end = put(end, "ch"sv);
   }
-  out += "\">";
+  end = put(end, "\">"sv);
+  out.append(opening, static_cast<size_t>(end - opening));
 }
 
 void AppendReferenceOpening(std::string& out, std::string_view id) {

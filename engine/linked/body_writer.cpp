@@ -41,8 +41,9 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
     AppendCodePageAsUtf8(raw, decoded_);
     line = decoded_;
   }
-  const PageCutter::Cut cut = cutter_.Next(line);
   const std::string_view text = WithoutLeadingFormFeeds(line);
+  const bool blank = IsBlank(text);
+  const PageCutter::Cut cut = cutter_.Next(text.size() != line.size(), blank);
 
   const auto& marks = outline_.Marks;
   while (mark_ < marks.size() && marks[mark_].first < index) ++mark_;
@@ -52,7 +53,7 @@ void BodyWriter::Add(std::string_view raw, std::string& out, bool knownAscii) {
 
   // Blank lines wait for the next line: around a running head, a footer or
   // a page break they belong to the page gap, which a narrow screen folds.
-  if (kind == LineKind::Plain && IsBlank(text)) {
+  if (kind == LineKind::Plain && blank) {
     blocks_.Flush(out);
     // Nothing in a blank line is a link, and none goes on across it.
     linker_.Interrupt();

@@ -52,11 +52,18 @@ LineLayout ReadLineLayout(const LineScan& scan) noexcept {
     if (nonSpaces != 0) end = base + 64 - static_cast<size_t>(__builtin_clzll(nonSpaces));
     // The first character, the end of the first word, the start of the
     // second: each the first of its kind after the one before.
-    for (unsigned from = 0; second == None;) {
-      const uint64_t wanted = (begin != None && wordEnd == None ? spaces : nonSpaces) & (~uint64_t{0} << from);
-      if (wanted == 0) break;
-      from = static_cast<unsigned>(__builtin_ctzll(wanted));
-      (begin == None ? begin : wordEnd == None ? wordEnd : second) = base + from;
+    if (second == None) {
+      uint64_t after = ~uint64_t{0};  // the bits from the last one found on
+      const auto find = [&](size_t& found, uint64_t wanted) {
+        if (found != None) return true;
+        wanted &= after;
+        if (wanted == 0) return false;
+        const unsigned at = static_cast<unsigned>(__builtin_ctzll(wanted));
+        found = base + at;
+        after = ~uint64_t{0} << at;
+        return true;
+      };
+      if (find(begin, nonSpaces) && find(wordEnd, spaces)) find(second, nonSpaces);
     }
     // A character after three spaces, but for the first: a run of spaces
     // inside the line.

@@ -35,13 +35,15 @@ template <bool Ascii>
   const Block low = block.And(0xEF);
   return {
       .Spaces = block.Is(' '),
-      .Always = control | del | block.Within('{', 3),
+      // From 0x7B to 0x7F: "{", "|", "}", "~" and DEL, of which "~" only pairs.
+      .Always = control | AndNot(block.SignedAbove(0x7A), block.Is('~')),
       .Pairing = low.Within('*', 5) | block.Is('#') | block.Is('_') | block.Is('~'),
       // Every control and every byte beyond ASCII, of which the linker
       // escapes some and passes by the others; "<" and ">" differ in bit 0x02.
       .Marks = block.ControlOrHigh() | block.Is('&') | block.And(0xFD).Is('<') | del | block.Is('[') | block.Is(':'),
       .Starts = folded.Is('s') | folded.Is('a') | low.Is('B') | block.Is('F'),
-      .Seconds = folded.Is('e') | folded.Is('p') | block.Within('A', 26),
+      // A capital is a letter that folding changes.
+      .Seconds = folded.Is('e') | folded.Is('p') | AndNot(letter, folded.Same(block)),
       .Alnum = letter | block.Within('0', 10),
       .Continuations = continuation,
       .Letters = Ascii ? letter : letter | AndNot(block.High(), continuation),
@@ -73,14 +75,21 @@ void LineScan::ReadBlocks(std::string_view line, size_t begin, size_t end) {
   begin_ = begin;
   end_ = end;
   const size_t size = line.size();
-  words_.assign((end - begin + 63) / 64, Word{});
+  // Each word is gathered in `word` and stored once, whole, when the blocks
+  // move on to the next: no word needs clearing first.
+  const size_t wordCount = (end - begin + 63) / 64;
+  if (words_.size() != wordCount) words_.resize(wordCount);
+  size_t wordIndex = 0;
+  Word word, spill;  // spill: what the last block puts in the word after its own
+  bool spilled = false;
   LaneCount letters, nonCharacters;
   // Bytes outside the span are bytes of the line or padding spaces, which
   // add nothing to it.
   Lanes continuations = Lanes::None();
-  // Of the last byte of the block before.
-  bool alnumBefore = begin > 0 && IsAlnum(line[begin - 1]);
-  bool pairingBefore = begin > 0 && IsPairing(line[begin - 1]);
+  // Of the last byte of the block before, in its last lane.
+  constexpr unsigned LastLane = 1u << (BlockSize - 1);
+  Lanes alnumBefore = Lanes::FromBits(begin > 0 && IsAlnum(line[begin - 1]) ? LastLane : 0);
+  Lanes pairingBefore = Lanes::FromBits(begin > 0 && IsPairing(line[begin - 1]) ? LastLane : 0);
   ScanBlocks(line.data(), begin, end, ' ', Classify<Ascii>, [&](size_t at, const BlockClasses& block, unsigned keep) {
     letters.Add(block.Letters, keep);
     nonCharacters.Add(block.Spaces | block.Continuations, keep);
@@ -89,32 +98,39 @@ void LineScan::ReadBlocks(std::string_view line, size_t begin, size_t end) {
     // last block, which overlaps that one, the first is not kept, and the
     // bytes before the kept ones are its own. The byte after the last one
     // kept is read from the line, when it has one and the last is a start.
-    const Lanes head = AndNot(block.Starts, block.Alnum.Previous(alnumBefore));
+    const Lanes head = AndNot(block.Starts, block.Alnum.After(alnumBefore));
     unsigned events = (block.Marks | (head & block.Seconds.Next(false))).Bits();
     const size_t lastLane = std::min(BlockSize, end - at) - 1;
     if ((head.Bits() >> lastLane & 1u) != 0 && at + lastLane + 1 < size && IsSecond(line[at + lastLane + 1])) {
       events |= 1u << lastLane;
     }
     events &= keep;
-    const unsigned candidates = (block.Always | (block.Pairing & block.Pairing.Previous(pairingBefore))).Bits() & keep;
+    const unsigned candidates = (block.Always | (block.Pairing & block.Pairing.After(pairingBefore))).Bits() & keep;
     const unsigned spaces = block.Spaces.Bits() & keep;
-    alnumBefore = block.Alnum.Last();
-    pairingBefore = block.Pairing.Last();
-    // Only the last block may lie across two words.
+    alnumBefore = block.Alnum;
+    pairingBefore = block.Pairing;
+    // Blocks after the first start 16 bytes on, but for the last, which
+    // starts in the same word as the one before it and is the only one that
+    // may lie across two words.
     const size_t from = at - begin;
-    Word& word = words_[from >> 6];
+    if ((from >> 6) != wordIndex) {
+      words_[wordIndex] = word;
+      wordIndex = from >> 6;
+      word = Word{};
+    }
     const unsigned shift = from & 63;
     word.Spaces |= uint64_t{spaces} << shift;
     word.Candidates |= uint64_t{candidates} << shift;
     word.Events |= uint64_t{events} << shift;
     if (shift > 64 - BlockSize) {
-      Word& next = words_[(from >> 6) + 1];
-      next.Spaces |= uint64_t{spaces} >> (64 - shift);
-      next.Candidates |= uint64_t{candidates} >> (64 - shift);
-      next.Events |= uint64_t{events} >> (64 - shift);
+      spill = {uint64_t{spaces} >> (64 - shift), uint64_t{candidates} >> (64 - shift),
+               uint64_t{events} >> (64 - shift)};
+      spilled = true;
     }
     return true;
   });
+  if (wordCount != 0) words_[wordIndex] = word;
+  if (spilled) words_[wordIndex + 1] = spill;
   letters_ = static_cast<uint32_t>(letters.Total());
   characters_ = static_cast<uint32_t>(end - begin - nonCharacters.Total());
   continued_ = continuations.Bits() != 0;

@@ -37,7 +37,7 @@ void OutlineBuilder::Add(std::string_view raw, bool knownAscii, bool mayHoldBrac
     else pendingHeading_.Active = false;
   }
 
-  const PageCutter::Cut cut = cutter_.Next(raw);
+  const PageCutter::Cut cut = cutter_.Next(formFeed, blank);
   auto newPage = [this] {
     ++page_;
     pageFromFormFeed_ = true;

@@ -30,10 +30,14 @@ class IdMaker {
   explicit IdMaker(std::unordered_set<std::string>& ids) : ids_(ids) {}
   std::string Make(const std::string& base) {
     // Most bases are asked for once: only one asked for again, or taken,
-    // needs its next number remembered.
-    if (ids_.insert(base).second) return base;
-    int& next = next_[base];
-    if (next == 0) next = 2;
+    // needs its next number remembered. One remembered is taken for good,
+    // and is not looked up among the ids again.
+    auto known = next_.find(base);
+    if (known == next_.end()) {
+      if (ids_.insert(base).second) return base;
+      known = next_.emplace(base, 2).first;
+    }
+    int& next = known->second;
     std::string id;
     do {
       id = base + "-" + std::to_string(next++);
@@ -68,13 +72,13 @@ void GiveIds(Outline& outline) {
       default: base = Slug(heading.Text); break;
     }
     heading.Id = idMaker.Make(base);
-    if (heading.Key.empty()) outline.SlugIds.emplace(Slug(heading.Text), heading.Id);
-    else outline.SectionIds.emplace(heading.Key, heading.Id);
+    if (heading.Key.empty()) outline.SlugIds.try_emplace(Slug(heading.Text), heading.Id);
+    else outline.SectionIds.try_emplace(heading.Key, heading.Id);
     if (!outline.HasToc() && heading.Line + 1 == outline.TocBegin) outline.ContentsId = heading.Id;
   }
   for (Reference& reference : outline.References) {
     reference.Id = idMaker.Make("ref-" + IdSafe(reference.Tag));
-    outline.ReferenceIds.emplace(reference.Tag, reference.Id);
+    outline.ReferenceIds.try_emplace(reference.Tag, reference.Id);
   }
 }
 

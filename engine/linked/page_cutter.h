@@ -15,6 +15,17 @@ class PageCutter {
  public:
   enum class Cut { None, BeforeLine, AfterLine };
   Cut Next(std::string_view line) noexcept;
+  // The same for a line of which the caller knows whether it starts with a
+  // form feed and whether it is blank once its leading form feeds are gone.
+  Cut Next(bool formFeed, bool blank) noexcept {
+    Cut cut = Cut::None;
+    if (formFeed && hasContent_) {
+      cut = blank ? Cut::AfterLine : Cut::BeforeLine;
+      hasContent_ = false;
+    }
+    if (!blank) hasContent_ = true;
+    return cut;
+  }
 
  private:
   bool hasContent_ = false;

@@ -34,6 +34,10 @@ TEST(BlockScan, EachTestHoldsForTheBytesItNames) {
        [](unsigned char c) { return c == 's' || c == 'S'; }},
       {"And(0xEF).Within('*', 5)", [](const Block& b) { return b.And(0xEF).Within('*', 5); },
        [](unsigned char c) { return (c >= '*' && c <= '.') || (c >= ':' && c <= '>'); }},
+      {"SignedAbove(0x7A)", [](const Block& b) { return b.SignedAbove(0x7A); },
+       [](unsigned char c) { return c >= 0x7B && c <= 0x7F; }},
+      {"SignedAbove(-0x41)", [](const Block& b) { return b.SignedAbove(-0x41); },
+       [](unsigned char c) { return c < 0x80 || c >= 0xC0; }},
       {"AndNot(ControlOrHigh, High)", [](const Block& b) { return AndNot(b.ControlOrHigh(), b.High()); },
        [](unsigned char c) { return c < 0x20; }},
       {"Is('x') | Is('y')", [](const Block& b) { return b.Is('x') | b.Is('y'); },
@@ -56,6 +60,11 @@ TEST(BlockScan, EachTestHoldsForTheBytesItNames) {
       EXPECT_EQ(lanes.Previous(false).Bits(), (expected << 1) & 0xFFFFu) << c.Name << ", bytes from " << first;
       EXPECT_EQ(lanes.Next(true).Bits(), (expected >> 1) | 0x8000u) << c.Name << ", bytes from " << first;
       EXPECT_EQ(lanes.Next(false).Bits(), expected >> 1) << c.Name << ", bytes from " << first;
+      // Only the last lane of the block before counts.
+      EXPECT_EQ(lanes.After(Lanes::FromBits(0x8000u)).Bits(), ((expected << 1) & 0xFFFFu) | 1u)
+          << c.Name << ", bytes from " << first;
+      EXPECT_EQ(lanes.After(Lanes::FromBits(0x7FFFu)).Bits(), (expected << 1) & 0xFFFFu)
+          << c.Name << ", bytes from " << first;
     }
   }
 }
@@ -120,6 +129,17 @@ TEST(BlockScan, LaneCountAddsTheKeptLanesOnly) {
   count.Add(block.Is('x'), 0x00F0u);
   count.Add(block.Is('y'), 0xFFFFu);
   EXPECT_EQ(count.Total(), 600u * 16u + 4u);
+  // Blocks with only some lanes kept, more of them than a lane's count
+  // holds before it is added up.
+  LaneCount partial;
+  for (int i = 0; i < 600; ++i) partial.Add(block.Is('x'), i % 2 == 0 ? 0xFF00u : 0x8001u);
+  EXPECT_EQ(partial.Total(), 300u * 8u + 300u * 2u);
+}
+
+TEST(BlockScan, LanesFromBitsHoldWhereTheBitsAreSet) {
+  for (const unsigned bits : {0x0000u, 0xFFFFu, 0x0001u, 0x8000u, 0x00FFu, 0xFF00u, 0x5A3Cu, 0x1FFFEu}) {
+    EXPECT_EQ(Lanes::FromBits(bits).Bits(), bits & 0xFFFFu) << bits;
+  }
 }
 
 }  // namespace
