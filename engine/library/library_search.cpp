@@ -120,7 +120,7 @@ LibrarySearch::LibrarySearch(std::string directory)
 
 std::string LibrarySearch::InFolder(std::string_view name) const { return (fs::path(folder_) / name).string(); }
 
-void LibrarySearch::Open() {
+bool LibrarySearch::Open() {
   struct stat status {};
   if (::lstat(folder_.c_str(), &status) != 0) {
     if (errno != ENOENT) throw EngineError::FromErrno("cannot use the search folder", folder_, errno);
@@ -135,11 +135,12 @@ void LibrarySearch::Open() {
   present_.insert(listing.Stems.begin(), listing.Stems.end());
   temporaries_ = std::move(listing.Temporaries);
   manifestThere_ = listing.Manifest;
-  if (std::optional<std::string> text = ReadOwn((fs::path(directory_) / SearchStoreName).string(), MaxStoreBytes)) {
+  const std::string storePath = (fs::path(directory_) / SearchStoreName).string();
+  if (std::optional<std::string> text = ReadOwn(storePath, MaxStoreBytes)) {
     store_ = ParseSearchStore(*text);
     if (store_) storeText_ = std::move(*text);
   }
-  if (!store_) return;
+  if (!store_) return ::lstat(storePath.c_str(), &status) != 0 && errno == ENOENT;
   for (size_t i = 0; i < store_->Entries.size(); ++i) {
     const SearchEntry& entry = store_->Entries[i];
     // An entry whose text file is gone is made again from its input.
@@ -147,6 +148,7 @@ void LibrarySearch::Open() {
     byPage_.emplace(entry.Page, i);
     pages_.insert(entry.Page);
   }
+  return true;
 }
 
 const SearchEntry* LibrarySearch::EntryOf(const std::string& page) const {
@@ -206,7 +208,9 @@ void LibrarySearch::Update(std::vector<IndexedDocument> documents, unsigned jobs
   for (const SearchDoc& doc : docs) store.Current.emplace_back(doc.Text);
   std::sort(store.Current.begin(), store.Current.end());
   store.Current.erase(std::unique(store.Current.begin(), store.Current.end()), store.Current.end());
-  if (store_) store.Previous = store_->Current;
+  // The manifest in place made again as it was (a file of it gone, say)
+  // leaves the one before it where it was.
+  if (store_) store.Previous = store_->Current == store.Current ? store_->Previous : store_->Current;
   store.Entries.reserve(documents.size());
   for (const IndexedDocument& document : documents) store.Entries.push_back(*document.Entry);
   std::sort(store.Entries.begin(), store.Entries.end(),

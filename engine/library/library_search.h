@@ -37,8 +37,9 @@ class LibrarySearch {
 
   // Makes the search folder when missing and reads the store. Throws
   // EngineError when the folder is a symbolic link or not a folder, or
-  // cannot be made. A store that is missing or damaged gives no entry.
-  void Open();
+  // cannot be made. A store that is missing or damaged gives no entry;
+  // false when one is there that does not read as the library wrote it.
+  bool Open();
   // The store's entry of page `page`; null when it has none.
   const SearchEntry* EntryOf(const std::string& page) const;
   // The pages the store has entries for.
