@@ -10,6 +10,20 @@
 
 namespace tocsmith::library {
 
+namespace {
+
+// The text file parts its sections with U+001E and U+001F: in a text they
+// are blanks.
+void AppendText(std::string& out, std::string_view text) {
+  const size_t start = out.size();
+  out += text;
+  for (size_t i = start; i < out.size(); ++i) {
+    if (out[i] == '\x1E' || out[i] == '\x1F') out[i] = ' ';
+  }
+}
+
+}  // namespace
+
 SearchDocumentBuilder::SearchDocumentBuilder(const linked::Outline& outline, std::string_view title, TermFinder& finder)
     : outline_(outline), finder_(finder) {
   CountWords(title, 1);
@@ -29,7 +43,7 @@ void SearchDocumentBuilder::StartSection(const linked::Heading* heading) {
   if (heading->NumberEnd != std::string::npos && heading->NumberEnd > heading->NumberBegin) {
     title.remove_prefix(std::min(title.size(), heading->NumberEnd - heading->NumberBegin));
   }
-  section.Heading = Trim(title);
+  AppendText(section.Heading, Trim(title));
   CountWords(heading->Text, 3);
 }
 
@@ -86,7 +100,7 @@ void SearchDocumentBuilder::Add(std::string_view raw, bool knownAscii) {
   std::string& body = document_.Sections.back().Body;
   if (!body.empty()) body += pendingBlank_ ? "\n\n" : "\n";
   pendingBlank_ = false;
-  body += text;
+  AppendText(body, text);
   CountWords(text, 1);
 }
 
