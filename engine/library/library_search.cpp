@@ -37,7 +37,7 @@ constexpr size_t MaxManifestBytes = size_t{64} << 20;
 
 // A finder keeps each form it saw: the words of so many RFCs take a few
 // megabytes.
-constexpr size_t PagesPerFinder = 64;
+constexpr size_t PagesPerFinder = 256;
 
 // Reads the file at `path`, never through a link; nothing when it is not
 // there or is no regular file of at most `limit` bytes.
@@ -138,7 +138,6 @@ bool LibrarySearch::Open() {
   const std::string storePath = (fs::path(directory_) / SearchStoreName).string();
   if (std::optional<std::string> text = ReadOwn(storePath, MaxStoreBytes)) {
     store_ = ParseSearchStore(*text);
-    if (store_) storeText_ = std::move(*text);
   }
   if (!store_) return ::lstat(storePath.c_str(), &status) != 0 && errno == ENOENT;
   for (size_t i = 0; i < store_->Entries.size(); ++i) {
@@ -211,13 +210,14 @@ void LibrarySearch::Update(std::vector<IndexedDocument> documents, unsigned jobs
   // The manifest in place made again as it was (a file of it gone, say)
   // leaves the one before it where it was.
   if (store_) store.Previous = store_->Current == store.Current ? store_->Previous : store_->Current;
-  store.Entries.reserve(documents.size());
-  for (const IndexedDocument& document : documents) store.Entries.push_back(*document.Entry);
-  std::sort(store.Entries.begin(), store.Entries.end(),
-            [](const SearchEntry& a, const SearchEntry& b) { return a.Page < b.Page; });
-  std::string storeText = FormatSearchStore(store);
-  if (storeText != storeText_) WriteFileWhole((fs::path(directory_) / SearchStoreName).string(), storeText);
-  storeText_ = std::move(storeText);
+  std::vector<const SearchEntry*> entries;
+  entries.reserve(documents.size());
+  for (const IndexedDocument& document : documents) entries.push_back(document.Entry);
+  std::sort(entries.begin(), entries.end(),
+            [](const SearchEntry* a, const SearchEntry* b) { return a->Page < b->Page; });
+  WriteFileInPieces(
+      (fs::path(directory_) / SearchStoreName).string(),
+      [&](const std::function<void(std::string_view)>& write) { FormatSearchStore(store, entries, write); });
 
   const std::string manifestPath = InFolder(ManifestFileName);
   if (ReadOwn(manifestPath, MaxManifestBytes) != facts.Manifest) WriteFileWhole(manifestPath, facts.Manifest);
@@ -239,7 +239,6 @@ void LibrarySearch::Update(std::vector<IndexedDocument> documents, unsigned jobs
     const std::string path = InFolder(stem + ".js");
     if (known.contains(stem) || BeginsWith(path, SearchMark(stem))) RemoveFile(path);
   }
-  store_ = std::move(store);
 }
 
 void LibrarySearch::Remove(const std::string& directory) {
