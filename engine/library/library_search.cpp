@@ -134,7 +134,13 @@ bool LibrarySearch::Open() {
   FolderListing listing = ListFolder(folder_);
   present_.insert(listing.Stems.begin(), listing.Stems.end());
   temporaries_ = std::move(listing.Temporaries);
-  manifestThere_ = listing.Manifest;
+  // A run cut short between the store and the manifest leaves a store that
+  // names a manifest not in place.
+  if (listing.Manifest) {
+    if (const std::optional<std::string> manifest = ReadOwn(InFolder(ManifestFileName), MaxManifestBytes)) {
+      manifestHash_ = StableHash(*manifest);
+    }
+  }
   const std::string storePath = (fs::path(directory_) / SearchStoreName).string();
   if (std::optional<std::string> text = ReadOwn(storePath, MaxStoreBytes)) {
     store_ = ParseSearchStore(*text);
@@ -156,7 +162,7 @@ const SearchEntry* LibrarySearch::EntryOf(const std::string& page) const {
 }
 
 bool LibrarySearch::Intact() const {
-  if (!store_ || !manifestThere_ || pages_.size() != store_->Entries.size()) return false;
+  if (!store_ || manifestHash_ != store_->ManifestHash || pages_.size() != store_->Entries.size()) return false;
   return std::all_of(store_->Current.begin(), store_->Current.end(),
                      [&](const std::string& name) { return present_.contains(name); });
 }
@@ -210,6 +216,7 @@ void LibrarySearch::Update(std::vector<IndexedDocument> documents, unsigned jobs
   // The manifest in place made again as it was (a file of it gone, say)
   // leaves the one before it where it was.
   if (store_) store.Previous = store_->Current == store.Current ? store_->Previous : store_->Current;
+  store.ManifestHash = StableHash(facts.Manifest);
   std::vector<const SearchEntry*> entries;
   entries.reserve(documents.size());
   for (const IndexedDocument& document : documents) entries.push_back(document.Entry);
@@ -220,7 +227,7 @@ void LibrarySearch::Update(std::vector<IndexedDocument> documents, unsigned jobs
       [&](const std::function<void(std::string_view)>& write) { FormatSearchStore(store, entries, write); });
 
   const std::string manifestPath = InFolder(ManifestFileName);
-  if (ReadOwn(manifestPath, MaxManifestBytes) != facts.Manifest) WriteFileWhole(manifestPath, facts.Manifest);
+  if (manifestHash_ != store.ManifestHash) WriteFileWhole(manifestPath, facts.Manifest);
 
   // Only the files the library wrote go: those its store named, and those
   // that carry its mark, which a run cut short left unnamed. A page that

@@ -9,7 +9,7 @@
 namespace tocsmith::library {
 namespace {
 
-constexpr std::string_view Signature = "tocsmith search store 1\n";
+constexpr std::string_view Signature = "tocsmith search store 2\n";
 
 void AppendBytes(std::string& out, std::string_view bytes) {
   AppendVarint(out, bytes.size());
@@ -75,7 +75,9 @@ void FormatSearchStore(const SearchStore& store, const std::vector<const SearchE
                        const std::function<void(std::string_view)>& write) {
   constexpr size_t PieceBytes = size_t{1} << 20;
   std::string out(Signature);
-  for (int i = 0; i < 8; ++i) out += static_cast<char>((store.SourceHash >> (8 * i)) & 0xFF);
+  for (const uint64_t hash : {store.SourceHash, store.ManifestHash}) {
+    for (int i = 0; i < 8; ++i) out += static_cast<char>((hash >> (8 * i)) & 0xFF);
+  }
   AppendNames(out, store.Current);
   AppendNames(out, store.Previous);
   AppendVarint(out, entries.size());
@@ -104,8 +106,10 @@ std::optional<SearchStore> ParseSearchStore(std::string_view bytes) {
   StoreReader reader(bytes.substr(Signature.size()));
   SearchStore store;
   const auto hash = reader.Fixed64();
-  if (!hash || !reader.Names(store.Current) || !reader.Names(store.Previous)) return std::nullopt;
+  const auto manifestHash = reader.Fixed64();
+  if (!hash || !manifestHash || !reader.Names(store.Current) || !reader.Names(store.Previous)) return std::nullopt;
   store.SourceHash = *hash;
+  store.ManifestHash = *manifestHash;
   const auto count = reader.Count();
   if (!count) return std::nullopt;
   std::unordered_set<std::string_view> pages;

@@ -24,7 +24,8 @@ struct SearchStore {
   std::vector<SearchEntry> Entries;   // by page, each page once
   std::vector<std::string> Current;   // the files the manifest in place names, text files included
   std::vector<std::string> Previous;  // those the manifest before it named
-  uint64_t SourceHash = 0;            // of what the manifest in place was built from (SearchSourceHash)
+  uint64_t SourceHash = 0;            // of what the manifest in place was built from
+  uint64_t ManifestHash = 0;          // StableHash of the manifest in place, written after the store
 };
 
 // The store as the text of its file. Pure.

@@ -141,6 +141,10 @@ TEST_F(LibrarySearch, AMissingOrDamagedPartIsMadeAgain) {
       {"a shard gone", [&] { fs::remove(Site("search/" + shard)); }},
       {"a text gone", [&] { fs::remove(Site("search/" + text)); }},
       {"the manifest gone", [&] { fs::remove(Site("search/manifest.js")); }},
+      // As a run cut short after the store leaves it: the store names
+      // another manifest than the one in place.
+      {"the manifest another's",
+       [&] { WriteFile(Site("search/manifest.js"), "tocsmithSearch(\"manifest\", {\"format\": 1});\n"); }},
       {"the folder gone", [&] { fs::remove_all(Site("search")); }},
   };
   for (const Case& c : cases) {
