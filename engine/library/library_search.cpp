@@ -143,7 +143,9 @@ bool LibrarySearch::Open() {
   }
   const std::string storePath = (fs::path(directory_) / SearchStoreName).string();
   if (std::optional<std::string> text = ReadOwn(storePath, MaxStoreBytes)) {
-    store_ = ParseSearchStore(*text);
+    // The entries' hash tells a damaged store; their terms are checked
+    // when the shards are built from them.
+    store_ = ParseSearchStore(*text, false);
   }
   if (!store_) return ::lstat(storePath.c_str(), &status) != 0 && errno == ENOENT;
   for (size_t i = 0; i < store_->Entries.size(); ++i) {

@@ -111,8 +111,10 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
     const size_t begin = docs.size() * t / threads, end = docs.size() * (t + 1) / threads;
     for (size_t d = begin; d < end; ++d) {
       const std::string_view bytes = docs[d].Terms;
-      std::optional<TermsView> view = ReadTerms(bytes, false);
-      if (!view) continue;  // the caller checked them all
+      // A document whose terms do not read as the library wrote them (a
+      // store made to look whole) is left out.
+      std::optional<TermsView> view = ReadTerms(bytes);
+      if (!view) continue;
       for (const uint32_t length : view->Lengths) mine.Words += length;
       mine.Sections += view->Lengths.size();
       lengths[d] = std::move(view->Lengths);

@@ -102,6 +102,11 @@ TEST(SearchStore, ADamagedStoreDoesNotRead) {
        })},
   };
   for (const Case& c : cases) EXPECT_FALSE(ParseSearchStore(c.Bytes)) << c.Name;
+  // Unchecked, the terms are checked by the hash written with them.
+  std::string flipped = good;
+  flipped[flipped.size() - 5] ^= 1;
+  EXPECT_FALSE(ParseSearchStore(flipped, false)) << "a byte of the terms changed";
+  EXPECT_TRUE(ParseSearchStore(good, false)) << "the store as written";
   EXPECT_TRUE(ParseSearchStore(with([](SearchStore&) {}))) << "the store the cases change";
 }
 
