@@ -920,11 +920,12 @@ void LibraryRun::UpdateSearch() {
   std::vector<IndexedDocument> documents;
   for (const InputRun& run : runs_) {
     if (!run.Record) continue;
-    const SearchEntry* entry = run.Search ? &*run.Search : search_->EntryOf(run.Record->Page);
-    if (!entry) continue;
+    const SearchEntryView* kept = run.Search ? nullptr : search_->EntryOf(run.Record->Page);
+    if (!run.Search && !kept) continue;
     const std::string& number = run.Record->Header.Number;
     const auto found = number.empty() ? cited.end() : cited.find(number);
-    documents.push_back({number, entry, found == cited.end() ? 0 : found->second});
+    documents.push_back(
+        {number, run.Search ? SearchEntryView(*run.Search) : *kept, found == cited.end() ? 0 : found->second});
   }
   search_->Update(std::move(documents), settings_.Jobs);
 }

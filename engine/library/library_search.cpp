@@ -145,28 +145,35 @@ bool LibrarySearch::Open() {
   }
   const std::string storePath = (fs::path(directory_) / SearchStoreName).string();
   if (std::optional<std::string> text = ReadOwn(storePath, MaxStoreBytes)) {
+    storeText_ = std::move(*text);
     // The entries' hash tells a damaged store; their terms are checked
     // when the shards are built from them.
-    store_ = ParseSearchStore(*text, false);
+    if (std::optional<SearchStoreInPlace> read = ParseSearchStoreInPlace(storeText_, false)) {
+      store_ = std::move(read->Store);
+      entries_ = std::move(read->Entries);
+    }
   }
-  if (!store_) return ::lstat(storePath.c_str(), &status) != 0 && errno == ENOENT;
-  for (size_t i = 0; i < store_->Entries.size(); ++i) {
-    const SearchEntry& entry = store_->Entries[i];
+  if (!store_) {
+    std::string().swap(storeText_);
+    return ::lstat(storePath.c_str(), &status) != 0 && errno == ENOENT;
+  }
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const SearchEntryView& entry = entries_[i];
     // An entry whose text file is gone is made again from its input.
-    if (!present_.contains(entry.Text)) continue;
-    byPage_.emplace(entry.Page, i);
-    pages_.insert(entry.Page);
+    if (!present_.contains(std::string(entry.Text))) continue;
+    byPage_.emplace(std::string(entry.Page), i);
+    pages_.emplace(entry.Page);
   }
   return true;
 }
 
-const SearchEntry* LibrarySearch::EntryOf(const std::string& page) const {
+const SearchEntryView* LibrarySearch::EntryOf(const std::string& page) const {
   const auto found = byPage_.find(page);
-  return found == byPage_.end() ? nullptr : &store_->Entries[found->second];
+  return found == byPage_.end() ? nullptr : &entries_[found->second];
 }
 
 bool LibrarySearch::Intact() const {
-  if (!store_ || manifestHash_ != store_->ManifestHash || pages_.size() != store_->Entries.size()) return false;
+  if (!store_ || manifestHash_ != store_->ManifestHash || pages_.size() != entries_.size()) return false;
   return std::all_of(store_->Current.begin(), store_->Current.end(),
                      [&](const std::string& name) { return present_.contains(name); });
 }
@@ -195,15 +202,15 @@ void LibrarySearch::Update(std::vector<IndexedDocument> documents, unsigned jobs
   std::sort(documents.begin(), documents.end(), [](const IndexedDocument& a, const IndexedDocument& b) {
     if (a.Number.empty() != b.Number.empty()) return b.Number.empty();
     if (!a.Number.empty() && a.Number != b.Number) return NumberLess(a.Number, b.Number);
-    return a.Entry->Page < b.Entry->Page;
+    return a.Entry.Page < b.Entry.Page;
   });
   uint64_t source = StableHash(std::to_string(SearchFormat));
   std::vector<SearchDoc> docs;
   docs.reserve(documents.size());
   for (const IndexedDocument& document : documents) {
-    docs.push_back({document.Entry->Page, document.Entry->Text, document.Cited, document.Entry->Terms});
-    source = StableHash(document.Entry->Page, source);
-    source = StableHash(document.Entry->Text, source);
+    docs.push_back({document.Entry.Page, document.Entry.Text, document.Cited, document.Entry.Terms});
+    source = StableHash(document.Entry.Page, source);
+    source = StableHash(document.Entry.Text, source);
     source = StableHash(std::to_string(document.Cited), source);
   }
   if (Intact() && store_->SourceHash == source) return;
@@ -221,11 +228,11 @@ void LibrarySearch::Update(std::vector<IndexedDocument> documents, unsigned jobs
   // leaves the one before it where it was.
   if (store_) store.Previous = store_->Current == store.Current ? store_->Previous : store_->Current;
   store.ManifestHash = StableHash(facts.Manifest);
-  std::vector<const SearchEntry*> entries;
+  std::vector<SearchEntryView> entries;
   entries.reserve(documents.size());
   for (const IndexedDocument& document : documents) entries.push_back(document.Entry);
   std::sort(entries.begin(), entries.end(),
-            [](const SearchEntry* a, const SearchEntry* b) { return a->Page < b->Page; });
+            [](const SearchEntryView& a, const SearchEntryView& b) { return a.Page < b.Page; });
   WriteFileInPieces(
       (fs::path(directory_) / SearchStoreName).string(),
       [&](const std::function<void(std::string_view)>& write) { FormatSearchStore(store, entries, write); });

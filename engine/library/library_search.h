@@ -26,7 +26,7 @@ namespace tocsmith::library {
 // pages link to it. `Number` orders the RFCs; empty for another document.
 struct IndexedDocument {
   std::string_view Number;
-  const SearchEntry* Entry;
+  SearchEntryView Entry;
   uint32_t Cited = 0;
 };
 
@@ -40,8 +40,9 @@ class LibrarySearch {
   // cannot be made. A store that is missing or damaged gives no entry;
   // false when one is there that does not read as the library wrote it.
   bool Open();
-  // The store's entry of page `page`; null when it has none.
-  const SearchEntry* EntryOf(const std::string& page) const;
+  // The store's entry of page `page`; null when it has none. Valid as long
+  // as the object is.
+  const SearchEntryView* EntryOf(const std::string& page) const;
   // The pages the store has entries for.
   const std::unordered_set<std::string>& Pages() const { return pages_; }
   // The store was read, the manifest is the one it was written for, and
@@ -70,9 +71,10 @@ class LibrarySearch {
  private:
   std::string InFolder(std::string_view name) const;
   std::string directory_, folder_;
-  std::optional<SearchStore> store_;
-  std::string storeText_;                           // as read; empty when there was none
-  std::unordered_map<std::string, size_t> byPage_;  // into store_->Entries
+  std::string storeText_;             // the store as read, which its entries are views of
+  std::optional<SearchStore> store_;  // its Entries empty: they are entries_
+  std::vector<SearchEntryView> entries_;
+  std::unordered_map<std::string, size_t> byPage_;  // into entries_
   std::unordered_set<std::string> pages_;
   std::unordered_set<std::string> present_;  // search files in the folder as the run began, without ".js"
   std::optional<uint64_t> manifestHash_;     // of the manifest in place; nothing when there is none

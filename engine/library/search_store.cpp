@@ -111,7 +111,7 @@ bool IsSearchName(std::string_view name) noexcept {
   return true;
 }
 
-void FormatSearchStore(const SearchStore& store, const std::vector<const SearchEntry*>& entries,
+void FormatSearchStore(const SearchStore& store, const std::vector<SearchEntryView>& entries,
                        const std::function<void(std::string_view)>& write) {
   constexpr size_t PieceBytes = size_t{1} << 20;
   // The entries' hash comes before them: they are gone through twice,
@@ -124,11 +124,11 @@ void FormatSearchStore(const SearchStore& store, const std::vector<const SearchE
   AppendVarint(out, entries.size());
   std::string entry;
   const auto each = [&](const auto& use) {
-    for (const SearchEntry* item : entries) {
+    for (const SearchEntryView& item : entries) {
       entry.clear();
-      AppendBytes(entry, item->Page);
-      AppendBytes(entry, item->Text);
-      AppendBytes(entry, item->Terms);
+      AppendBytes(entry, item.Page);
+      AppendBytes(entry, item.Text);
+      AppendBytes(entry, item.Terms);
       use(entry);
     }
   };
@@ -146,17 +146,18 @@ void FormatSearchStore(const SearchStore& store, const std::vector<const SearchE
 }
 
 std::string FormatSearchStore(const SearchStore& store) {
-  std::vector<const SearchEntry*> entries;
-  for (const SearchEntry& entry : store.Entries) entries.push_back(&entry);
+  std::vector<SearchEntryView> entries;
+  for (const SearchEntry& entry : store.Entries) entries.emplace_back(entry);
   std::string text;
   FormatSearchStore(store, entries, [&](std::string_view piece) { text += piece; });
   return text;
 }
 
-std::optional<SearchStore> ParseSearchStore(std::string_view bytes, bool checkTerms) {
+std::optional<SearchStoreInPlace> ParseSearchStoreInPlace(std::string_view bytes, bool checkTerms) {
   if (!bytes.starts_with(Signature)) return std::nullopt;
   StoreReader reader(bytes.substr(Signature.size()));
-  SearchStore store;
+  SearchStoreInPlace read;
+  SearchStore& store = read.Store;
   const auto hash = reader.Fixed64();
   const auto manifestHash = reader.Fixed64();
   if (!hash || !manifestHash || !reader.Names(store.Current) || !reader.Names(store.Previous)) return std::nullopt;
@@ -169,7 +170,7 @@ std::optional<SearchStore> ParseSearchStore(std::string_view bytes, bool checkTe
   entries.Add(reader.Rest());
   if (entries.Finish() != *entriesHash) return std::nullopt;
   std::unordered_set<std::string_view> pages;
-  store.Entries.reserve(*count);
+  read.Entries.reserve(*count);
   for (uint32_t i = 0; i < *count; ++i) {
     const auto page = reader.Bytes();
     const auto text = reader.Bytes();
@@ -178,9 +179,20 @@ std::optional<SearchStore> ParseSearchStore(std::string_view bytes, bool checkTe
         !pages.insert(*page).second || (checkTerms && !ReadTerms(*terms))) {
       return std::nullopt;
     }
-    store.Entries.push_back({std::string(*page), std::string(*text), std::string(*terms)});
+    read.Entries.emplace_back(*page, *text, *terms);
   }
   if (!reader.AtEnd()) return std::nullopt;
+  return read;
+}
+
+std::optional<SearchStore> ParseSearchStore(std::string_view bytes, bool checkTerms) {
+  std::optional<SearchStoreInPlace> read = ParseSearchStoreInPlace(bytes, checkTerms);
+  if (!read) return std::nullopt;
+  SearchStore store = std::move(read->Store);
+  store.Entries.reserve(read->Entries.size());
+  for (const SearchEntryView& entry : read->Entries) {
+    store.Entries.push_back({std::string(entry.Page), std::string(entry.Text), std::string(entry.Terms)});
+  }
   return store;
 }
 

@@ -20,6 +20,16 @@ struct SearchEntry {
   std::string Terms;  // as EncodeTerms wrote them
 };
 
+// An entry where its bytes are held: a store's as read, or a page's just
+// made.
+struct SearchEntryView {
+  std::string_view Page, Text, Terms;
+  SearchEntryView() = default;
+  SearchEntryView(std::string_view page, std::string_view text, std::string_view terms)
+      : Page(page), Text(text), Terms(terms) {}
+  explicit SearchEntryView(const SearchEntry& entry) : Page(entry.Page), Text(entry.Text), Terms(entry.Terms) {}
+};
+
 struct SearchStore {
   std::vector<SearchEntry> Entries;   // by page, each page once
   std::vector<std::string> Current;   // the files the manifest in place names, text files included
@@ -34,7 +44,7 @@ std::string FormatSearchStore(const SearchStore& store);
 // FormatSearchStore with the entries given apart from `store`, whose
 // Entries are not looked at, handed to `write` in pieces of about a
 // megabyte: a store of entries held elsewhere needs no copy of them.
-void FormatSearchStore(const SearchStore& store, const std::vector<const SearchEntry*>& entries,
+void FormatSearchStore(const SearchStore& store, const std::vector<SearchEntryView>& entries,
                        const std::function<void(std::string_view)>& write);
 
 // Reads what FormatSearchStore wrote; nothing for bytes that are not such
@@ -44,6 +54,15 @@ void FormatSearchStore(const SearchStore& store, const std::vector<const SearchE
 // refuses. Without it the terms are checked only by the hash, at a small
 // part of the cost, and are to be read with ReadTerms's checks. Pure.
 std::optional<SearchStore> ParseSearchStore(std::string_view bytes, bool checkTerms = true);
+
+// ParseSearchStore that leaves the entries in `bytes`, which must outlive
+// them: the store of thousands of RFCs is not held twice. The store's own
+// Entries stay empty. Pure.
+struct SearchStoreInPlace {
+  SearchStore Store;
+  std::vector<SearchEntryView> Entries;
+};
+std::optional<SearchStoreInPlace> ParseSearchStoreInPlace(std::string_view bytes, bool checkTerms = true);
 
 // True for the name of a search file other than the manifest, without
 // ".js": "w-", "p-" or "t-" and 16 lowercase hex digits. Pure.
