@@ -8,6 +8,7 @@
 #include "index_page_js.h"
 #include "search_page_css.h"
 #include "search_page_js.h"
+#include "search_words_js.h"
 
 namespace tocsmith::library {
 namespace {
@@ -171,6 +172,7 @@ std::string IndexPage(const IndexContents& contents) {
   out += "</script>\n";
   if (contents.WithSearch) {
     out += "<script>\n";
+    out += embedded::SearchWordsScript;
     out += embedded::SearchPageScript;
     out += "</script>\n";
   }
