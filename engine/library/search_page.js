@@ -602,6 +602,8 @@
       panel.hidden = true;
       clearResults();
       showNote("");
+      panel.dataset.query = text;
+      panel.removeAttribute("aria-busy");
       return;
     }
     panel.hidden = false;
@@ -648,7 +650,11 @@
       clearResults();
       showNote(error instanceof SearchFault ? error.message : missingFile);
     } finally {
-      if (!stale()) panel.removeAttribute("aria-busy");
+      // What the results shown answer, for whoever waits for them.
+      if (!stale()) {
+        panel.dataset.query = text;
+        panel.removeAttribute("aria-busy");
+      }
     }
   }
 
