@@ -54,5 +54,13 @@
       }
     }
   }
-  if (ranges.length > 0) CSS.highlights.set("search", new Highlight(...ranges));
+  if (ranges.length === 0) return;
+  // Its style rules come in a data block beside this script.
+  const rules = document.getElementById("search-highlight");
+  if (rules && typeof CSSStyleSheet === "function" && "adoptedStyleSheets" in document) {
+    const sheet = new CSSStyleSheet();
+    sheet.replaceSync(rules.textContent);
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+  }
+  CSS.highlights.set("search", new Highlight(...ranges));
 })();
