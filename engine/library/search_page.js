@@ -37,6 +37,7 @@
 
   // Loading. A fault says what went wrong in words for the reader.
   class SearchFault extends Error {}
+  class Stale extends Error {}
   const missingIndex = "Search is not available: this library has no search index (it was made without one, " +
     "or is being updated). The filter above still narrows the table.";
   const missingFile = "A file of the search index is missing: the library is probably being updated. " +
@@ -165,8 +166,11 @@
     return load(name, "shard", parsePostingShard, (shard) => shard.size).then((shard) => ({ name, shard }));
   }
   // Calls visit(doc, section, weight) for each of a term's postings, in
-  // order; a damaged list ends where it stops making sense.
-  function forEachPosting(base64, visit) {
+  // order; a damaged list ends where it stops making sense. Every so many
+  // it lets the page go on (`pause`, which throws once the search is
+  // stale): a common word has hundreds of thousands.
+  const PostingsBetweenPauses = 1 << 14;
+  async function forEachPosting(base64, visit, pause) {
     let bytes;
     try { bytes = atob(base64); } catch { return; }
     const length = bytes.length;
@@ -181,7 +185,7 @@
       } while (byte & 128);
       return value;
     };
-    for (let doc = -1; at < length;) {
+    for (let doc = -1, visited = 0; at < length;) {
       const gap = varint(), count = varint();
       if (gap < 0 || count < 0) return;
       doc += gap + 1;
@@ -190,6 +194,11 @@
         if (step < 0 || at >= length) return;
         section += step + 1;
         visit(doc, section, bytes.charCodeAt(at++));
+      }
+      visited += count;
+      if (visited >= PostingsBetweenPauses) {
+        visited = 0;
+        await pause();
       }
     }
   }
@@ -320,7 +329,7 @@
 
   // Scores every section that holds the query's words: those with all the
   // required words first, then those missing one.
-  async function rankSections(index, query, used, hidden) {
+  async function rankSections(index, query, used, hidden, pause) {
     const slotCount = query.slots.length;
     const required = query.slots.filter((slot) => slot.required).length;
     const wanted = [];
@@ -349,11 +358,11 @@
       if (!Object.prototype.hasOwnProperty.call(terms, w.term.term) || typeof terms[w.term.term] !== "string") continue;
       const weight = idf(index, w.term.df) * 2.2 * w.term.factor / 255;
       const seed = seeds.has(w.s);
-      forEachPosting(terms[w.term.term], (doc, section, quantized) => {
+      await forEachPosting(terms[w.term.term], (doc, section, quantized) => {
         if (doc >= index.docs.length || section > 65535) return;
         const scores = section === 0 ? scoresOf(titles, doc, true) : scoresOf(sections, doc * 65536 + section, seed);
         if (scores) scores[w.s] = Math.max(scores[w.s], weight * quantized);
-      });
+      }, pause);
     }
     const allowedMissing = required >= 2 ? 1 : 0;
     const found = [];
@@ -630,6 +639,9 @@
   async function search(text) {
     const mine = ++current;
     const stale = () => mine !== current;
+    const pause = () => new Promise((resolve, reject) => {
+      setTimeout(() => (stale() ? reject(new Stale()) : resolve()), 0);
+    });
     const query = parseQuery(text);
     if (query.slots.length === 0 && query.numbers.length === 0) {
       panel.hidden = true;
@@ -652,7 +664,7 @@
         return abouts.get(doc);
       };
       const hidden = hiddenNow(index);
-      let candidates = await rankSections(index, query, used, hidden);
+      let candidates = await rankSections(index, query, used, hidden, pause);
       if (stale()) return;
       const asked = query.numbers.map((n) => index.byNumber.get(n)).filter((d) => d !== undefined && !hidden(d));
       const docs = [...asked];
@@ -718,12 +730,21 @@
     }
   });
   let typed = "";
+  // A keystroke's search starts once the page has drawn the filter's rows
+  // and the typing has paused a moment, and not at all when another
+  // keystroke comes first: the filter keeps its pace over thousands of
+  // rows while one types on.
+  const TypingPause = 100;
+  let scheduled = 0;
   function onInput() {
     const text = box.value;
     const settings = (hideObsoleted && hideObsoleted.checked ? "1" : "0") + (onlyErrata && onlyErrata.checked ? "1" : "0");
     if (text + settings === typed) return;
     typed = text + settings;
-    search(text);
+    const mine = ++scheduled;
+    const start = () => setTimeout(() => { if (mine === scheduled) search(text); }, TypingPause);
+    if (document.hidden) start();
+    else requestAnimationFrame(start);
   }
   box.addEventListener("input", onInput);
   box.addEventListener("focus", () => { loadManifest().catch(() => {}); }, { once: true });
