@@ -367,7 +367,8 @@
     const allowedMissing = required >= 2 ? 1 : 0;
     const found = [];
     const consider = (doc, section, own) => {
-      if (hidden(doc)) return;
+      // A document without a page of the library's is nothing to link to.
+      if (hidden(doc) || !index.docs[doc].page) return;
       const title = titles.get(doc);
       let missing = 0, score = 0, any = false;
       query.slots.forEach((slot, s) => {
@@ -756,4 +757,7 @@
     box.value = asked;
     box.dispatchEvent(new Event("input"));
   }
+  // Coming back to the page, the browser may fill the box in again as it
+  // was, with no input event.
+  window.addEventListener("pageshow", () => { if (box.value) box.dispatchEvent(new Event("input")); });
 })();
