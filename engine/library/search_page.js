@@ -743,6 +743,8 @@
     if (text + settings === typed) return;
     typed = text + settings;
     const mine = ++scheduled;
+    // Busy from now: the results shown answer an older question.
+    panel.setAttribute("aria-busy", "true");
     const start = () => setTimeout(() => { if (mine === scheduled) search(text); }, TypingPause);
     if (document.hidden) start();
     else requestAnimationFrame(start);
