@@ -614,6 +614,7 @@
 
   let current = 0;     // the newest search's number
   let selected = -1;   // the result chosen with the arrow keys
+  let openFirst = false;  // Enter came before the results
   function showNote(text) {
     note.textContent = text;
     note.hidden = !text;
@@ -695,11 +696,17 @@
       if (stale()) return;
       clearResults();
       showNote(error instanceof SearchFault ? error.message : missingFile);
+      // The library may have been updated since its manifest was read: the
+      // next search reads it again.
+      if (error instanceof SearchFault) manifest = null;
     } finally {
       // What the results shown answer, for whoever waits for them.
       if (!stale()) {
         panel.dataset.query = text;
         panel.removeAttribute("aria-busy");
+        const first = list.querySelector("a");
+        if (openFirst && first) window.location.href = first.href;
+        openFirst = false;
       }
     }
   }
@@ -720,6 +727,13 @@
       event.preventDefault();
       select(event.key === "ArrowDown" ? selected + 1 : selected < 0 ? 0 : selected - 1);
     } else if (event.key === "Enter") {
+      // Typed and sent at once: the first result of what was typed, once
+      // it is there.
+      if (panel.hasAttribute("aria-busy")) {
+        event.preventDefault();
+        openFirst = true;
+        return;
+      }
       const item = list.children[selected >= 0 ? selected : 0];
       if (!item) return;
       event.preventDefault();
@@ -743,6 +757,7 @@
     if (text + settings === typed) return;
     typed = text + settings;
     const mine = ++scheduled;
+    openFirst = false;
     // Busy from now: the results shown answer an older question.
     panel.setAttribute("aria-busy", "true");
     const start = () => setTimeout(() => { if (mine === scheduled) search(text); }, TypingPause);
