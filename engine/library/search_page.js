@@ -272,12 +272,15 @@
     const numbers = [];
     const slots = [];
     const typing = /[^\s"]$/.test(text);
+    // A number inside a compound ("1.3", "HTTP/2") names no RFC.
+    const alone = (word) => word && !word.compound &&
+      !words.some((other) => other.compound && other.start <= word.start && word.end <= other.end);
     words.forEach((word, i) => {
       const next = words[i + 1];
       const rfcNumber = /^rfc(\d{1,5})$/.exec(word.form);
-      if (rfcNumber) { numbers.push(String(Number(rfcNumber[1]))); return; }
-      if (word.form === "rfc" && next && /^\d{1,5}$/.test(next.form)) return;
-      const number = /^\d{1,5}$/.test(word.form) && !word.compound && !quoted.has(word.start);
+      if (rfcNumber && alone(word)) { numbers.push(String(Number(rfcNumber[1]))); return; }
+      if (word.form === "rfc" && alone(word) && alone(next) && /^\d{1,5}$/.test(next.form)) return;
+      const number = /^\d{1,5}$/.test(word.form) && alone(word) && !quoted.has(word.start);
       if (number) numbers.push(String(Number(word.form)));
       slots.push({
         form: word.form, compound: word.compound, required: !word.compound && !number,
@@ -478,7 +481,7 @@
   // most a few sections of one document, an obsoleted RFC's sections held
   // back until the RFC that replaced it has shown its best one, when both
   // are found.
-  function arrange(asked, candidates, abouts, docOfNumber) {
+  function arrange(asked, candidates, abouts, docOfNumber, numbersOnly) {
     candidates.sort((a, b) => a.missing - b.missing || b.score - a.score);
     // A title found stands for its document only where no section of it is.
     const withSections = new Set(candidates.filter((c) => c.section > 0).map((c) => c.doc));
@@ -489,9 +492,11 @@
       return count < SectionsPerDocument;
     });
     const results = [];
+    // An RFC asked for by its number alone comes first as itself, its top.
     for (const doc of asked) {
-      const own = capped.filter((c) => c.doc === doc);
-      results.push(...(own.length > 0 ? own : [{ doc, section: 0, missing: 0, score: 0 }]));
+      const own = capped.filter((c) => c.doc === doc && !(numbersOnly && c.section === 0));
+      const top = { doc, section: 0, missing: 0, score: 0 };
+      results.push(...(numbersOnly ? [top, ...own] : own.length > 0 ? own : [top]));
     }
     const successorOf = (doc) => {
       const about = abouts.get(doc);
@@ -523,7 +528,15 @@
       }
     }
     for (const waiting of held.values()) results.push(...waiting);
-    return results;
+    // A document's title and the text before its first heading lead to the
+    // same place, its top: one result for both.
+    const places = new Set();
+    return results.filter((c) => {
+      const place = c.doc + ":" + Math.max(1, c.section);
+      if (places.has(place)) return false;
+      places.add(place);
+      return true;
+    });
   }
 
   // A snippet of a section's body around the query's words: the words in it
@@ -685,7 +698,8 @@
       candidates = rerank(query, candidates.filter((c) => docs.includes(c.doc)).slice(0, Reranked), texts);
       const docOfNumber = new Map();
       for (const doc of docs) if (aboutOf(doc).number) docOfNumber.set(aboutOf(doc).number, doc);
-      const results = arrange(asked, candidates, abouts, docOfNumber).slice(0, ShownResults);
+      const numbersOnly = query.slots.every((slot) => !slot.required);
+      const results = arrange(asked, candidates, abouts, docOfNumber, numbersOnly).slice(0, ShownResults);
       clearResults();
       results.forEach((result, i) => {
         list.appendChild(resultItem(index, query, result, aboutOf(result.doc), texts.get(result.doc), i));
