@@ -771,6 +771,8 @@
     if (text + settings === typed) return;
     typed = text + settings;
     const mine = ++scheduled;
+    // A search under way answers an older question: it draws nothing.
+    current++;
     openFirst = false;
     // Busy from now: the results shown answer an older question.
     panel.setAttribute("aria-busy", "true");
