@@ -8,7 +8,6 @@ namespace tocsmith::library {
 namespace {
 
 constexpr std::string_view ErratumUrl = "https://www.rfc-editor.org/errata/eid";
-constexpr std::string_view RfcErrataUrl = "https://www.rfc-editor.org/errata/rfc";
 
 // The class that tells a status apart in the style sheet.
 std::string_view StatusClass(ErrataStatus status) {

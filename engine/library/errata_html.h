@@ -46,6 +46,9 @@ bool TakesMark(const Erratum& erratum, const linked::Heading* heading);
 // rejected) that have no heading. Empty without errata. Pure.
 std::string ErrataSummary(std::string_view rfcNumber, const PlacedErrata& placed);
 
+// The RFC Editor's list of an RFC's errata is this followed by its number.
+inline constexpr std::string_view RfcErrataUrl = "https://www.rfc-editor.org/errata/rfc";
+
 // The id of the errata's section: no heading's id can be it, for those are
 // made of lower-case letters, digits and '-' (see linked::Slug).
 inline constexpr std::string_view ErrataSectionId = "rfc_errata";

@@ -64,10 +64,16 @@ void AppendRow(std::string& out, const IndexRow& row) {
   out += "</a>";
   if (row.Absent) out += "<span class=\"mark\">absent</span>";
   if (errata) {
+    // An RFC the library lacks has its errata on the RFC Editor's list.
     out += "<a class=\"mark errata-mark\" href=\"";
-    linked::AppendAttribute(out, row.Href);
-    out += '#';
-    out += ErrataSectionId;
+    if (row.Absent) {
+      out += RfcErrataUrl;
+      linked::AppendAttribute(out, row.Number);
+    } else {
+      linked::AppendAttribute(out, row.Href);
+      out += '#';
+      out += ErrataSectionId;
+    }
     out += "\">" + std::to_string(row.Errata) + (row.Errata == 1 ? " erratum" : " errata") + "</a>";
   }
   out += "</td><td class=\"t\">";

@@ -861,9 +861,7 @@ std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryT
     row.Date = entry.Date;
     row.Status = entry.Status;
     row.Absent = absent;
-    if (!absent) {
-      for (const Erratum& erratum : ErrataOf(entry.Number)) row.Errata += erratum.Status != ErrataStatus::Rejected;
-    }
+    for (const Erratum& erratum : ErrataOf(entry.Number)) row.Errata += erratum.Status != ErrataStatus::Rejected;
     for (const std::string& successor : entry.ObsoletedBy) {
       // The index names documents that are no RFC too ("NIC7724"): text.
       row.ObsoletedBy.emplace_back(successor, IsRfcNumber(successor) ? targets.Page(successor) : std::string());

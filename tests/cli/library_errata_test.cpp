@@ -124,6 +124,27 @@ TEST_F(LibraryErrata, AChangedErratumWritesOnlyItsPage) {
   EXPECT_FALSE(Has(ReadFile(Site("index.html")), "id=\"only-errata\""));
 }
 
+// An RFC the index lists but the library lacks keeps its mark in the index
+// page: it leads to the RFC Editor's list, there being no page of its own.
+TEST_F(LibraryErrata, AnAbsentRfcsMarkLeadsToTheRfcEditorsList) {
+  WriteFile(sandbox_.File("rfc-index.txt"),
+            "RFC INDEX\n\n9997 An Absent Protocol. A. Writer. May 2024. (Status: INFORMATIONAL)\n\n"
+            "9998 A Showcase. A. Writer. May 2024. (Status: INFORMATIONAL)\n\n"
+            "9999 The Sample Protocol. A. Writer. May 2024. (Status: INFORMATIONAL)\n");
+  std::string errata = errata_;
+  errata.insert(errata.find('{'), "{\"errata_id\": \"9100\", \"doc-id\": \"RFC9997\", \"errata_status_code\": "
+                                  "\"Verified\", \"errata_type_code\": \"Technical\", \"section\": \"1\"},\n");
+  WriteFile(sandbox_.File("errata.json"), errata);
+  const CliResult run = Build({"--errata", "errata.json", "--index", "rfc-index.txt"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  const std::string index = ReadFile(Site("index.html"));
+  const std::string row = Between(index, "<tr data-n=\"9997\"", "</tr>");
+  EXPECT_TRUE(Has(row, "class=\"absent errata\"")) << row;
+  EXPECT_TRUE(Has(row, "<a class=\"mark errata-mark\" href=\"https://www.rfc-editor.org/errata/rfc9997\">1 erratum</a>"))
+      << row;
+  EXPECT_TRUE(Has(index, "href=\"./rfc9998.html#rfc_errata\">3 errata</a>"));
+}
+
 // A folder's errata.json is taken as its rfc-index.txt is; --errata wins.
 TEST_F(LibraryErrata, AFoldersErrataListIsTaken) {
   WriteFile(In("errata.json"), errata_);
