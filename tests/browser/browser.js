@@ -1,13 +1,22 @@
 // Opens the project's pages in a real browser for the tests: Debian's Chromium
-// driven by puppeteer-core, with nothing that reaches for the network.
-// tests/browser/CMakeLists.txt passes the browser's path in TOCSMITH_CHROMIUM
-// and puppeteer-core's folder in NODE_PATH.
+// (or Firefox ESR, over WebDriver BiDi) driven by puppeteer-core, with nothing
+// that reaches for the network. tests/browser/CMakeLists.txt passes the
+// browsers' paths in TOCSMITH_CHROMIUM and TOCSMITH_FIREFOX and
+// puppeteer-core's folder in NODE_PATH.
 'use strict';
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-// Starts a headless browser of its own, with an empty profile.
-async function launch() {
+// Starts a headless browser of its own, with an empty profile: Chromium, or
+// Firefox with `firefox` set.
+async function launch({ firefox = false } = {}) {
+  if (firefox) {
+    return puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.TOCSMITH_FIREFOX || '/usr/bin/firefox-esr',
+      headless: true,
+    });
+  }
   const executablePath = process.env.TOCSMITH_CHROMIUM || '/usr/bin/chromium';
   return puppeteer.launch({
     executablePath,
@@ -29,10 +38,11 @@ async function openFile(browser, file, { width = 1280, height = 800, dark = fals
   return page;
 }
 
-// Runs `body` with a browser and closes it whatever happens; a failure sets
-// the exit status to 1 with its message, as CTest expects of a test.
-async function run(body) {
-  const browser = await launch();
+// Runs `body` with a browser (`options` as for launch) and closes it whatever
+// happens; a failure sets the exit status to 1 with its message, as CTest
+// expects of a test.
+async function run(body, options) {
+  const browser = await launch(options);
   try {
     await body(browser);
   } catch (error) {

@@ -1,0 +1,106 @@
+// The library index page's search box as a reader uses it, for the relevance
+// test and the search benchmark: types a query key by key and waits until the
+// results have settled, then reads them. Works in Chromium and in Firefox.
+//
+// Settled: the results list `#results` says it is done with the query typed
+// (`data-state="done"` with `data-query` holding it), or, on a page that says
+// nothing, no change to the list for QUIET_MS after a change that came after
+// the last keystroke.
+'use strict';
+
+const QUIET_MS = 30;
+const GIVE_UP_MS = 15000;
+
+// Sets up, in the page, the watch that tells when the results have settled
+// after the next keystrokes; the page's own input events mark the keystrokes.
+// It watches the list and, for a list put in place of another, its parent's
+// children; before there is a list, the whole page, for one.
+function arm(page) {
+  return page.evaluate(() => {
+    let watch = window.tocsmithSearchWatch;
+    if (!watch) {
+      watch = { lastInput: -1, lastChange: -1, observer: null };
+      window.tocsmithSearchWatch = watch;
+      document.addEventListener('input', () => { watch.lastInput = performance.now(); }, { capture: true });
+    }
+    if (watch.observer) watch.observer.disconnect();
+    watch.lastInput = -1;
+    watch.lastChange = -1;
+    const holds = (node) => node.nodeType === Node.ELEMENT_NODE &&
+      (node.id === 'results' || node.querySelector('#results') !== null);
+    const list = document.getElementById('results');
+    const counts = (change) => (list !== null && list.contains(change.target)) ||
+      [...change.addedNodes, ...change.removedNodes].some(holds);
+    watch.observer = new MutationObserver((changes) => {
+      if (changes.some(counts)) watch.lastChange = performance.now();
+    });
+    if (list) {
+      watch.observer.observe(list, { childList: true, subtree: true, attributes: true, characterData: true });
+      if (list.parentNode) watch.observer.observe(list.parentNode, { childList: true });
+    } else {
+      watch.observer.observe(document.documentElement, { childList: true, subtree: true });
+    }
+  });
+}
+
+// Waits in the page for the results of `query` to settle; gives the time from
+// the last keystroke to the last change of the results (ms), and whether the
+// page said itself that it was done.
+function settled(page, query, quietMs = QUIET_MS) {
+  return page.evaluate((query, quietMs, giveUpMs) => new Promise((resolve) => {
+    const watch = window.tocsmithSearchWatch;
+    const started = performance.now();
+    const same = (a, b) => (a || '').trim().toLowerCase() === (b || '').trim().toLowerCase();
+    const check = () => {
+      const now = performance.now();
+      const list = document.getElementById('results');
+      const changed = watch.lastInput >= 0 && watch.lastChange >= watch.lastInput;
+      if (list && list.dataset.state !== undefined) {
+        if (changed && list.dataset.state === 'done' && same(list.dataset.query, query)) {
+          resolve({ ms: watch.lastChange - watch.lastInput, signal: true });
+          return;
+        }
+      } else if (changed && now - watch.lastChange >= quietMs) {
+        resolve({ ms: watch.lastChange - watch.lastInput, signal: false });
+        return;
+      }
+      if (now - started > giveUpMs) resolve({ ms: NaN, signal: false, gaveUp: true });
+      else setTimeout(check, 1);
+    };
+    check();
+  }), query, quietMs, GIVE_UP_MS);
+}
+
+// Types `query` into the empty search box key by key, as a reader does, and
+// waits for the results to settle; gives the time as `settled` does.
+async function ask(page, query) {
+  const found = await page.evaluate(() => {
+    const box = document.querySelector('input[type=search]');
+    if (!box) return false;
+    box.focus();
+    box.select();
+    return true;
+  });
+  if (!found) throw new Error('the page has no search box');
+  await page.keyboard.press('Backspace');
+  await arm(page);
+  await page.keyboard.type(query);
+  return settled(page, query);
+}
+
+// The results the page shows: for each item of `#results`, in order, the
+// page and the anchors of its links to sections found (`rfcN.html?q=...#a`,
+// "" for a link without an anchor), the first one first.
+function results(page) {
+  return page.$$eval('#results > li', (items) => items.map((item) => {
+    const links = [...item.querySelectorAll('a[href]')]
+      .map((a) => new URL(a.href, document.baseURI))
+      .filter((url) => url.search.startsWith('?q=') || url.search.includes('&q='));
+    const page = links.length ? links[0].pathname.split('/').pop() : '';
+    const anchors = links.filter((url) => url.pathname.split('/').pop() === page)
+      .map((url) => decodeURIComponent(url.hash.replace(/^#/, '')));
+    return { page, anchors };
+  }));
+}
+
+module.exports = { ask, results, settled, arm, QUIET_MS };
