@@ -55,7 +55,7 @@ done
 count=$(find "$work/in" -name '*.txt' | wc -l)
 input_bytes=$(find "$work/in" -name '*.txt' -printf '%s\n' | awk '{ s += $1 } END { print s }')
 
-build() { "$cli" --library "$work/site" --index "$index" --search -q -j "$jobs" "$work/in"; }
+build() { "$cli" --library "$work/site" --index "$index" -q -j "$jobs" "$work/in"; }
 linked() { "$cli" --style linked -q -j "$jobs" "$work"/in/*.txt; }
 
 bench_reset() {

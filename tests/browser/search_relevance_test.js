@@ -1,5 +1,5 @@
 // How well the library's search answers a reader: a library of the real
-// corpus built with search by the real command line, and every question of
+// corpus built by the real command line (with its search index), and every question of
 // search_questions.json typed into its index page's search box, opened from
 // disk. Prints, per question, the rank of the first result from the wanted
 // RFC (or one the question accepts as well) and of the first that links to a
@@ -21,9 +21,6 @@ const [cli, corpus, indexFile, questionsFile, browserName = 'chromium'] = proces
 const FIRST = 5;
 const WANTED_RFC_SHARE = 90;
 const WANTED_SECTION_SHARE = 70;
-
-// The options that make the library with its search index.
-const SEARCH_OPTIONS = ['--search'];
 
 // The 1-based rank of the first result that `matches`, or 0 for none.
 function rankOf(found, matches) {
@@ -57,7 +54,7 @@ run(async (browser) => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tocsmith-search-relevance-'));
   try {
     const site = path.join(work, 'library');
-    execFileSync(cli, ['--library', site, '--index', indexFile, ...SEARCH_OPTIONS, '-q', '-j', '2', corpus],
+    execFileSync(cli, ['--library', site, '--index', indexFile, '-q', '-j', '2', corpus],
       { stdio: 'inherit' });
     assert.ok(fs.existsSync(path.join(site, 'search', 'manifest.js')), 'the library has no search index');
 
