@@ -52,6 +52,8 @@ std::optional<std::string> CheckCombination(const Arguments& parsed, bool styleN
     return "--errata belongs to --library";
   } else if (parsed.Wait) {
     return "--wait belongs to --library";
+  } else if (parsed.NoSearch) {
+    return "--no-search belongs to --library";
   }
   if (std::count(parsed.Inputs.begin(), parsed.Inputs.end(), StandardStreamName) > 1) {
     return "standard input (-) can be read only once";
@@ -123,6 +125,8 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args, st
       parsed.Quiet = true;
     } else if (isFlag({"--wait"})) {
       parsed.Wait = true;
+    } else if (isFlag({"--no-search"})) {
+      parsed.NoSearch = true;
     } else if (arg == "--style") {
       ok = takeValue(style);
     } else if (arg == "--toc") {

@@ -25,6 +25,7 @@ struct Arguments {
   std::optional<std::string> IndexFile;   // library: the RFC Editor's index file
   std::optional<std::string> ErrataFile;  // library: the RFC Editor's errata list
   bool Wait = false;                      // library: wait for another run that holds it
+  bool NoSearch = false;                  // library: no search index; the library's is removed
   unsigned Jobs = 1;                      // conversions run at a time
   bool Quiet = false;
   bool Help = false;
@@ -44,7 +45,8 @@ inline constexpr const char* Usage =
     "usage: tocsmith-cli [--style classic|linked] [--find-topics] [--toc TOCFILE]\n"
     "                    [--rfc-url TEMPLATE] [-o OUTPUT] [-q] [-j N] INPUT...\n"
     "       tocsmith-cli --library DIR [--index FILE] [--errata FILE]\n"
-    "                    [--rfc-url TEMPLATE] [-q] [-j N] [--wait] INPUT...\n"
+    "                    [--rfc-url TEMPLATE] [-q] [-j N] [--wait] [--no-search]\n"
+    "                    INPUT...\n"
     "\n"
     "Converts paginated RFC text files into HTML pages. INPUT - reads standard\n"
     "input; its document goes to standard output unless -o says otherwise.\n"
@@ -78,6 +80,8 @@ inline constexpr const char* Usage =
     "                    and marks the headings they concern\n"
     "  --wait            library: when another run is updating DIR, wait for it\n"
     "                    to end instead of stopping\n"
+    "  --no-search       library: no full-text search index (search/ and\n"
+    "                    .tocsmith-search); removes the one a run made before\n"
     "  -h, --help        show this help\n"
     "  --version         show the version\n"
     "\n"

@@ -117,6 +117,7 @@ int RunLibrary(const Arguments& arguments, bool terminal, const StatusReport::Wr
   if (arguments.RfcUrl) settings.RfcUrlTemplate = *arguments.RfcUrl;
   settings.Jobs = arguments.Jobs;
   settings.Wait = arguments.Wait;
+  settings.Search = !arguments.NoSearch;
   NotePrinter notes(arguments.Quiet, print);
   const library::LibraryReporting reporting{
       .ShowStatus = [&report](size_t input, std::string_view text) { report.Show(input, text); },

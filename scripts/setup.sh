@@ -4,7 +4,7 @@
 set -euo pipefail
 
 # fonts-dejavu-extra: the narrow face the windows fall back to where Tahoma is missing.
-TOCSMITH_PACKAGES=(cmake make g++ pkg-config libpcre2-dev libicu-dev libsimdjson-dev libgtest-dev qt6-base-dev fonts-dejavu-extra)
+TOCSMITH_PACKAGES=(cmake make g++ pkg-config libpcre2-dev libicu-dev libsimdjson-dev libstemmer-dev zlib1g-dev libgtest-dev qt6-base-dev fonts-dejavu-extra)
 # What the tests add: they lint the manual pages, validate the metainfo and the desktop entry,
 # and ask the library's search in Firefox as well as in Chromium.
 TOCSMITH_TEST_PACKAGES=(mandoc appstream desktop-file-utils firefox-esr)

@@ -24,6 +24,7 @@ struct IndexContents {
   std::vector<IndexRow> Others;  // documents that are not RFCs, by name
   bool FromHeaders = false;      // the status was read from the RFCs' headers
   bool WithErrata = false;       // an errata list was read: a switch shows only the RFCs with errata
+  bool WithSearch = false;       // the library has a search index (search/manifest.js)
 };
 
 // The library's index page: a plain table of every RFC, newest first, with

@@ -30,11 +30,13 @@
 #include "library/catalogue.h"
 #include "library/errata.h"
 #include "library/errata_html.h"
+#include "library/for_each_in_parallel.h"
 #include "library/index_file.h"
 #include "library/index_page.h"
 #include "library/input_outline.h"
 #include "library/library_files.h"
 #include "library/library_plan.h"
+#include "library/library_search.h"
 #include "library/library_state.h"
 #include "library/library_targets.h"
 #include "library/local_pages.h"
@@ -81,20 +83,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
     text.replace(at, from.size(), to);
   }
   return text;
-}
-
-// Runs work(i) for every i below `count`, `jobs` at a time (the calling
-// thread is one of them).
-template <typename Work>
-void ForEachInParallel(size_t count, unsigned jobs, Work work) {
-  std::atomic<size_t> next = 0;
-  const auto loop = [&] {
-    for (size_t index; (index = next++) < count;) work(index);
-  };
-  std::vector<std::jthread> helpers;
-  const size_t helperCount = std::clamp<size_t>(jobs, 1, std::max<size_t>(count, 1)) - 1;
-  for (size_t i = 0; i < helperCount; ++i) helpers.emplace_back(loop);
-  loop();
 }
 
 // Forwards to the library's targets and, with `record`, remembers which RFCs
@@ -291,6 +279,7 @@ class LibraryRun {
   // `indexPageHash`: of the index page's text once it stands.
   void WriteState(bool interim, std::optional<uint64_t> indexPageHash = std::nullopt);
   std::string IndexPageText(const Catalogue& catalogue, const LibraryTargets& targets) const;
+  void UpdateSearch();
 
   // What the run knows of one input.
   struct InputRun {
@@ -302,6 +291,8 @@ class LibraryRun {
     bool WrittenAhead = false;  // its page written when another named it, not in its turn
     bool Failed = false;
     bool Rewrite = false;  // its page is to be written
+    std::optional<SearchEntry> Search;  // its search entry, made as its page was written
+    bool SearchFailed = false;          // its page was written, its search entry not
   };
 
   const LibrarySettings& settings_;
@@ -333,6 +324,7 @@ class LibraryRun {
   std::unordered_map<size_t, std::unique_ptr<ReadInput>> held_;
   std::mutex heldMutex_;
   size_t heldBytes_ = 0;
+  std::optional<LibrarySearch> search_;  // with a search index
   LibraryOutcome outcome_;
 };
 
@@ -487,6 +479,7 @@ void LibraryRun::Plan() {
       .SettingsKey = settingsKey_,
       .Index = index_,
       .IndexPage = StampOf(InDirectory(IndexPageName)),
+      .SearchPages = search_ ? &search_->Pages() : nullptr,
   };
   plan_ = PlanLibrary(facts);
   for (size_t i = 0; i < runs_.size(); ++i) {
@@ -586,6 +579,14 @@ void LibraryRun::Write(size_t i, ReadInput& input, const Catalogue& catalogue, c
     // made: their ids, and so where its links lead, are known by now.
     if (!record.Header.Number.empty()) record.SectionIds = localPages_.SectionIds(record.Header.Number);
     record.LinksHash = HashLinks(record.Links, localPages_);
+    if (search_) {
+      try {
+        run.Search = search_->MakeEntry(record.Page, input.Reader, input.Outline, record.DocumentTitle);
+      } catch (const std::exception& e) {
+        reporting_.ShowStatus(i, e.what());
+        run.SearchFailed = true;
+      }
+    }
   }
   reporting_.Finish(i, placed);
   reporting_.Progress(status::WritingPages, ++writtenDone_, toWrite_);
@@ -846,6 +847,7 @@ std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryT
   IndexContents contents;
   contents.FromHeaders = catalogue.FromHeaders();
   contents.WithErrata = errata_.has_value();
+  contents.WithSearch = search_.has_value();
   contents.Rfcs.reserve(runs_.size() + (catalogue.FromHeaders() ? 0 : catalogue.Entries().size()));
   std::unordered_set<std::string> shown;
   const auto addRow = [&](const RfcEntry& entry, bool absent) {
@@ -905,6 +907,28 @@ std::string LibraryRun::IndexPageText(const Catalogue& catalogue, const LibraryT
   return IndexPage(contents);
 }
 
+// The search index of every page in place: the entries made this run, the
+// store's for the others.
+void LibraryRun::UpdateSearch() {
+  std::unordered_map<std::string_view, uint32_t> cited;
+  for (const InputRun& run : runs_) {
+    if (!run.Record) continue;
+    for (const std::string& number : run.Record->Links) {
+      if (number != run.Record->Header.Number) ++cited[number];
+    }
+  }
+  std::vector<IndexedDocument> documents;
+  for (const InputRun& run : runs_) {
+    if (!run.Record) continue;
+    const SearchEntry* entry = run.Search ? &*run.Search : search_->EntryOf(run.Record->Page);
+    if (!entry) continue;
+    const std::string& number = run.Record->Header.Number;
+    const auto found = number.empty() ? cited.end() : cited.find(number);
+    documents.push_back({number, entry, found == cited.end() ? 0 : found->second});
+  }
+  search_->Update(std::move(documents), settings_.Jobs);
+}
+
 LibraryOutcome LibraryRun::Run() {
   index_.Path = settings_.IndexFile.empty() ? inputs_.FolderIndex : settings_.IndexFile;
   std::optional<IndexFile> index;
@@ -935,6 +959,12 @@ LibraryOutcome LibraryRun::Run() {
                                            "only those that carry its mark are replaced or removed");
   }
   RefuseToEmpty();
+  if (settings_.Search) {
+    search_.emplace(settings_.Directory);
+    search_->Open();
+  } else {
+    LibrarySearch::Remove(settings_.Directory);
+  }
   // Only a run that holds the lock comes here, and it has made none of them.
   for (const std::string& path : staleTemporaries_) ::unlink(path.c_str());
   // The style sheets are in every page too: a program whose sheets differ
@@ -945,11 +975,12 @@ LibraryOutcome LibraryRun::Run() {
   // Pages written with errata and without differ in what their status hash
   // covers: switching the list on or off writes every page again.
   if (errata_) settingsKey_ += " errata";
+  if (search_) settingsKey_ += " search";
 
   Plan();
   // The state does not tell which errata the pages were written with: with
   // an errata list, the pages kept are checked against it one by one.
-  if (plan_.NothingChanged && !errata_) {
+  if (plan_.NothingChanged && !errata_ && (!search_ || search_->Intact())) {
     KeepEverything();
     return outcome_;
   }
@@ -1061,9 +1092,11 @@ LibraryOutcome LibraryRun::Run() {
   for (const size_t removed : plan_.Removed) {
     if (::unlink(InDirectory(old_.Pages[removed].Page).c_str()) == 0 || errno == ENOENT) ++outcome_.Removed;
   }
+  if (search_) UpdateSearch();
   WriteState(false, indexHash);
 
   for (const InputRun& run : runs_) {
+    if (run.SearchFailed) outcome_.AllDone = false;
     if (run.Rewrite) {
       ++outcome_.Written;
     } else if (run.Record) {

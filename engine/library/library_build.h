@@ -18,6 +18,7 @@ struct LibrarySettings {
   std::string RfcUrlTemplate = std::string(linked::DefaultRfcUrl);  // for RFCs the library lacks
   unsigned Jobs = 1;       // inputs read and pages written at a time
   bool Wait = false;       // another run holds the library: wait for it instead of failing
+  bool Search = true;      // with a full-text search index (search/); without, the library's index is removed
 };
 
 // The status texts of the library's own steps; each input also shows the

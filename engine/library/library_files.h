@@ -12,6 +12,9 @@ namespace tocsmith::library {
 inline constexpr std::string_view IndexPageName = "index.html";
 inline constexpr std::string_view StateFileName = ".tocsmith-library";
 inline constexpr std::string_view LockFileName = ".tocsmith-lock";
+// What the library keeps of its search index, and the folder of the index.
+inline constexpr std::string_view SearchStoreName = ".tocsmith-search";
+inline constexpr std::string_view SearchFolderName = "search";
 
 // What every file the library writes says in its head, as the content of
 // <meta name="generator">: a file that carries it is the library's, whatever

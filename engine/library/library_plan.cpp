@@ -74,7 +74,8 @@ LibraryPlan PlanLibrary(const PlanFacts& facts) {
     const std::optional<InputStamp>& stamp = facts.Stamps[i];
     const bool upToDate = previous != previousByPage.end() && stamp &&
                           previousPages[previous->second].Input == input.Path &&
-                          previousPages[previous->second].Stamp == *stamp && inFolder;
+                          previousPages[previous->second].Stamp == *stamp && inFolder &&
+                          (!facts.SearchPages || facts.SearchPages->contains(page));
     planned.Step = upToDate ? InputStep::Keep : InputStep::Read;
   }
   for (size_t i = 0; i < previousPages.size(); ++i) {

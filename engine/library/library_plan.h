@@ -29,6 +29,9 @@ struct PlanFacts {
   std::string SettingsKey;              // what every page depends on
   IndexRecord Index;                    // the index file as this run finds it
   std::optional<InputStamp> IndexPage;  // the index page now; nothing when it is not there
+  // With a search index, the pages whose entries its store holds: a page
+  // without one has its input read again. Null without a search index.
+  const std::unordered_set<std::string>* SearchPages = nullptr;
 };
 
 // What a run does with one input.
@@ -60,7 +63,8 @@ struct LibraryPlan {
 // another document's its file name with ".html"), which inputs are skipped
 // (a second input for one page or one RFC, a name the library keeps for
 // itself or cannot give a page, a page in the folder the library did not
-// write), kept or read again, and which pages go. Pure: it reads no file but
+// write), kept or read again (also when the search index lacks its
+// entry), and which pages go. Pure: it reads no file but
 // through CarriesMark.
 LibraryPlan PlanLibrary(const PlanFacts& facts);
 

@@ -5,6 +5,7 @@
 // the same rules).
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,7 +39,6 @@ class WordSplitter {
   size_t at_ = 0;
   // What the splitter is in the middle of: see the .cpp file.
   size_t compoundBegin_ = 0, compoundEnd_ = 0;
-  size_t nextPart_ = 0;
   bool inCompound_ = false;
   char lowered_[MaxWordBytes];
 };
@@ -58,8 +58,13 @@ class TermFinder {
 
  private:
   struct Stemmer;
+  struct FormHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view form) const noexcept;
+  };
   std::unique_ptr<Stemmer> stemmer_;
-  std::unordered_map<std::string, std::string> terms_;  // form -> term, for parts that are not their own term
+  // form -> term, empty where the form is its own term; looked up by view.
+  std::unordered_map<std::string, std::string, FormHash, std::equal_to<>> terms_;
 };
 
 }  // namespace tocsmith::library

@@ -1,0 +1,40 @@
+#pragma once
+
+// How the search index's files spell what they hold (doc/search-index.md):
+// varints, base64, JSON strings, the shard hash and the files' names. Pure;
+// thread-safe.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tocsmith::library {
+
+// FNV-1a, 32 bits: the hash that places a form or a term in its shard.
+uint32_t Fnv1a32(std::string_view bytes) noexcept;
+
+// Appends `value` 7 bits a byte, low bits first, the high bit set on every
+// byte but the last.
+void AppendVarint(std::string& out, uint64_t value);
+
+// Reads a varint at `at` and moves past it; nothing when the bytes end
+// first or it does not fit 32 bits.
+std::optional<uint32_t> ReadVarint(std::string_view bytes, size_t& at) noexcept;
+
+// Appends the base64 (standard alphabet, padded) of `bytes`.
+void AppendBase64(std::string& out, std::string_view bytes);
+
+// Appends `text` as a JSON string, quotes included: '"', '\\' and control
+// characters escaped, and '<', U+2028 and U+2029 too, so that it may stand
+// in a script; a byte that is not part of valid UTF-8 becomes U+FFFD.
+void AppendJsonString(std::string& out, std::string_view text);
+
+// The name of a file of kind `kind` ('w', 'p', 't') that holds `payload`:
+// "t-" and 16 lowercase hex digits of its 64-bit hash.
+std::string ContentName(char kind, std::string_view payload);
+
+// The whole text of a search file: tocsmithSearch("<name>", PAYLOAD);
+std::string SearchFileText(std::string_view name, std::string_view payload);
+
+}  // namespace tocsmith::library

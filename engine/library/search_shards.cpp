@@ -1,0 +1,313 @@
+#include "library/search_shards.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "library/for_each_in_parallel.h"
+#include "library/search_encoding.h"
+#include "library/search_terms.h"
+
+namespace tocsmith::library {
+namespace {
+
+// The entries are gathered into this many buckets by the low bits of their
+// shard hash; a shard is then every bucket whose number its own count of
+// shards (a power of two, no more) leaves the same.
+constexpr uint32_t Buckets = 4096;
+
+// What a shard holds typically: large enough that a query of a few words
+// loads a few files, small enough that each loads at once.
+constexpr size_t ShardBytes = size_t{32} << 10;
+
+// A term or form of a document in a bucket: the document and where its
+// record begins in that document's terms.
+struct Entry {
+  uint32_t Doc;
+  uint32_t Offset;
+};
+
+// One term's postings as a posting shard holds them.
+struct TermPostings {
+  std::string_view Term;
+  std::string Base64;
+  uint32_t Df = 0;
+};
+
+// One form's line of a word shard.
+struct FormLine {
+  std::string_view Form, Term;
+  bool operator<(const FormLine& other) const { return Form < other.Form; }
+  bool operator==(const FormLine& other) const { return Form == other.Form; }
+};
+
+// The smallest power of two of shards that keeps `bytes` at about
+// ShardBytes each.
+size_t ShardCount(uint64_t bytes) {
+  const uint64_t wanted = std::max<uint64_t>(1, (bytes + ShardBytes - 1) / ShardBytes);
+  return static_cast<size_t>(std::min<uint64_t>(std::bit_ceil(wanted), Buckets));
+}
+
+// Runs `work` and keeps the first exception any thread throws, to be thrown
+// again once all are done.
+class FirstFailure {
+ public:
+  template <typename Work>
+  void Run(Work work) {
+    try {
+      work();
+    } catch (...) {
+      const std::lock_guard lock(mutex_);
+      if (!failure_) failure_ = std::current_exception();
+    }
+  }
+  void Rethrow() {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::exception_ptr failure_;
+};
+
+void AppendNumber(std::string& out, uint64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+}  // namespace
+
+uint8_t SectionWeight(uint32_t tf, uint32_t length, double averageLength) noexcept {
+  const double norm = 1.2 * (0.25 + 0.75 * length / averageLength);
+  const double weight = std::round(255.0 * tf / (tf + norm));
+  return static_cast<uint8_t>(std::clamp(weight, 1.0, 255.0));
+}
+
+SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned jobs,
+                                  const std::function<void(const std::string& name, const std::string& text)>& write) {
+  SearchIndexFacts facts;
+  jobs = std::max(1u, jobs);
+  // Each thread takes a run of documents, so that a bucket, its threads'
+  // parts joined in order, lists the documents ascending.
+  const size_t threads = std::clamp<size_t>(jobs, 1, std::max<size_t>(docs.size(), 1));
+  struct Gathered {
+    std::vector<std::vector<Entry>> Terms = std::vector<std::vector<Entry>>(Buckets);
+    std::vector<std::vector<Entry>> Forms = std::vector<std::vector<Entry>>(Buckets);
+    uint64_t Sections = 0, Words = 0, Postings = 0;
+  };
+  std::vector<Gathered> gathered(threads);
+  std::vector<std::vector<uint32_t>> lengths(docs.size());
+  ForEachInParallel(threads, jobs, [&](size_t t) {
+    Gathered& mine = gathered[t];
+    const size_t begin = docs.size() * t / threads, end = docs.size() * (t + 1) / threads;
+    for (size_t d = begin; d < end; ++d) {
+      const std::string_view bytes = docs[d].Terms;
+      std::optional<TermsView> view = ReadTerms(bytes);
+      if (!view) continue;  // the caller checked them all
+      for (const uint32_t length : view->Lengths) mine.Words += length;
+      mine.Sections += view->Lengths.size();
+      lengths[d] = std::move(view->Lengths);
+      const auto doc = static_cast<uint32_t>(d);
+      for (const TermsView::Term& term : view->Terms) {
+        mine.Postings += term.Count;
+        mine.Terms[Fnv1a32(term.Text) % Buckets].push_back({doc, term.Offset});
+        if (term.IsForm) mine.Forms[Fnv1a32(term.Text.substr(0, 3)) % Buckets].push_back({doc, term.Offset});
+      }
+      for (const TermsView::Form& form : view->Forms) {
+        mine.Forms[Fnv1a32(form.Text.substr(0, 3)) % Buckets].push_back({doc, form.Offset | 0x80000000u});
+      }
+    }
+  });
+  uint64_t words = 0;
+  for (const Gathered& part : gathered) {
+    facts.Sections += part.Sections;
+    words += part.Words;
+    facts.Postings += part.Postings;
+  }
+  facts.AverageLength = facts.Sections == 0 ? 1.0 : std::max(1.0, static_cast<double>(words) / facts.Sections);
+  const double averageLength = facts.AverageLength;
+
+  // Each bucket's terms, sorted, with their postings.
+  std::vector<std::vector<TermPostings>> postings(Buckets);
+  std::vector<uint64_t> postingBytes(Buckets);
+  ForEachInParallel(Buckets, jobs, [&](size_t b) {
+    struct Found {
+      std::string_view Term;
+      Entry At;
+    };
+    std::vector<Found> found;
+    for (const Gathered& part : gathered) {
+      for (const Entry& entry : part.Terms[b]) {
+        found.push_back({TermAt(docs[entry.Doc].Terms, entry.Offset).Text, entry});
+      }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.Term < b.Term; });
+    std::string bytes;
+    for (size_t i = 0; i < found.size();) {
+      TermPostings& term = postings[b].emplace_back();
+      term.Term = found[i].Term;
+      bytes.clear();
+      int64_t previousDoc = -1;
+      for (; i < found.size() && found[i].Term == term.Term; ++i) {
+        const Entry at = found[i].At;
+        const TermsView::Term record = TermAt(docs[at.Doc].Terms, at.Offset);
+        const std::vector<uint32_t>& docLengths = lengths[at.Doc];
+        AppendVarint(bytes, static_cast<uint64_t>(at.Doc - previousDoc - 1));
+        AppendVarint(bytes, record.Count);
+        previousDoc = at.Doc;
+        PostingsCursor cursor(record.Postings, record.Count);
+        int64_t previousSection = -1;
+        for (uint32_t section, tf; cursor.Next(section, tf);) {
+          AppendVarint(bytes, static_cast<uint64_t>(section - previousSection - 1));
+          previousSection = section;
+          if (section == 0) {
+            bytes += static_cast<char>(255);
+          } else {
+            ++term.Df;
+            const uint32_t length = section <= docLengths.size() ? docLengths[section - 1] : 0;
+            bytes += static_cast<char>(SectionWeight(tf, length, averageLength));
+          }
+        }
+      }
+      AppendBase64(term.Base64, bytes);
+      postingBytes[b] += term.Term.size() + term.Base64.size() + 6;
+    }
+  });
+  uint64_t allPostingBytes = 0;
+  for (const uint64_t bytes : postingBytes) allPostingBytes += bytes;
+  const size_t postingShards = ShardCount(allPostingBytes);
+  const auto dfOf = [&](std::string_view term) -> uint32_t {
+    const std::vector<TermPostings>& bucket = postings[Fnv1a32(term) % Buckets];
+    const auto found = std::lower_bound(bucket.begin(), bucket.end(), term,
+                                        [](const TermPostings& a, std::string_view b) { return a.Term < b; });
+    return found != bucket.end() && found->Term == term ? found->Df : 0;
+  };
+
+  // Each bucket's forms, sorted, each once.
+  std::vector<std::vector<FormLine>> forms(Buckets);
+  std::vector<uint64_t> formBytes(Buckets);
+  ForEachInParallel(Buckets, jobs, [&](size_t b) {
+    std::vector<FormLine>& lines = forms[b];
+    for (const Gathered& part : gathered) {
+      for (const Entry& entry : part.Forms[b]) {
+        const std::string_view bytes = docs[entry.Doc].Terms;
+        if (entry.Offset & 0x80000000u) {
+          const TermsView::Form form = FormAt(bytes, entry.Offset & 0x7FFFFFFFu);
+          lines.push_back({form.Text, form.Term});
+        } else {
+          const std::string_view term = TermAt(bytes, entry.Offset).Text;
+          lines.push_back({term, term});
+        }
+      }
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    for (const FormLine& line : lines) formBytes[b] += line.Form.size() + line.Term.size() + 8;
+  });
+  uint64_t allFormBytes = 0;
+  for (const uint64_t bytes : formBytes) allFormBytes += bytes;
+  const size_t wordShards = ShardCount(allFormBytes);
+  facts.WordShards = wordShards;
+  facts.PostingShards = postingShards;
+
+  std::vector<std::string> names(wordShards + postingShards);
+  std::vector<size_t> sizes(names.size());
+  std::vector<size_t> commonest(postingShards);
+  FirstFailure failure;
+  ForEachInParallel(names.size(), jobs, [&](size_t shard) {
+    failure.Run([&] {
+      std::string payload;
+      char kind;
+      if (shard < wordShards) {
+        kind = 'w';
+        std::vector<const FormLine*> lines;
+        for (size_t b = shard; b < Buckets; b += wordShards) {
+          for (const FormLine& line : forms[b]) lines.push_back(&line);
+        }
+        std::sort(lines.begin(), lines.end(), [](const FormLine* a, const FormLine* b) { return *a < *b; });
+        std::string text;
+        for (const FormLine* line : lines) {
+          if (!text.empty()) text += '\n';
+          text += line->Form;
+          text += '\t';
+          if (line->Term != line->Form) text += line->Term;
+          text += '\t';
+          AppendNumber(text, dfOf(line->Term));
+        }
+        AppendJsonString(payload, text);
+      } else {
+        kind = 'p';
+        const size_t s = shard - wordShards;
+        std::vector<const TermPostings*> terms;
+        for (size_t b = s; b < Buckets; b += postingShards) {
+          for (const TermPostings& term : postings[b]) terms.push_back(&term);
+        }
+        std::sort(terms.begin(), terms.end(),
+                  [](const TermPostings* a, const TermPostings* b) { return a->Term < b->Term; });
+        payload += '{';
+        for (const TermPostings* term : terms) {
+          if (payload.size() > 1) payload += ',';
+          AppendJsonString(payload, term->Term);
+          payload += ':';
+          payload += '"';
+          payload += term->Base64;
+          payload += '"';
+          commonest[s] = std::max(commonest[s], term->Base64.size());
+        }
+        payload += '}';
+      }
+      names[shard] = ContentName(kind, payload);
+      const std::string text = SearchFileText(names[shard], payload);
+      sizes[shard] = text.size();
+      write(names[shard], text);
+    });
+  });
+  failure.Rethrow();
+  for (size_t i = 0; i < names.size(); ++i) {
+    size_t& largest = i < wordShards ? facts.LargestWordShard : facts.LargestPostingShard;
+    largest = std::max(largest, sizes[i]);
+  }
+  for (const size_t bytes : commonest) facts.CommonestTermBytes = std::max(facts.CommonestTermBytes, bytes);
+
+  std::string& manifest = facts.Manifest;
+  manifest = "tocsmithSearch(\"manifest\", {\"format\": ";
+  AppendNumber(manifest, SearchFormat);
+  manifest += ", \"sections\": ";
+  AppendNumber(manifest, facts.Sections);
+  manifest += ", \"averageLength\": ";
+  char number[32];
+  const auto end = std::to_chars(number, number + sizeof number, averageLength, std::chars_format::fixed, 3).ptr;
+  manifest.append(number, end);
+  const auto appendNames = [&](size_t begin, size_t end) {
+    manifest += '[';
+    for (size_t i = begin; i < end; ++i) {
+      if (i > begin) manifest += ", ";
+      AppendJsonString(manifest, names[i]);
+    }
+    manifest += ']';
+  };
+  manifest += ",\n\"words\": ";
+  appendNames(0, wordShards);
+  manifest += ",\n\"postings\": ";
+  appendNames(wordShards, names.size());
+  manifest += ",\n\"docs\": [";
+  for (size_t d = 0; d < docs.size(); ++d) {
+    manifest += d == 0 ? "\n[" : ",\n[";
+    AppendJsonString(manifest, docs[d].Page);
+    manifest += ", ";
+    AppendJsonString(manifest, docs[d].Text);
+    manifest += ", ";
+    AppendNumber(manifest, docs[d].Cited);
+    manifest += ']';
+  }
+  manifest += "]});\n";
+  facts.Names = std::move(names);
+  return facts;
+}
+
+}  // namespace tocsmith::library

@@ -1,0 +1,113 @@
+#include "library/search_store.h"
+
+#include <unordered_set>
+
+#include "library/library_files.h"
+#include "library/search_encoding.h"
+#include "library/search_terms.h"
+
+namespace tocsmith::library {
+namespace {
+
+constexpr std::string_view Signature = "tocsmith search store 1\n";
+
+void AppendBytes(std::string& out, std::string_view bytes) {
+  AppendVarint(out, bytes.size());
+  out += bytes;
+}
+
+void AppendNames(std::string& out, const std::vector<std::string>& names) {
+  AppendVarint(out, names.size());
+  for (const std::string& name : names) AppendBytes(out, name);
+}
+
+// Reads the store's parts one after another; every failure is final.
+class StoreReader {
+ public:
+  explicit StoreReader(std::string_view bytes) : bytes_(bytes) {}
+  std::optional<uint32_t> Count() {
+    const auto value = ReadVarint(bytes_, at_);
+    if (!value || *value > bytes_.size() - at_) return std::nullopt;
+    return value;
+  }
+  std::optional<std::string_view> Bytes() {
+    const auto size = ReadVarint(bytes_, at_);
+    if (!size || *size > bytes_.size() - at_) return std::nullopt;
+    const std::string_view read = bytes_.substr(at_, *size);
+    at_ += *size;
+    return read;
+  }
+  std::optional<uint64_t> Fixed64() {
+    if (bytes_.size() - at_ < 8) return std::nullopt;
+    uint64_t value = 0;
+    for (int i = 0; i < 8; ++i) value |= uint64_t{static_cast<uint8_t>(bytes_[at_ + i])} << (8 * i);
+    at_ += 8;
+    return value;
+  }
+  bool Names(std::vector<std::string>& names) {
+    const auto count = Count();
+    if (!count) return false;
+    for (uint32_t i = 0; i < *count; ++i) {
+      const auto name = Bytes();
+      if (!name || !IsSearchName(*name)) return false;
+      names.emplace_back(*name);
+    }
+    return true;
+  }
+  bool AtEnd() const { return at_ == bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+bool IsSearchName(std::string_view name) noexcept {
+  if (name.size() != 18 || (name[0] != 'w' && name[0] != 'p' && name[0] != 't') || name[1] != '-') return false;
+  for (const char c : name.substr(2)) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+std::string FormatSearchStore(const SearchStore& store) {
+  std::string out(Signature);
+  for (int i = 0; i < 8; ++i) out += static_cast<char>((store.SourceHash >> (8 * i)) & 0xFF);
+  AppendNames(out, store.Current);
+  AppendNames(out, store.Previous);
+  AppendVarint(out, store.Entries.size());
+  for (const SearchEntry& entry : store.Entries) {
+    AppendBytes(out, entry.Page);
+    AppendBytes(out, entry.Text);
+    AppendBytes(out, entry.Terms);
+  }
+  return out;
+}
+
+std::optional<SearchStore> ParseSearchStore(std::string_view bytes) {
+  if (!bytes.starts_with(Signature)) return std::nullopt;
+  StoreReader reader(bytes.substr(Signature.size()));
+  SearchStore store;
+  const auto hash = reader.Fixed64();
+  if (!hash || !reader.Names(store.Current) || !reader.Names(store.Previous)) return std::nullopt;
+  store.SourceHash = *hash;
+  const auto count = reader.Count();
+  if (!count) return std::nullopt;
+  std::unordered_set<std::string_view> pages;
+  store.Entries.reserve(*count);
+  for (uint32_t i = 0; i < *count; ++i) {
+    const auto page = reader.Bytes();
+    const auto text = reader.Bytes();
+    const auto terms = reader.Bytes();
+    if (!page || !text || !terms || !IsPageFileName(*page) || !text->starts_with("t-") || !IsSearchName(*text) ||
+        !pages.insert(*page).second || !ReadTerms(*terms)) {
+      return std::nullopt;
+    }
+    store.Entries.push_back({std::string(*page), std::string(*text), std::string(*terms)});
+  }
+  if (!reader.AtEnd()) return std::nullopt;
+  return store;
+}
+
+}  // namespace tocsmith::library

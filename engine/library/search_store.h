@@ -1,0 +1,42 @@
+#pragma once
+
+// What the library keeps of its search index between runs, in its own file
+// (SearchStoreName): each document's terms and text file, and the search
+// files it wrote. The index page never reads it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tocsmith::library {
+
+// One document of the index as the store keeps it.
+struct SearchEntry {
+  std::string Page;   // its page, "rfc7540.html"
+  std::string Text;   // its text file, "t-<hash>"
+  std::string Terms;  // as EncodeTerms wrote them
+};
+
+struct SearchStore {
+  std::vector<SearchEntry> Entries;   // by page, each page once
+  std::vector<std::string> Current;   // the files the manifest in place names, text files included
+  std::vector<std::string> Previous;  // those the manifest before it named
+  uint64_t SourceHash = 0;            // of what the manifest in place was built from (SearchSourceHash)
+};
+
+// The store as the text of its file. Pure.
+std::string FormatSearchStore(const SearchStore& store);
+
+// Reads what FormatSearchStore wrote; nothing for bytes that are not such
+// a store: a page the library would not give a name, a file name that is
+// not a search file's, terms that ReadTerms refuses, a page listed twice.
+// Pure.
+std::optional<SearchStore> ParseSearchStore(std::string_view bytes);
+
+// True for the name of a search file other than the manifest, without
+// ".js": "w-", "p-" or "t-" and 16 lowercase hex digits. Pure.
+bool IsSearchName(std::string_view name) noexcept;
+
+}  // namespace tocsmith::library
