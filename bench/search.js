@@ -8,18 +8,19 @@
 // after a collection); in Firefox, which tells a page nothing of its heap,
 // the resident memory of the content process that shows the page, at load
 // and after the queries. Prints the figures next to the targets.
-// usage: node search.js INDEX.html chromium|firefox
-// NODE_PATH must hold puppeteer-core; TOCSMITH_CHROMIUM or TOCSMITH_FIREFOX
-// names the browser.
+// usage: node search.js INDEX.html
+// NODE_PATH must hold puppeteer-core; TOCSMITH_BROWSER=firefox for Firefox
+// (tests/browser/browser.js), TOCSMITH_CHROMIUM or TOCSMITH_FIREFOX names
+// the browser.
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { run } = require(path.join(__dirname, '..', 'tests', 'browser', 'browser.js'));
+const { kind: browserName, fileUrl, run } = require(path.join(__dirname, '..', 'tests', 'browser', 'browser.js'));
 const { ask } = require(path.join(__dirname, '..', 'tests', 'browser', 'search_box.js'));
 
-const [file, browserName = 'chromium'] = process.argv.slice(2);
+const [file] = process.argv.slice(2);
 const firefox = browserName === 'firefox';
-const url = 'file://' + path.resolve(file);
+const url = fileUrl(file);
 
 // The commonest words first, then what readers look for: names, numbers,
 // phrases, prefixes, a word no RFC holds.
@@ -134,7 +135,7 @@ run(async (browser) => {
   const warmP95 = quantile(warm, 0.95);
   const slowest = quantile(cold, 1);
   console.log(`  ${browserName}, ${QUERIES.length} queries, from the last keystroke to settled results ` +
-    `(${signal ? "the page's own signal" : 'no signal from the page: 30 ms without a change to the results'}):`);
+    `(${signal ? "the page's own signal: #search no longer aria-busy" : 'no signal from the page: 30 ms without a change to the results'}):`);
   console.log(`    cold, each on a page just opened: median ${ms(coldMedian)} (limit ${TARGETS.coldMedian})  ` +
     `${verdict(coldMedian, TARGETS.coldMedian)}, p95 ${ms(coldP95)} (limit ${TARGETS.coldP95})  ` +
     `${verdict(coldP95, TARGETS.coldP95)}, slowest ${ms(slowest)} "${QUERIES[cold.indexOf(slowest)]}"`);
@@ -142,4 +143,4 @@ run(async (browser) => {
     `(limit ${TARGETS.warmP95})  ${verdict(warmP95, TARGETS.warmP95)}`);
   console.log(`    memory after ${HEAP_AFTER} queries: ${heap}`);
   if (slow.length) console.log(`    did not settle within 15 s: ${[...new Set(slow)].join(', ')}`);
-}, { firefox });
+});

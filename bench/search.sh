@@ -92,12 +92,12 @@ if ! command -v node >/dev/null || [ ! -d "$modules/puppeteer-core" ]; then
   exit 0
 fi
 if [ -n "$chromium" ]; then
-  NODE_PATH=$modules TOCSMITH_CHROMIUM=$chromium node bench/search.js "$work/site/index.html" chromium
+  NODE_PATH=$modules TOCSMITH_CHROMIUM=$chromium node bench/search.js "$work/site/index.html"
 else
   echo "  not timed in Chromium: chromium missing (./test.sh installs it)"
 fi
 if [ -n "$firefox" ]; then
-  NODE_PATH=$modules TOCSMITH_FIREFOX=$firefox node bench/search.js "$work/site/index.html" firefox
+  NODE_PATH=$modules TOCSMITH_BROWSER=firefox TOCSMITH_FIREFOX=$firefox node bench/search.js "$work/site/index.html"
 else
   echo "  not timed in Firefox: firefox-esr missing (./test.sh installs it)"
 fi

@@ -6,6 +6,9 @@
 
 #include "index_page_css.h"
 #include "index_page_js.h"
+#include "search_page_css.h"
+#include "search_page_js.h"
+#include "search_words_js.h"
 
 namespace tocsmith::library {
 namespace {
@@ -122,6 +125,7 @@ std::string IndexPage(const IndexContents& contents) {
   out += ":root { --group: " + std::to_string(RowsPerGroup) + "; }\n";
   out += linked::Palette();
   out += embedded::IndexPageStyleSheet;
+  if (contents.WithSearch) out += embedded::SearchPageStyleSheet;
   out += Heading;
   out.reserve(out.size() + 400 * (contents.Rfcs.size() + contents.Others.size()));
   out += "<p class=\"summary\">" + std::to_string(present) + (present == 1 ? " RFC" : " RFCs") + " in this library";
@@ -135,13 +139,28 @@ std::string IndexPage(const IndexContents& contents) {
     out += "<p class=\"note\">Without an index file: the status and relations were read from the RFCs' "
            "headers.</p>\n";
   }
+  if (contents.WithSearch) {
+    out += "<noscript><p class=\"note\">Searching the text of the RFCs needs JavaScript; the table below lists "
+           "them all.</p></noscript>\n";
+  }
   out += "</header>\n";
-  out += "<div class=\"controls\" id=\"controls\" hidden>"
-         "<label>Filter <input type=\"search\" id=\"filter\" placeholder=\"number, title, author, status\" "
-         "autocomplete=\"off\"></label>"
+  out += "<div class=\"controls\" id=\"controls\" hidden>";
+  if (contents.WithSearch) {
+    out += "<label>Search <input type=\"search\" id=\"filter\" placeholder=\"words of the text, a number, a title\" "
+           "autocomplete=\"off\" aria-controls=\"results\"></label>";
+  } else {
+    out += "<label>Filter <input type=\"search\" id=\"filter\" placeholder=\"number, title, author, status\" "
+           "autocomplete=\"off\"></label>";
+  }
+  out += 
          "<label><input type=\"checkbox\" id=\"hide-obsoleted\"> Hide obsoleted RFCs</label>";
   if (contents.WithErrata) out += "<label><input type=\"checkbox\" id=\"only-errata\"> Only RFCs with errata</label>";
-  out += "<span id=\"shown\" class=\"note\" aria-live=\"polite\"></span></div>\n<main>\n";
+  out += "<span id=\"shown\" class=\"note\" aria-live=\"polite\"></span></div>\n";
+  if (contents.WithSearch) {
+    out += "<section class=\"search\" id=\"search\" aria-label=\"Sections found\" hidden>"
+           "<p id=\"search-note\" class=\"note\" aria-live=\"polite\" hidden></p><ol id=\"results\"></ol></section>\n";
+  }
+  out += "<main>\n";
   AppendTable(out, "rfcs", "Number", contents.Rfcs);
   if (!contents.Others.empty()) {
     out += "<h2>Other documents</h2>\n";
@@ -151,6 +170,12 @@ std::string IndexPage(const IndexContents& contents) {
   out += "<script>\n";
   out += embedded::IndexPageScript;
   out += "</script>\n";
+  if (contents.WithSearch) {
+    out += "<script>\n";
+    out += embedded::SearchWordsScript;
+    out += embedded::SearchPageScript;
+    out += "</script>\n";
+  }
   out += "</body>\n</html>\n";
   return out;
 }

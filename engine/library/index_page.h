@@ -33,7 +33,9 @@ struct IndexContents {
 // inline script adds a filter box (number, words of the title, authors,
 // status), a switch that hides obsoleted RFCs and, with errata, one that
 // shows only the RFCs with errata, quick over thousands of
-// rows. Self-contained, valid HTML5, light or dark as the system says,
+// rows. With search, the same box finds the sections of the RFCs' text that
+// hold its words (search_page.js, from the search folder), and a
+// <noscript> note says that this needs JavaScript. Self-contained, valid HTML5, light or dark as the system says,
 // usable 360 pixels wide. A pure function; thread-safe.
 std::string IndexPage(const IndexContents& contents);
 

@@ -41,6 +41,7 @@
 #include "library/library_targets.h"
 #include "library/local_pages.h"
 #include "library/rfc_header.h"
+#include "library/search_highlight.h"
 #include "library/status_block.h"
 #include "linked/linked_job.h"
 #include "linked/outline.h"
@@ -52,7 +53,7 @@ namespace fs = std::filesystem;
 
 // Raised whenever what a page is made of changes shape or its links are made
 // otherwise, so that an older library is written again whole.
-constexpr std::string_view FormatVersion = "4";
+constexpr std::string_view FormatVersion = "5";
 
 // A state file larger than this is not one the library wrote: thousands of
 // RFCs take a few megabytes.
@@ -138,7 +139,8 @@ class RecordingTargets final : public linked::RfcTargets {
 };
 
 // What the library adds to one of its pages: links through the recording
-// targets, its status block, its mark, its errata's marks and elements.
+// targets, its status block, its mark, its errata's marks and elements, and
+// the highlight of the words a search led to it with.
 class LibraryPage final : public linked::PageDecoration {
  public:
   LibraryPage(const RecordingTargets& targets, std::string statusBlock,
@@ -148,7 +150,8 @@ class LibraryPage final : public linked::PageDecoration {
   const linked::RfcTargets& Targets() const override { return targets_; }
   std::string StatusBlock() const override { return statusBlock_; }
   std::string StatusBlockStyle() const override {
-    return statusBlock_.empty() ? std::string() : std::string(StatusBlockStyleSheet());
+    std::string style = statusBlock_.empty() ? std::string() : std::string(StatusBlockStyleSheet());
+    return style.append(SearchHighlightStyleSheet());
   }
   std::string Generator() const override { return std::string(GeneratorMark); }
   std::string HeadingMarks(std::string_view headingId) const override {
@@ -156,7 +159,7 @@ class LibraryPage final : public linked::PageDecoration {
     const auto found = marks_.find(std::string(headingId));
     return found == marks_.end() ? std::string() : found->second;
   }
-  std::string AfterMain() const override { return afterMain_; }
+  std::string AfterMain() const override { return afterMain_ + std::string(SearchHighlightElement()); }
 
  private:
   const RecordingTargets& targets_;
@@ -967,10 +970,12 @@ LibraryOutcome LibraryRun::Run() {
   }
   // Only a run that holds the lock comes here, and it has made none of them.
   for (const std::string& path : staleTemporaries_) ::unlink(path.c_str());
-  // The style sheets are in every page too: a program whose sheets differ
-  // writes the pages again.
-  const uint64_t sheets =
-      StableHash(StatusBlockStyleSheet(), StableHash(linked::PageStyleSheet(), StableHash(linked::Palette())));
+  // The style sheets and the highlight's script are in every page too: a
+  // program whose sheets or script differ writes the pages again.
+  const uint64_t sheets = StableHash(
+      SearchHighlightElement(),
+      StableHash(SearchHighlightStyleSheet(),
+                 StableHash(StatusBlockStyleSheet(), StableHash(linked::PageStyleSheet(), StableHash(linked::Palette())))));
   settingsKey_ = std::string(FormatVersion) + " " + std::to_string(sheets) + " " + settings_.RfcUrlTemplate;
   // Pages written with errata and without differ in what their status hash
   // covers: switching the list on or off writes every page again.

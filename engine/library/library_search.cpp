@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 
 #include "common/engine_error.h"
 #include "common/file_descriptor.h"
@@ -33,6 +34,10 @@ constexpr std::string_view ManifestMark = "tocsmithSearch(\"manifest\"";
 constexpr size_t MaxStoreBytes = size_t{2} << 30;
 // No manifest of the library comes near it: one line per document.
 constexpr size_t MaxManifestBytes = size_t{64} << 20;
+
+// A finder keeps each form it saw: the words of so many RFCs take a few
+// megabytes.
+constexpr size_t PagesPerFinder = 64;
 
 // Reads the file at `path`, never through a link; nothing when it is not
 // there or is no regular file of at most `limit` bytes.
@@ -157,10 +162,13 @@ bool LibrarySearch::Intact() const {
 
 SearchEntry LibrarySearch::MakeEntry(const std::string& page, LineReader& reader, const linked::Outline& outline,
                                      std::string_view title) const {
-  // Each thread keeps its finder, and with it the stems it found, for
-  // every page it writes.
-  thread_local TermFinder finder;
-  const SearchDocument document = ReadSearchDocument(reader, outline, title, finder);
+  // Each thread keeps its finder, and with it the stems it found, for the
+  // pages it writes; a new one every so many pages bounds what it holds,
+  // which grows with the words of every text it saw.
+  thread_local std::unique_ptr<TermFinder> finder;
+  thread_local size_t pagesFound = 0;
+  if (!finder || ++pagesFound % PagesPerFinder == 0) finder = std::make_unique<TermFinder>();
+  const SearchDocument document = ReadSearchDocument(reader, outline, title, *finder);
   SearchEntry entry;
   entry.Page = page;
   const std::string payload = TextPayload(document);

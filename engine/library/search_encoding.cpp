@@ -78,6 +78,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
       out += static_cast<char>(c);
     } else if (c == '\n') {
       out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
     } else if (c < 0x20 || c == '<' || c == 0x7F) {
       out += "\\u00";
       out += Hex[c >> 4];

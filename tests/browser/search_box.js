@@ -2,9 +2,10 @@
 // test and the search benchmark: types a query key by key and waits until the
 // results have settled, then reads them. Works in Chromium and in Firefox.
 //
-// Settled: the results list `#results` says it is done with the query typed
-// (`data-state="done"` with `data-query` holding it), or, on a page that says
-// nothing, no change to the list for QUIET_MS after a change that came after
+// Settled: the search panel `#search`, busy (`aria-busy`) from the keystroke
+// that starts a search, is no longer busy with the one the last keystroke
+// started (the page drops the older ones unfinished); on a page without that
+// panel, no change to `#results` for QUIET_MS after a change that came after
 // the last keystroke.
 'use strict';
 
@@ -19,21 +20,29 @@ function arm(page) {
   return page.evaluate(() => {
     let watch = window.tocsmithSearchWatch;
     if (!watch) {
-      watch = { lastInput: -1, lastChange: -1, observer: null };
+      watch = { lastInput: -1, lastChange: -1, busyFrom: -1, busyTo: -1, observer: null };
       window.tocsmithSearchWatch = watch;
       document.addEventListener('input', () => { watch.lastInput = performance.now(); }, { capture: true });
     }
     if (watch.observer) watch.observer.disconnect();
-    watch.lastInput = -1;
-    watch.lastChange = -1;
+    watch.lastInput = watch.lastChange = watch.busyFrom = watch.busyTo = -1;
     const holds = (node) => node.nodeType === Node.ELEMENT_NODE &&
       (node.id === 'results' || node.querySelector('#results') !== null);
     const list = document.getElementById('results');
+    const panel = document.getElementById('search');
     const counts = (change) => (list !== null && list.contains(change.target)) ||
       [...change.addedNodes, ...change.removedNodes].some(holds);
     watch.observer = new MutationObserver((changes) => {
-      if (changes.some(counts)) watch.lastChange = performance.now();
+      const now = performance.now();
+      for (const change of changes) {
+        if (change.target === panel && change.attributeName === 'aria-busy') {
+          if (panel.hasAttribute('aria-busy')) watch.busyFrom = now;
+          else watch.busyTo = now;
+        }
+      }
+      if (changes.some(counts)) watch.lastChange = now;
     });
+    if (panel) watch.observer.observe(panel, { attributes: true, attributeFilter: ['aria-busy'] });
     if (list) {
       watch.observer.observe(list, { childList: true, subtree: true, attributes: true, characterData: true });
       if (list.parentNode) watch.observer.observe(list.parentNode, { childList: true });
@@ -43,24 +52,28 @@ function arm(page) {
   });
 }
 
-// Waits in the page for the results of `query` to settle; gives the time from
-// the last keystroke to the last change of the results (ms), and whether the
-// page said itself that it was done.
-function settled(page, query, quietMs = QUIET_MS) {
-  return page.evaluate((query, quietMs, giveUpMs) => new Promise((resolve) => {
+// Waits in the page for the results of the query just typed to settle; gives
+// the time from the last keystroke to the moment they had (ms), and whether
+// the page said so itself.
+function settled(page, quietMs = QUIET_MS) {
+  return page.evaluate((quietMs, giveUpMs) => new Promise((resolve) => {
     const watch = window.tocsmithSearchWatch;
     const started = performance.now();
-    const same = (a, b) => (a || '').trim().toLowerCase() === (b || '').trim().toLowerCase();
     const check = () => {
       const now = performance.now();
-      const list = document.getElementById('results');
-      const changed = watch.lastInput >= 0 && watch.lastChange >= watch.lastInput;
-      if (list && list.dataset.state !== undefined) {
-        if (changed && list.dataset.state === 'done' && same(list.dataset.query, query)) {
-          resolve({ ms: watch.lastChange - watch.lastInput, signal: true });
+      const panel = document.getElementById('search');
+      if (panel && panel.hidden && !panel.hasAttribute('aria-busy') && watch.lastInput >= 0) {
+        // Words that make no search (none left to look up): no results to wait for.
+        resolve({ ms: Math.max(0, watch.lastChange - watch.lastInput), signal: true });
+        return;
+      }
+      if (panel) {
+        if (watch.lastInput >= 0 && watch.busyFrom >= watch.lastInput && watch.busyTo >= watch.busyFrom &&
+          !panel.hasAttribute('aria-busy')) {
+          resolve({ ms: watch.busyTo - watch.lastInput, signal: true });
           return;
         }
-      } else if (changed && now - watch.lastChange >= quietMs) {
+      } else if (watch.lastInput >= 0 && watch.lastChange > watch.lastInput && now - watch.lastChange >= quietMs) {
         resolve({ ms: watch.lastChange - watch.lastInput, signal: false });
         return;
       }
@@ -68,7 +81,7 @@ function settled(page, query, quietMs = QUIET_MS) {
       else setTimeout(check, 1);
     };
     check();
-  }), query, quietMs, GIVE_UP_MS);
+  }), quietMs, GIVE_UP_MS);
 }
 
 // Types `query` into the empty search box key by key, as a reader does, and
@@ -85,7 +98,7 @@ async function ask(page, query) {
   await page.keyboard.press('Backspace');
   await arm(page);
   await page.keyboard.type(query);
-  return settled(page, query);
+  return settled(page);
 }
 
 // The results the page shows: for each item of `#results`, in order, the

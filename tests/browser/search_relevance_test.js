@@ -7,17 +7,18 @@
 // questions find the RFC among the first five results, or fewer than 70 % of
 // those that name sections find one of them there. Exits with 77 (skipped)
 // when the corpus or the index file is missing.
-// usage: node search_relevance_test.js TOCSMITH_CLI CORPUS_DIR INDEX_FILE QUESTIONS [firefox]
+// In Firefox where TOCSMITH_BROWSER says so (browser.js).
+// usage: node search_relevance_test.js TOCSMITH_CLI CORPUS_DIR INDEX_FILE QUESTIONS
 'use strict';
 const assert = require('assert');
 const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { run } = require(process.env.TOCSMITH_BROWSER_HELPER);
+const { kind: browserName, fileUrl, run } = require(process.env.TOCSMITH_BROWSER_HELPER);
 const { ask, results } = require(path.join(__dirname, 'search_box.js'));
 
-const [cli, corpus, indexFile, questionsFile, browserName = 'chromium'] = process.argv.slice(2);
+const [cli, corpus, indexFile, questionsFile] = process.argv.slice(2);
 const FIRST = 5;
 const WANTED_RFC_SHARE = 90;
 const WANTED_SECTION_SHARE = 70;
@@ -59,7 +60,7 @@ run(async (browser) => {
     assert.ok(fs.existsSync(path.join(site, 'search', 'manifest.js')), 'the library has no search index');
 
     const page = await browser.newPage();
-    await page.goto('file://' + path.join(site, 'index.html'), { waitUntil: 'load' });
+    await page.goto(fileUrl(path.join(site, 'index.html')), { waitUntil: 'load' });
     const totals = { rfc: 0, sectioned: 0, section: 0, gaveUp: 0 };
     console.log(`${browserName}: rank of the wanted RFC, of a wanted section (- none), the first result`);
     for (const question of questions) {
@@ -89,4 +90,4 @@ run(async (browser) => {
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
   }
-}, { firefox: browserName === 'firefox' });
+});

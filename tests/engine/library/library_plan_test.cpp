@@ -48,6 +48,9 @@ struct Case {
   std::vector<std::string> Removed = {};
   bool NothingChanged = false;
   std::vector<std::string> SkipReasons = {};  // by skipped input, in order
+  // The pages whose entries the search index's store holds; nothing: no
+  // search index.
+  std::optional<std::unordered_set<std::string>> SearchPages = std::nullopt;
 };
 
 const Input First = {Rfc("in/rfc1.txt", "1"), Stamp(1)};
@@ -76,6 +79,23 @@ TEST(LibraryPlan, DecidesWhatIsKeptReadSkippedAndRemoved) {
       {.Name = "the index page touched", .Inputs = {First, Second}, .IndexPage = Stamp(8), .Steps = {Keep, Keep}},
       {.Name = "the index page gone", .Inputs = {First, Second}, .IndexPage = std::nullopt, .Steps = {Keep, Keep}},
       {.Name = "the inputs in another order", .Inputs = {Second, First}, .Steps = {Keep, Keep}},
+      {.Name = "a search index that has every page",
+       .Inputs = {First, Second},
+       .Steps = {Keep, Keep},
+       .NothingChanged = true,
+       .SearchPages = std::unordered_set<std::string>{"rfc1.html", "rfc2.html"}},
+      {.Name = "a search index that lacks a page: its input is read again",
+       .Inputs = {First, Second},
+       .Steps = {Read, Keep},
+       .SearchPages = std::unordered_set<std::string>{"rfc2.html"}},
+      {.Name = "a search store missing or damaged: every input is read again",
+       .Inputs = {First, Second},
+       .Steps = {Read, Read},
+       .SearchPages = std::unordered_set<std::string>{}},
+      {.Name = "a changed input is read whatever the search index holds",
+       .Inputs = {First, {Second.Given, Stamp(3)}},
+       .Steps = {Keep, Read},
+       .SearchPages = std::unordered_set<std::string>{"rfc1.html", "rfc2.html"}},
       {.Name = "clashes, reserved names and a page not the library's",
        .Inputs = {First,
                   {Rfc("in/rfc0001.txt", "1"), Stamp(1)},
@@ -115,6 +135,7 @@ TEST(LibraryPlan, DecidesWhatIsKeptReadSkippedAndRemoved) {
         .SettingsKey = c.SettingsKey,
         .Index = {},
         .IndexPage = c.IndexPage,
+        .SearchPages = c.SearchPages ? &*c.SearchPages : nullptr,
     };
     const LibraryPlan plan = PlanLibrary(facts);
     ASSERT_EQ(plan.Inputs.size(), c.Steps.size()) << c.Name;

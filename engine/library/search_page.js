@@ -1,0 +1,699 @@
+// The index page's full-text search: the filter box's words looked up in the
+// library's search folder (doc/search-index.md), the sections that hold them
+// listed above the table, best first, each with a snippet of its text.
+//
+// Nothing of the folder is loaded before the box is first used. Its files
+// are scripts that hand their payload to tocsmithSearch(); the manifest
+// names the others. The shards and texts read stay in memory, up to a bound,
+// for the next queries. A keystroke starts a new search; an older one that
+// is still loading stops where it is and draws nothing.
+(function () {
+  "use strict";
+  const box = document.getElementById("filter");
+  const panel = document.getElementById("search");
+  const note = document.getElementById("search-note");
+  const list = document.getElementById("results");
+  const hideObsoleted = document.getElementById("hide-obsoleted");
+  const onlyErrata = document.getElementById("only-errata");
+  if (!box || !panel || !note || !list) return;
+
+  // How many documents' texts a query reads to rank and quote its best
+  // sections, how many results it shows, how many of them one RFC may have.
+  const TextDocuments = 24;
+  const ShownResults = 20;
+  const SectionsPerDocument = 3;
+  // What the shards and the texts read may hold, in characters, before the
+  // least recently used go.
+  const ShardBudget = 24 << 20;
+  const TextBudget = 16 << 20;
+
+  const { splitWords, isConnector } = window.tocsmithWords;
+  const encoder = new TextEncoder();
+  function fnv1a32(bytes) {
+    let hash = 2166136261;
+    for (const byte of bytes) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
+    return hash;
+  }
+
+  // Loading. A fault says what went wrong in words for the reader.
+  class SearchFault extends Error {}
+  const missingIndex = "Search is not available: this library has no search index (it was made without one, " +
+    "or is being updated). The filter above still narrows the table.";
+  const missingFile = "A file of the search index is missing: the library is probably being updated. " +
+    "Reload the page in a moment.";
+  const waiting = new Map();  // file name -> what its script's call hands on
+  window.tocsmithSearch = function (name, payload) {
+    const handler = waiting.get(name);
+    if (handler) {
+      waiting.delete(name);
+      handler(payload);
+    }
+  };
+  function loadScript(name) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement("script");
+      const fail = () => {
+        waiting.delete(name);
+        script.remove();
+        reject(new SearchFault(name === "manifest" ? missingIndex : missingFile));
+      };
+      waiting.set(name, resolve);
+      // A file that loads yet names another or none is one the library did
+      // not write whole.
+      script.onload = () => { if (waiting.has(name)) fail(); else script.remove(); };
+      script.onerror = fail;
+      script.src = "search/" + name + ".js";
+      document.head.appendChild(script);
+    });
+  }
+  // Files read, the least recently used first: name -> { promise, size, kind }.
+  const files = new Map();
+  const budgets = { shard: ShardBudget, text: TextBudget };
+  function load(name, kind, parse, sizeOf) {
+    let entry = files.get(name);
+    if (entry) {
+      files.delete(name);
+      files.set(name, entry);
+      return entry.promise;
+    }
+    entry = { size: 0, kind };
+    entry.promise = loadScript(name).then(parse).then((value) => {
+      entry.size = sizeOf(value);
+      return value;
+    }, (error) => {
+      files.delete(name);
+      throw error;
+    });
+    files.set(name, entry);
+    return entry.promise;
+  }
+  // Lets go of the least recently used files past the bounds, except those
+  // the search that just ended used.
+  function trimFiles(used) {
+    for (const kind of Object.keys(budgets)) {
+      let total = 0;
+      for (const entry of files.values()) if (entry.kind === kind) total += entry.size;
+      for (const [name, entry] of files) {
+        if (total <= budgets[kind]) break;
+        if (entry.kind !== kind || used.has(name) || entry.size === 0) continue;
+        files.delete(name);
+        total -= entry.size;
+      }
+    }
+  }
+
+  const fileName = /^[wpt]-[0-9a-f]{16}$/;
+  const pageName = /^[^:/\\]+\.html$/;
+  let manifest = null;
+  function loadManifest() {
+    if (manifest) return manifest;
+    manifest = loadScript("manifest").then((payload) => {
+      const valid = payload && payload.format === 1 && Array.isArray(payload.words) && Array.isArray(payload.postings) &&
+        Array.isArray(payload.docs) && payload.words.length > 0 && payload.postings.length > 0 &&
+        payload.words.concat(payload.postings).every((name) => typeof name === "string" && fileName.test(name));
+      if (!valid) throw new SearchFault(missingIndex);
+      const docs = payload.docs.map((doc) => {
+        const ok = Array.isArray(doc) && typeof doc[0] === "string" && pageName.test(doc[0]) && !doc[0].startsWith(".");
+        return {
+          page: ok ? doc[0] : "",
+          text: ok && typeof doc[1] === "string" && fileName.test(doc[1]) ? doc[1] : "",
+          cited: ok && Number.isFinite(doc[2]) && doc[2] > 0 ? doc[2] : 0,
+        };
+      });
+      const byNumber = new Map();
+      docs.forEach((doc, d) => {
+        const number = /^rfc(\d+)\.html$/.exec(doc.page);
+        if (number) byNumber.set(String(Number(number[1])), d);
+      });
+      return {
+        sections: Math.max(1, Number(payload.sections) || 1),
+        words: payload.words, postings: payload.postings, docs, byNumber,
+      };
+    }, (error) => {
+      manifest = null;
+      throw error;
+    });
+    return manifest;
+  }
+
+  // A word shard: its lines as a map from form to { term, df } and its
+  // forms in order for prefixes.
+  function parseWordShard(payload) {
+    if (typeof payload !== "string") throw new SearchFault(missingFile);
+    const entries = new Map(), forms = [];
+    for (const line of payload.split("\n")) {
+      const [form, term, df] = line.split("\t");
+      if (!form || df === undefined) continue;
+      entries.set(form, { term: term || form, df: Math.max(1, Number(df) || 1) });
+      forms.push(form);
+    }
+    return { entries, forms, size: payload.length };
+  }
+  function wordShardOf(index, form) {
+    const head = encoder.encode(form).subarray(0, 3);
+    const name = index.words[fnv1a32(head) % index.words.length];
+    return load(name, "shard", parseWordShard, (shard) => shard.size).then((shard) => ({ name, shard }));
+  }
+  function parsePostingShard(payload) {
+    if (!payload || typeof payload !== "object") throw new SearchFault(missingFile);
+    let size = 0;
+    for (const key of Object.keys(payload)) size += key.length + String(payload[key]).length;
+    return { terms: payload, size };
+  }
+  function postingShardOf(index, term) {
+    const name = index.postings[fnv1a32(encoder.encode(term)) % index.postings.length];
+    return load(name, "shard", parsePostingShard, (shard) => shard.size).then((shard) => ({ name, shard }));
+  }
+  // A term's postings as parallel arrays of doc, section and weight.
+  function decodePostings(base64) {
+    const docs = [], sections = [], weights = [];
+    let bytes;
+    try { bytes = atob(base64); } catch { return { docs, sections, weights }; }
+    let at = 0;
+    const varint = () => {
+      let value = 0, scale = 1, byte;
+      do {
+        if (at >= bytes.length) return -1;
+        byte = bytes.charCodeAt(at++);
+        value += (byte & 127) * scale;
+        scale *= 128;
+      } while (byte & 128);
+      return value;
+    };
+    for (let doc = -1; at < bytes.length;) {
+      const gap = varint(), count = varint();
+      if (gap < 0 || count < 0) break;
+      doc += gap + 1;
+      for (let i = 0, section = -1; i < count; i++) {
+        const step = varint();
+        if (step < 0 || at >= bytes.length) return { docs, sections, weights };
+        section += step + 1;
+        docs.push(doc);
+        sections.push(section);
+        weights.push(bytes.charCodeAt(at++));
+      }
+    }
+    return { docs, sections, weights };
+  }
+  // A document's text: its sections 1.. as { anchor, number, heading, body }.
+  async function parseText(payload) {
+    if (typeof payload !== "string") throw new SearchFault(missingFile);
+    let text;
+    try {
+      const bytes = Uint8Array.from(atob(payload), (c) => c.charCodeAt(0));
+      text = await new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"))).text();
+    } catch {
+      throw new SearchFault(missingFile);
+    }
+    const sections = text.split("\u001e").slice(1).map((section) => {
+      const [anchor = "", number = "", heading = "", ...body] = section.split("\u001f");
+      return { anchor, number, heading, body: body.join(" ") };
+    });
+    return { sections, size: text.length };
+  }
+  function textOf(index, d) {
+    const name = index.docs[d].text;
+    if (!name) return Promise.resolve(null);
+    return load(name, "text", parseText, (text) => text.size).then((text) => ({ name, text }), () => null);
+  }
+
+  // The index page's own rows: what a result says of its RFC.
+  let rowsByPage = null;
+  function rowOf(page) {
+    if (!rowsByPage) {
+      rowsByPage = new Map();
+      for (const row of document.querySelectorAll("tbody tr")) {
+        const link = row.cells[0] && row.cells[0].querySelector("a");
+        if (!link || row.classList.contains("absent")) continue;
+        const href = link.getAttribute("href").replace(/^\.\//, "");
+        let name = href;
+        try { name = decodeURIComponent(href); } catch { /* the name as written */ }
+        rowsByPage.set(name, row);
+      }
+    }
+    return rowsByPage.get(page) || null;
+  }
+  function describe(doc) {
+    const row = rowOf(doc.page);
+    const about = { number: "", title: doc.page, date: "", status: "", successors: [], obsoleted: false, errata: false };
+    if (!row) return about;
+    about.number = row.dataset.n || "";
+    const title = row.cells[1] && row.cells[1].firstChild;
+    about.title = title && title.nodeType === Node.TEXT_NODE ? title.data : row.cells[0].textContent;
+    about.date = row.cells[2] ? row.cells[2].textContent : "";
+    about.status = row.cells[3] ? row.cells[3].textContent : "";
+    about.successors = row.cells[4] ? row.cells[4].textContent.split(/,\s*/).filter(Boolean) : [];
+    about.obsoleted = row.classList.contains("obsoleted");
+    about.errata = row.classList.contains("errata");
+    return about;
+  }
+
+  // A query: its words, phrases in double quotes, the last word taken as a
+  // prefix while it is being typed, RFC numbers.
+  function parseQuery(text) {
+    const phrases = [];
+    const quoted = new Set();  // offsets of the words inside quotes
+    const quote = /"([^"]*)("|$)/g;
+    for (let match; (match = quote.exec(text));) {
+      const start = match.index + 1;
+      const words = splitWords(match[1]).filter((word) => !word.compound);
+      if (words.length > 1) phrases.push({ forms: words.map((word) => word.form), open: match[2] === "" });
+      for (const word of words) quoted.add(start + word.start);
+      if (match[0].length === 0) quote.lastIndex++;
+    }
+    const words = splitWords(text);
+    const numbers = [];
+    const slots = [];
+    const typing = /[^\s"]$/.test(text);
+    words.forEach((word, i) => {
+      const next = words[i + 1];
+      const rfcNumber = /^rfc(\d{1,5})$/.exec(word.form);
+      if (rfcNumber) { numbers.push(String(Number(rfcNumber[1]))); return; }
+      if (word.form === "rfc" && next && /^\d{1,5}$/.test(next.form)) return;
+      const number = /^\d{1,5}$/.test(word.form) && !word.compound && !quoted.has(word.start);
+      if (number) numbers.push(String(Number(word.form)));
+      slots.push({
+        form: word.form, compound: word.compound, required: !word.compound && !number,
+        prefix: typing && !word.compound && i >= words.length - 2 && word.end === text.length && word.form.length >= 3 &&
+          !/^\d+$/.test(word.form),
+        terms: [], forms: new Set(),
+      });
+    });
+    return { text, slots, phrases, numbers };
+  }
+
+  // How much a term found in a section weighs: doc/search-index.md.
+  function idf(index, df) { return Math.log(1 + (index.sections - df + 0.5) / (df + 0.5)); }
+  const TitleBonus = 0.5;  // of a term's title weight, for every section of its document
+  const PrefixFactor = 0.7;  // a word completed from a prefix counts for less than one typed whole
+  const PrefixTerms = 5;
+
+  // Finds each slot's terms (and the forms that make them) in the word
+  // shards.
+  async function findTerms(index, query) {
+    const shards = await Promise.all(query.slots.map((slot) => wordShardOf(index, slot.form)));
+    const used = new Set(shards.map((shard) => shard.name));
+    query.slots.forEach((slot, i) => {
+      const { entries, forms } = shards[i].shard;
+      const exact = entries.get(slot.form);
+      if (exact) slot.terms.push({ term: exact.term, df: exact.df, factor: 1 });
+      if (slot.prefix) {
+        const seen = new Set(exact ? [exact.term] : []);
+        const more = [];
+        for (const form of forms) {
+          if (!form.startsWith(slot.form) || form === slot.form) continue;
+          const entry = entries.get(form);
+          if (seen.has(entry.term)) continue;
+          seen.add(entry.term);
+          more.push(entry);
+        }
+        more.sort((a, b) => b.df - a.df);
+        for (const entry of more.slice(0, PrefixTerms)) slot.terms.push({ term: entry.term, df: entry.df, factor: PrefixFactor });
+      }
+      const terms = new Set(slot.terms.map((t) => t.term));
+      for (const [form, entry] of entries) if (terms.has(entry.term)) slot.forms.add(form);
+    });
+    return used;
+  }
+
+  // Scores every section that holds the query's words: those with all the
+  // required words first, then those missing one.
+  async function rankSections(index, query, used) {
+    const slotCount = query.slots.length;
+    const required = query.slots.filter((slot) => slot.required).length;
+    const wanted = [];
+    query.slots.forEach((slot, s) => slot.terms.forEach((term) => wanted.push({ s, term })));
+    const shards = await Promise.all(wanted.map((w) => postingShardOf(index, w.term.term)));
+    for (const shard of shards) used.add(shard.name);
+    const sections = new Map();  // doc * 65536 + section -> scores by slot
+    const titles = new Map();    // doc -> scores by slot
+    const scoresOf = (map, key) => {
+      let scores = map.get(key);
+      if (!scores) { scores = new Float64Array(slotCount); map.set(key, scores); }
+      return scores;
+    };
+    wanted.forEach((w, k) => {
+      const terms = shards[k].shard.terms;
+      if (!Object.prototype.hasOwnProperty.call(terms, w.term.term) || typeof terms[w.term.term] !== "string") return;
+      const postings = decodePostings(terms[w.term.term]);
+      const weight = idf(index, w.term.df) * 2.2 * w.term.factor / 255;
+      for (let i = 0; i < postings.docs.length; i++) {
+        const doc = postings.docs[i], section = postings.sections[i];
+        if (doc >= index.docs.length || section > 65535) continue;
+        const scores = section === 0 ? scoresOf(titles, doc) : scoresOf(sections, doc * 65536 + section);
+        scores[w.s] = Math.max(scores[w.s], weight * postings.weights[i]);
+      }
+    });
+    const allowedMissing = required >= 2 ? 1 : 0;
+    const found = [];
+    const consider = (doc, section, own) => {
+      const title = titles.get(doc);
+      let missing = 0, score = 0, any = false;
+      query.slots.forEach((slot, s) => {
+        const inTitle = title ? title[s] : 0;
+        if (own[s] > 0 && slot.required) any = true;
+        if (slot.required && own[s] === 0 && inTitle === 0) missing++;
+        score += own[s] + TitleBonus * inTitle;
+      });
+      if (required > 0 && !any) return;
+      if (missing > allowedMissing) return;
+      const prior = 1 + 0.03 * Math.log1p(index.docs[doc].cited);
+      found.push({ doc, section, missing, score: score * prior });
+    };
+    for (const [key, own] of sections) consider(Math.floor(key / 65536), key % 65536, own);
+    // A document whose title holds every word is a result of its own.
+    for (const [doc, title] of titles) {
+      if (query.slots.every((slot, s) => !slot.required || title[s] > 0)) consider(doc, 0, title);
+    }
+    return found;
+  }
+
+  // Ranks the candidates of the documents read again by what their text
+  // says: a phrase asked for in quotes must be there; the words side by
+  // side in the query's order, or near each other, lift a section.
+  function rerank(query, candidates, texts) {
+    const kept = [];
+    for (const candidate of candidates) {
+      const text = texts.get(candidate.doc);
+      const section = candidate.section > 0 && text ? text.sections[candidate.section - 1] : null;
+      if (candidate.section > 0 && !section) {
+        if (query.phrases.length === 0) kept.push(candidate);
+        continue;
+      }
+      const words = section ? splitWords(section.heading + "\n" + section.body) : [];
+      const parts = words.filter((word) => !word.compound);
+      if (!query.phrases.every((phrase) => hasPhrase(parts, phrase))) continue;
+      candidate.score *= 1 + 0.8 * sideBySide(query, parts) + 0.5 * nearness(query, parts);
+      kept.push(candidate);
+    }
+    return kept;
+  }
+  function matchesForm(phrase, i, form) {
+    const wanted = phrase.forms[i];
+    return form === wanted || (phrase.open && i === phrase.forms.length - 1 && form.startsWith(wanted));
+  }
+  function hasPhrase(parts, phrase) {
+    for (let i = 0; i + phrase.forms.length <= parts.length; i++) {
+      let j = 0;
+      while (j < phrase.forms.length && matchesForm(phrase, j, parts[i + j].form)) j++;
+      if (j === phrase.forms.length) return true;
+    }
+    return false;
+  }
+  function slotsOf(query, form) {
+    const found = [];
+    query.slots.forEach((slot, s) => { if (!slot.compound && slot.forms.has(form)) found.push(s); });
+    return found;
+  }
+  // 1 when the query's words (two or more) stand side by side in its order.
+  function sideBySide(query, parts) {
+    const slots = query.slots.filter((slot) => !slot.compound);
+    if (slots.length < 2) return 0;
+    for (let i = 0; i + slots.length <= parts.length; i++) {
+      let j = 0;
+      while (j < slots.length && slots[j].forms.has(parts[i + j].form)) j++;
+      if (j === slots.length) return 1;
+    }
+    return 0;
+  }
+  // The query's distinct words found over the shortest run of words that
+  // holds them all: 1 when they stand together, less as they spread out.
+  function nearness(query, parts) {
+    const positions = [];
+    parts.forEach((part, i) => { for (const s of slotsOf(query, part.form)) positions.push({ i, s }); });
+    const distinct = new Set(positions.map((p) => p.s)).size;
+    if (distinct < 2) return 0;
+    const counts = new Map();
+    let inWindow = 0, best = Infinity;
+    for (let right = 0, left = 0; right < positions.length; right++) {
+      const s = positions[right].s;
+      counts.set(s, (counts.get(s) || 0) + 1);
+      if (counts.get(s) === 1) inWindow++;
+      while (inWindow === distinct) {
+        best = Math.min(best, positions[right].i - positions[left].i + 1);
+        const l = positions[left++].s;
+        counts.set(l, counts.get(l) - 1);
+        if (counts.get(l) === 0) inWindow--;
+      }
+    }
+    return distinct / best;
+  }
+
+  // The results in the order shown: the RFCs asked for by number first, at
+  // most a few sections of one document, an obsoleted RFC's sections held
+  // back until the RFC that replaced it has shown its best one, when both
+  // are found.
+  function arrange(asked, candidates, abouts, docOfNumber) {
+    candidates.sort((a, b) => a.missing - b.missing || b.score - a.score);
+    // A title found stands for its document only where no section of it is.
+    const withSections = new Set(candidates.filter((c) => c.section > 0).map((c) => c.doc));
+    const perDoc = new Map();
+    const capped = candidates.filter((c) => c.section > 0 || !withSections.has(c.doc)).filter((c) => {
+      const count = perDoc.get(c.doc) || 0;
+      perDoc.set(c.doc, count + 1);
+      return count < SectionsPerDocument;
+    });
+    const results = [];
+    for (const doc of asked) {
+      const own = capped.filter((c) => c.doc === doc);
+      results.push(...(own.length > 0 ? own : [{ doc, section: 0, missing: 0, score: 0 }]));
+    }
+    const successorOf = (doc) => {
+      const about = abouts.get(doc);
+      if (!about.obsoleted) return undefined;
+      for (const number of about.successors) {
+        const other = docOfNumber.get(number);
+        if (other !== undefined && other !== doc && perDoc.has(other)) return other;
+      }
+      return undefined;
+    };
+    const shown = new Set(asked);
+    const held = new Map();  // successor -> sections waiting for it
+    const place = (c) => {
+      results.push(c);
+      if (shown.has(c.doc)) return;
+      shown.add(c.doc);
+      const waiting = held.get(c.doc) || [];
+      held.delete(c.doc);
+      waiting.forEach(place);
+    };
+    for (const c of capped) {
+      if (asked.includes(c.doc)) continue;
+      const successor = successorOf(c.doc);
+      if (successor !== undefined && !shown.has(successor)) {
+        if (!held.has(successor)) held.set(successor, []);
+        held.get(successor).push(c);
+      } else {
+        place(c);
+      }
+    }
+    for (const waiting of held.values()) results.push(...waiting);
+    return results;
+  }
+
+  // A snippet of a section's body around the query's words: the words in it
+  // with whether each is one of the query's.
+  const SnippetWords = 28;
+  const SnippetLetters = 260;
+  function snippetOf(query, body) {
+    const parts = splitWords(body).filter((word) => !word.compound);
+    const hit = parts.map((part) => slotsOf(query, part.form).length > 0 ||
+      query.phrases.some((phrase) => phrase.forms.some((form, i) => matchesForm(phrase, i, part.form))));
+    let bestStart = 0, bestCount = -1;
+    for (let start = 0; start < Math.max(1, parts.length - SnippetWords + 1); start++) {
+      let count = 0;
+      for (let i = start; i < Math.min(parts.length, start + SnippetWords); i++) if (hit[i]) count++;
+      // Begin a little before the first word found, where that costs none.
+      if (count > bestCount) { bestCount = count; bestStart = start; }
+    }
+    const first = hit.indexOf(true, bestStart);
+    if (first > bestStart + 4) bestStart = first - 4;
+    const from = parts.length > 0 ? parts[Math.min(bestStart, parts.length - 1)].start : 0;
+    const pieces = [];
+    let at = from, end = from;
+    for (let i = bestStart; i < parts.length && parts[i].end - from <= SnippetLetters; i++) {
+      if (hit[i]) {
+        const last = pieces[pieces.length - 1];
+        // Parts of one compound ("three-way") make one mark.
+        if (last && last.mark && parts[i].start === at + 1 && isConnector(body.charCodeAt(at))) {
+          last.text += body.slice(at, parts[i].end);
+        } else {
+          if (parts[i].start > at) pieces.push({ text: body.slice(at, parts[i].start), mark: false });
+          pieces.push({ text: body.slice(parts[i].start, parts[i].end), mark: true });
+        }
+        at = parts[i].end;
+      }
+      end = parts[i].end;
+    }
+    if (end > at) pieces.push({ text: body.slice(at, end), mark: false });
+    return { pieces, before: from > 0, after: end < body.length };
+  }
+
+  // Drawing. Every text comes from outside and goes in as text.
+  function element(tag, className, text) {
+    const made = document.createElement(tag);
+    if (className) made.className = className;
+    if (text !== undefined) made.textContent = text;
+    return made;
+  }
+  function hrefOf(doc, section, query) {
+    const anchor = section && section.anchor ? "#" + encodeURIComponent(section.anchor) : "";
+    return doc.page + "?q=" + encodeURIComponent(query.text.trim()) + anchor;
+  }
+  function resultItem(index, query, result, about, text, i) {
+    const doc = index.docs[result.doc];
+    const section = result.section > 0 && text ? text.sections[result.section - 1] : null;
+    const item = element("li");
+    item.id = "result-" + i;
+    const link = element("a", "hit");
+    if (section && section.heading) {
+      if (section.number) link.appendChild(element("span", "number", section.number));
+      link.appendChild(document.createTextNode(section.heading));
+    } else {
+      link.textContent = about.title;
+    }
+    link.href = hrefOf(doc, section, query);
+    item.appendChild(link);
+    const line = element("p", "about");
+    if (about.number) line.appendChild(element("span", "rfc", "RFC " + about.number));
+    line.appendChild(element("span", "title", about.title));
+    if (about.date) line.appendChild(element("span", "date", about.date));
+    if (about.status) line.appendChild(element("span", "status", about.status));
+    if (about.obsoleted) {
+      const names = about.successors.map((n) => (/^\d+$/.test(n) ? "RFC " + n : n));
+      line.appendChild(element("span", "obsoleted", names.length ? "obsoleted by " + names.join(", ") : "obsoleted"));
+    }
+    item.appendChild(line);
+    if (section && section.body) {
+      const snippet = snippetOf(query, section.body);
+      const quote = element("p", "snippet");
+      if (snippet.before) quote.appendChild(document.createTextNode("… "));
+      for (const piece of snippet.pieces) {
+        quote.appendChild(piece.mark ? element("mark", "", piece.text) : document.createTextNode(piece.text));
+      }
+      if (snippet.after) quote.appendChild(document.createTextNode(" …"));
+      item.appendChild(quote);
+    }
+    return item;
+  }
+
+  let current = 0;     // the newest search's number
+  let selected = -1;   // the result chosen with the arrow keys
+  function showNote(text) {
+    note.textContent = text;
+    note.hidden = !text;
+  }
+  function clearResults() {
+    list.replaceChildren();
+    selected = -1;
+    box.removeAttribute("aria-activedescendant");
+  }
+  function hides(about) {
+    if (hideObsoleted && hideObsoleted.checked && about.obsoleted) return true;
+    if (onlyErrata && onlyErrata.checked && !about.errata) return true;
+    return false;
+  }
+
+  async function search(text) {
+    const mine = ++current;
+    const stale = () => mine !== current;
+    const query = parseQuery(text);
+    if (query.slots.length === 0 && query.numbers.length === 0) {
+      panel.hidden = true;
+      clearResults();
+      showNote("");
+      return;
+    }
+    panel.hidden = false;
+    panel.setAttribute("aria-busy", "true");
+    try {
+      const index = await loadManifest();
+      if (stale()) return;
+      const used = await findTerms(index, query);
+      if (stale()) return;
+      const abouts = new Map();
+      const aboutOf = (doc) => {
+        if (!abouts.has(doc)) abouts.set(doc, describe(index.docs[doc]));
+        return abouts.get(doc);
+      };
+      let candidates = (await rankSections(index, query, used)).filter((c) => !hides(aboutOf(c.doc)));
+      if (stale()) return;
+      candidates.sort((a, b) => a.missing - b.missing || b.score - a.score);
+      const asked = query.numbers.map((n) => index.byNumber.get(n)).filter((d) => d !== undefined && !hides(aboutOf(d)));
+      const docs = [...asked];
+      for (const candidate of candidates) {
+        if (docs.length >= TextDocuments) break;
+        if (!docs.includes(candidate.doc)) docs.push(candidate.doc);
+      }
+      const loaded = await Promise.all(docs.map((doc) => textOf(index, doc)));
+      if (stale()) return;
+      const texts = new Map();
+      docs.forEach((doc, i) => {
+        if (!loaded[i]) return;
+        texts.set(doc, loaded[i].text);
+        used.add(loaded[i].name);
+      });
+      candidates = rerank(query, candidates.filter((c) => docs.includes(c.doc)), texts);
+      const docOfNumber = new Map();
+      for (const doc of docs) if (aboutOf(doc).number) docOfNumber.set(aboutOf(doc).number, doc);
+      const results = arrange(asked, candidates, abouts, docOfNumber).slice(0, ShownResults);
+      clearResults();
+      results.forEach((result, i) => {
+        list.appendChild(resultItem(index, query, result, aboutOf(result.doc), texts.get(result.doc), i));
+      });
+      showNote(results.length === 0 ? "No section of the library holds these words." : "");
+      trimFiles(used);
+    } catch (error) {
+      if (stale()) return;
+      clearResults();
+      showNote(error instanceof SearchFault ? error.message : missingFile);
+    } finally {
+      if (!stale()) panel.removeAttribute("aria-busy");
+    }
+  }
+
+  function select(i) {
+    const items = list.children;
+    if (items.length === 0) return;
+    if (selected >= 0 && items[selected]) items[selected].removeAttribute("aria-current");
+    selected = Math.max(0, Math.min(items.length - 1, i));
+    const item = items[selected];
+    item.setAttribute("aria-current", "true");
+    box.setAttribute("aria-activedescendant", item.id);
+    item.scrollIntoView({ block: "nearest" });
+  }
+  box.addEventListener("keydown", (event) => {
+    if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+      if (list.children.length === 0) return;
+      event.preventDefault();
+      select(event.key === "ArrowDown" ? selected + 1 : selected < 0 ? 0 : selected - 1);
+    } else if (event.key === "Enter") {
+      const item = list.children[selected >= 0 ? selected : 0];
+      if (!item) return;
+      event.preventDefault();
+      window.location.href = item.querySelector("a").href;
+    } else if (event.key === "Escape") {
+      event.preventDefault();
+      box.value = "";
+      box.dispatchEvent(new Event("input"));
+    }
+  });
+  let typed = "";
+  function onInput() {
+    const text = box.value;
+    const settings = (hideObsoleted && hideObsoleted.checked ? "1" : "0") + (onlyErrata && onlyErrata.checked ? "1" : "0");
+    if (text + settings === typed) return;
+    typed = text + settings;
+    search(text);
+  }
+  box.addEventListener("input", onInput);
+  box.addEventListener("focus", () => { loadManifest().catch(() => {}); }, { once: true });
+  if (hideObsoleted) hideObsoleted.addEventListener("change", onInput);
+  if (onlyErrata) onlyErrata.addEventListener("change", onInput);
+
+  const asked = new URLSearchParams(window.location.search).get("q");
+  if (asked) {
+    box.value = asked;
+    box.dispatchEvent(new Event("input"));
+  }
+})();
