@@ -4,9 +4,9 @@
 //
 // Settled: the search panel `#search`, busy (`aria-busy`) from the keystroke
 // that starts a search, is no longer busy with the one the last keystroke
-// started (the page drops the older ones unfinished); on a page without that
-// panel, no change to `#results` for QUIET_MS after a change that came after
-// the last keystroke.
+// started (the page drops the older ones unfinished); the time is that of the
+// panel's last change. On a page without that panel: no change to `#results`
+// for QUIET_MS after a change that came after the last keystroke.
 'use strict';
 
 const QUIET_MS = 30;
@@ -20,12 +20,12 @@ function arm(page) {
   return page.evaluate(() => {
     let watch = window.tocsmithSearchWatch;
     if (!watch) {
-      watch = { lastInput: -1, lastChange: -1, busyFrom: -1, busyTo: -1, observer: null };
+      watch = { lastInput: -1, lastChange: -1, lastBusy: -1, observer: null };
       window.tocsmithSearchWatch = watch;
       document.addEventListener('input', () => { watch.lastInput = performance.now(); }, { capture: true });
     }
     if (watch.observer) watch.observer.disconnect();
-    watch.lastInput = watch.lastChange = watch.busyFrom = watch.busyTo = -1;
+    watch.lastInput = watch.lastChange = watch.lastBusy = -1;
     const holds = (node) => node.nodeType === Node.ELEMENT_NODE &&
       (node.id === 'results' || node.querySelector('#results') !== null);
     const list = document.getElementById('results');
@@ -34,18 +34,18 @@ function arm(page) {
       [...change.addedNodes, ...change.removedNodes].some(holds);
     watch.observer = new MutationObserver((changes) => {
       const now = performance.now();
-      for (const change of changes) {
-        if (change.target === panel && change.attributeName === 'aria-busy') {
-          if (panel.hasAttribute('aria-busy')) watch.busyFrom = now;
-          else watch.busyTo = now;
-        }
-      }
+      if (changes.some((change) => change.target === panel && change.type === 'attributes')) watch.lastBusy = now;
       if (changes.some(counts)) watch.lastChange = now;
     });
-    if (panel) watch.observer.observe(panel, { attributes: true, attributeFilter: ['aria-busy'] });
+    // Observing a node again replaces what was asked of it: the panel may be
+    // the list's parent.
+    const parent = list && list.parentNode;
+    if (panel) {
+      watch.observer.observe(panel, { attributes: true, attributeFilter: ['aria-busy', 'hidden'], childList: parent === panel });
+    }
     if (list) {
       watch.observer.observe(list, { childList: true, subtree: true, attributes: true, characterData: true });
-      if (list.parentNode) watch.observer.observe(list.parentNode, { childList: true });
+      if (parent && parent !== panel) watch.observer.observe(parent, { childList: true });
     } else {
       watch.observer.observe(document.documentElement, { childList: true, subtree: true });
     }
@@ -62,15 +62,13 @@ function settled(page, quietMs = QUIET_MS) {
     const check = () => {
       const now = performance.now();
       const panel = document.getElementById('search');
-      if (panel && panel.hidden && !panel.hasAttribute('aria-busy') && watch.lastInput >= 0) {
-        // Words that make no search (none left to look up): no results to wait for.
-        resolve({ ms: Math.max(0, watch.lastChange - watch.lastInput), signal: true });
-        return;
-      }
       if (panel) {
-        if (watch.lastInput >= 0 && watch.busyFrom >= watch.lastInput && watch.busyTo >= watch.busyFrom &&
-          !panel.hasAttribute('aria-busy')) {
-          resolve({ ms: watch.busyTo - watch.lastInput, signal: true });
+        // The keystroke that starts a search marks the panel busy at once,
+        // and only that search's end clears it (the page drops older ones
+        // unfinished); a hidden panel: words that leave nothing to look up.
+        const ended = watch.lastBusy >= watch.lastInput;
+        if (watch.lastInput >= 0 && !panel.hasAttribute('aria-busy') && (ended || panel.hidden)) {
+          resolve({ ms: ended ? watch.lastBusy - watch.lastInput : 0, signal: true });
           return;
         }
       } else if (watch.lastInput >= 0 && watch.lastChange > watch.lastInput && now - watch.lastChange >= quietMs) {
@@ -84,20 +82,25 @@ function settled(page, quietMs = QUIET_MS) {
   }), quietMs, GIVE_UP_MS);
 }
 
-// Types `query` into the empty search box key by key, as a reader does, and
-// waits for the results to settle; gives the time as `settled` does.
-async function ask(page, query) {
-  const found = await page.evaluate(() => {
+// Types `query` into the empty search box, as a reader does, and waits for
+// the results to settle; gives the time as `settled` does. With `keys`, only
+// the last that many characters are typed key by key, what comes before them
+// put in the box at once (one input event, as a paste): quicker where only
+// the answer counts.
+async function ask(page, query, { keys = Infinity } = {}) {
+  const head = query.slice(0, Math.max(0, query.length - keys));
+  const found = await page.evaluate((head) => {
     const box = document.querySelector('input[type=search]');
     if (!box) return false;
     box.focus();
-    box.select();
+    box.value = head;
+    box.dispatchEvent(new Event('input', { bubbles: true }));
+    box.setSelectionRange(head.length, head.length);
     return true;
-  });
+  }, head);
   if (!found) throw new Error('the page has no search box');
-  await page.keyboard.press('Backspace');
   await arm(page);
-  await page.keyboard.type(query);
+  await page.keyboard.type(query.slice(head.length));
   return settled(page);
 }
 

@@ -1,7 +1,7 @@
 // How well the library's search answers a reader: a library of the real
 // corpus built by the real command line (with its search index), and every question of
-// search_questions.json typed into its index page's search box, opened from
-// disk. Prints, per question, the rank of the first result from the wanted
+// search_questions.json put into its index page's search box (the last three
+// characters typed key by key), the page opened from disk. Prints, per question, the rank of the first result from the wanted
 // RFC (or one the question accepts as well) and of the first that links to a
 // wanted section, then the totals. Fails when fewer than 90 % of the
 // questions find the RFC among the first five results, or fewer than 70 % of
@@ -64,7 +64,7 @@ run(async (browser) => {
     const totals = { rfc: 0, sectioned: 0, section: 0, gaveUp: 0 };
     console.log(`${browserName}: rank of the wanted RFC, of a wanted section (- none), the first result`);
     for (const question of questions) {
-      const time = await ask(page, question.query);
+      const time = await ask(page, question.query, { keys: 3 });
       const found = await results(page);
       const got = ranks(question, found);
       const named = Array.isArray(question.anchors) && question.anchors.length > 0;
