@@ -45,18 +45,30 @@ work=$(bench_work_dir search)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/in"
 
-number=4701
-for ((copy = 1; copy <= copies; copy++)); do
-  for file in "$corpus"/*.txt; do
-    cp "$file" "$work/in/rfc$number.txt"
-    number=$((number + 1))
-  done
-done
+# Each copy gets its new number in its header (or, where it has none, on a
+# line of its own at the end), so that no two texts are the same: the search
+# keeps one text file per distinct text, and a real library has no copies.
+perl -e '
+  my ($copies, $out, @files) = @ARGV;
+  my $number = 4701;
+  for my $copy (1 .. $copies) {
+    for my $file (@files) {
+      open(my $in, "<:raw", $file) or die "$file: $!";
+      my $text = do { local $/; <$in> };
+      close $in;
+      $text .= "\n$number\n" unless $text =~ s/(Request for Comments:\s*|RFC:?\s+)\d+/$1$number/;
+      open(my $o, ">:raw", "$out/rfc$number.txt") or die "rfc$number.txt: $!";
+      print $o $text;
+      close $o or die "rfc$number.txt: $!";
+      $number++;
+    }
+  }' "$copies" "$work/in" "$corpus"/*.txt
 count=$(find "$work/in" -name '*.txt' | wc -l)
 input_bytes=$(find "$work/in" -name '*.txt' -printf '%s\n' | awk '{ s += $1 } END { print s }')
 
 build() { "$cli" --library "$work/site" --index "$index" -q -j "$jobs" "$work/in"; }
 linked() { "$cli" --style linked -q -j "$jobs" "$work"/in/*.txt; }
+build_without() { "$cli" --library "$work/site" --index "$index" --no-search -q -j "$jobs" "$work/in"; }
 
 bench_reset() {
   # Each call starts from nothing; removing what the last one wrote is not timed.
@@ -67,6 +79,7 @@ bench_reset() {
 echo "A library of $count RFC files, $((input_bytes / 1048576)) MB, with the index file and search, -q -j $jobs, work files in $(dirname "$work")"
 read -r t l r < <(measure build linked)
 echo "  build with search:      $t ms  the same files as linked pages $l ms  ratio $r  (limit 1.35)  $(verdict "$r" 1.35)"
+echo "  for comparison, the build without search (--no-search), once: $(wall_ms build_without) ms"
 
 bench_reset
 build

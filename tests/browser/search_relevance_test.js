@@ -1,13 +1,14 @@
 // How well the library's search answers a reader: a library of the real
-// corpus built by the real command line (with its search index), and every question of
-// search_questions.json put into its index page's search box (the last three
-// characters typed key by key), the page opened from disk. Prints, per question, the rank of the first result from the wanted
-// RFC (or one the question accepts as well) and of the first that links to a
-// wanted section, then the totals. Fails when fewer than 90 % of the
-// questions find the RFC among the first five results, or fewer than 70 % of
-// those that name sections find one of them there. Exits with 77 (skipped)
-// when the corpus or the index file is missing.
-// In Firefox where TOCSMITH_BROWSER says so (browser.js).
+// corpus built by the real command line (with its search index), and every
+// question of search_questions.json put into its index page's search box
+// (the last three characters typed key by key), the page opened from disk.
+// Prints, per question, the rank of the first result from the wanted RFC (or
+// one the question accepts as well) and of the first that links to a wanted
+// section, then the totals. Fails when fewer than 90 % of the questions find
+// the RFC among the first five results, or fewer than 70 % of those that name
+// sections find one of them there. In Firefox where TOCSMITH_BROWSER says so
+// (browser.js). Exits with 77 (skipped) when the corpus or the index file is
+// missing.
 // usage: node search_relevance_test.js TOCSMITH_CLI CORPUS_DIR INDEX_FILE QUESTIONS
 'use strict';
 const assert = require('assert');
