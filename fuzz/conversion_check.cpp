@@ -223,6 +223,7 @@ void CheckConversion(const uint8_t* data, size_t size) {
   }
 
   CheckLibraryReaders(input);
+  CheckSearchReaders(input);
 
   static const std::string inputPath = TempPath("tocsmith-fuzz-input");
   static const std::string outputPath = TempPath("tocsmith-fuzz-output.html");

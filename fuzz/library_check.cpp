@@ -12,7 +12,12 @@
 #include "library/library_files.h"
 #include "library/library_state.h"
 #include "library/rfc_header.h"
+#include "library/search_document.h"
+#include "library/search_store.h"
+#include "library/search_terms.h"
+#include "library/search_text.h"
 #include "library/status_block.h"
+#include "common/code_page.h"
 #include "linked/outline.h"
 
 namespace tocsmith::fuzz {
@@ -129,6 +134,58 @@ void CheckLibraryReaders(std::string_view input) {
       // Every element of the block has an end tag, and text is escaped.
       Require(Count(block, "<a ") == Count(block, "</a>") && Count(block, "<") == 2 * Count(block, "</"),
               "the status block's elements are closed");
+    }
+  }
+}
+
+}  // namespace tocsmith::fuzz
+
+namespace tocsmith::fuzz {
+
+void CheckSearchReaders(std::string_view input) {
+  std::vector<std::string_view> lines;
+  for (size_t from = 0; from <= input.size();) {
+    const size_t end = std::min(input.find('\n', from), input.size());
+    lines.push_back(input.substr(from, end - from));
+    from = end + 1;
+  }
+  linked::OutlineBuilder builder;
+  for (const std::string_view line : lines) builder.Add(line);
+  const linked::Outline outline = builder.Finish();
+  library::TermFinder finder;
+  library::SearchDocumentBuilder search(outline, outline.Title, finder);
+  for (const std::string_view line : lines) search.Add(line);
+  const library::SearchDocument document = search.Finish();
+  Require(document.Sections.size() == outline.Headings.size() + 1, "a section per heading and one before them");
+  for (size_t i = 0; i < document.Terms.size(); ++i) {
+    const library::DocumentTerm& term = document.Terms[i];
+    Require(i == 0 || document.Terms[i - 1].Term < term.Term, "terms are sorted, each once");
+    Require(!term.Sections.empty(), "a term is in a section");
+    for (size_t k = 0; k < term.Sections.size(); ++k) {
+      Require(term.Sections[k].first <= document.Sections.size(), "a term's section is the document's");
+      Require(k == 0 || term.Sections[k - 1].first < term.Sections[k].first, "a term's sections ascend");
+      Require(term.Sections[k].second > 0, "a term's section holds it");
+    }
+  }
+  const std::string terms = library::EncodeTerms(document);
+  const auto view = library::ReadTerms(terms);
+  Require(view && view->Terms.size() == document.Terms.size() && view->Forms.size() == document.Forms.size(),
+          "a document's terms read back as the store keeps them");
+  const std::string text = library::SectionsText(document);
+  Require(IsValidUtf8(text), "a document's text is UTF-8");
+  Require(static_cast<size_t>(std::count(text.begin(), text.end(), '\x1E')) == document.Sections.size() &&
+              static_cast<size_t>(std::count(text.begin(), text.end(), '\x1F')) == 3 * document.Sections.size(),
+          "a text parts its sections and their fields, and nothing else");
+
+  if (const auto kept = library::ReadTerms(input)) {
+    for (const auto& term : kept->Terms) Require(!term.Text.empty(), "a kept term is a word");
+  }
+  if (const auto store = library::ParseSearchStore(input)) {
+    const std::string again = library::FormatSearchStore(*store);
+    const auto reread = library::ParseSearchStore(again);
+    Require(reread && library::FormatSearchStore(*reread) == again, "a search store reads back as written");
+    for (const library::SearchEntry& entry : store->Entries) {
+      Require(library::IsPageFileName(entry.Page), "a search store names pages in the folder");
     }
   }
 }

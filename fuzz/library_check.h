@@ -13,4 +13,11 @@ namespace tocsmith::fuzz {
 // folder and reads back as written.
 void CheckLibraryReaders(std::string_view input);
 
+// Reads fuzz input as a document of the search index and aborts when a
+// property breaks: its terms are sorted words in ascending sections and
+// read back as the store keeps them, its text is UTF-8 with one separator
+// set per section. Also reads it as the search store and as a document's
+// kept terms: what reads writes back the same.
+void CheckSearchReaders(std::string_view input);
+
 }  // namespace tocsmith::fuzz

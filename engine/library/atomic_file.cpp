@@ -39,6 +39,11 @@ void RenameIntoPlace(const std::string& temporary, const std::string& path) {
 }
 
 void WriteFileWhole(const std::string& path, std::string_view bytes) {
+  WriteFileInPieces(path, [bytes](const std::function<void(std::string_view)>& write) { write(bytes); });
+}
+
+void WriteFileInPieces(const std::string& path,
+                       const std::function<void(const std::function<void(std::string_view)>& write)>& produce) {
   const std::string temporary = TemporaryPathFor(path);
   // O_EXCL: never follows a link or reuses a file that happens to bear the
   // name.
@@ -48,13 +53,21 @@ void WriteFileWhole(const std::string& path, std::string_view bytes) {
     ::unlink(temporary.c_str());
     return EngineError::FromErrno("cannot write", path, error);
   };
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t written = ::write(file.Get(), bytes.data() + done, bytes.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw fail(errno);
+  const auto write = [&](std::string_view bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t written = ::write(file.Get(), bytes.data() + done, bytes.size() - done);
+      if (written < 0) {
+        if (errno == EINTR) continue;
+        throw fail(errno);
+      }
+      done += static_cast<size_t>(written);
     }
-    done += static_cast<size_t>(written);
+  };
+  try {
+    produce(write);
+  } catch (...) {
+    ::unlink(temporary.c_str());
+    throw;
   }
   if (::close(file.Release()) != 0) throw fail(errno);
   RenameIntoPlace(temporary, path);

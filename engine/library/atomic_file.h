@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,11 @@ void RenameIntoPlace(const std::string& temporary, const std::string& path);
 // on failure removes the temporary file and throws EngineError, leaving what
 // stood at `path` as it was. Thread-safe.
 void WriteFileWhole(const std::string& path, std::string_view bytes);
+
+// WriteFileWhole for a file made in pieces: `produce` hands each piece, in
+// order, to the function it is given; what it throws removes the temporary
+// file and goes on. A large file need not be held whole. Thread-safe.
+void WriteFileInPieces(const std::string& path,
+                       const std::function<void(const std::function<void(std::string_view)>& write)>& produce);
 
 }  // namespace tocsmith::library

@@ -964,7 +964,10 @@ LibraryOutcome LibraryRun::Run() {
   RefuseToEmpty();
   if (settings_.Search) {
     search_.emplace(settings_.Directory);
-    search_->Open();
+    if (!search_->Open()) {
+      reporting_.Note(NoteKind::Library,
+                      InDirectory(SearchStoreName) + " is damaged: the search index is made again from the inputs");
+    }
   } else {
     LibrarySearch::Remove(settings_.Directory);
   }

@@ -37,7 +37,7 @@ constexpr size_t MaxManifestBytes = size_t{64} << 20;
 
 // A finder keeps each form it saw: the words of so many RFCs take a few
 // megabytes.
-constexpr size_t PagesPerFinder = 64;
+constexpr size_t PagesPerFinder = 256;
 
 // Reads the file at `path`, never through a link; nothing when it is not
 // there or is no regular file of at most `limit` bytes.
@@ -120,7 +120,7 @@ LibrarySearch::LibrarySearch(std::string directory)
 
 std::string LibrarySearch::InFolder(std::string_view name) const { return (fs::path(folder_) / name).string(); }
 
-void LibrarySearch::Open() {
+bool LibrarySearch::Open() {
   struct stat status {};
   if (::lstat(folder_.c_str(), &status) != 0) {
     if (errno != ENOENT) throw EngineError::FromErrno("cannot use the search folder", folder_, errno);
@@ -134,12 +134,18 @@ void LibrarySearch::Open() {
   FolderListing listing = ListFolder(folder_);
   present_.insert(listing.Stems.begin(), listing.Stems.end());
   temporaries_ = std::move(listing.Temporaries);
-  manifestThere_ = listing.Manifest;
-  if (std::optional<std::string> text = ReadOwn((fs::path(directory_) / SearchStoreName).string(), MaxStoreBytes)) {
-    store_ = ParseSearchStore(*text);
-    if (store_) storeText_ = std::move(*text);
+  // A run cut short between the store and the manifest leaves a store that
+  // names a manifest not in place.
+  if (listing.Manifest) {
+    if (const std::optional<std::string> manifest = ReadOwn(InFolder(ManifestFileName), MaxManifestBytes)) {
+      manifestHash_ = StableHash(*manifest);
+    }
   }
-  if (!store_) return;
+  const std::string storePath = (fs::path(directory_) / SearchStoreName).string();
+  if (std::optional<std::string> text = ReadOwn(storePath, MaxStoreBytes)) {
+    store_ = ParseSearchStore(*text);
+  }
+  if (!store_) return ::lstat(storePath.c_str(), &status) != 0 && errno == ENOENT;
   for (size_t i = 0; i < store_->Entries.size(); ++i) {
     const SearchEntry& entry = store_->Entries[i];
     // An entry whose text file is gone is made again from its input.
@@ -147,6 +153,7 @@ void LibrarySearch::Open() {
     byPage_.emplace(entry.Page, i);
     pages_.insert(entry.Page);
   }
+  return true;
 }
 
 const SearchEntry* LibrarySearch::EntryOf(const std::string& page) const {
@@ -155,7 +162,7 @@ const SearchEntry* LibrarySearch::EntryOf(const std::string& page) const {
 }
 
 bool LibrarySearch::Intact() const {
-  if (!store_ || !manifestThere_ || pages_.size() != store_->Entries.size()) return false;
+  if (!store_ || manifestHash_ != store_->ManifestHash || pages_.size() != store_->Entries.size()) return false;
   return std::all_of(store_->Current.begin(), store_->Current.end(),
                      [&](const std::string& name) { return present_.contains(name); });
 }
@@ -206,17 +213,21 @@ void LibrarySearch::Update(std::vector<IndexedDocument> documents, unsigned jobs
   for (const SearchDoc& doc : docs) store.Current.emplace_back(doc.Text);
   std::sort(store.Current.begin(), store.Current.end());
   store.Current.erase(std::unique(store.Current.begin(), store.Current.end()), store.Current.end());
-  if (store_) store.Previous = store_->Current;
-  store.Entries.reserve(documents.size());
-  for (const IndexedDocument& document : documents) store.Entries.push_back(*document.Entry);
-  std::sort(store.Entries.begin(), store.Entries.end(),
-            [](const SearchEntry& a, const SearchEntry& b) { return a.Page < b.Page; });
-  std::string storeText = FormatSearchStore(store);
-  if (storeText != storeText_) WriteFileWhole((fs::path(directory_) / SearchStoreName).string(), storeText);
-  storeText_ = std::move(storeText);
+  // The manifest in place made again as it was (a file of it gone, say)
+  // leaves the one before it where it was.
+  if (store_) store.Previous = store_->Current == store.Current ? store_->Previous : store_->Current;
+  store.ManifestHash = StableHash(facts.Manifest);
+  std::vector<const SearchEntry*> entries;
+  entries.reserve(documents.size());
+  for (const IndexedDocument& document : documents) entries.push_back(document.Entry);
+  std::sort(entries.begin(), entries.end(),
+            [](const SearchEntry* a, const SearchEntry* b) { return a->Page < b->Page; });
+  WriteFileInPieces(
+      (fs::path(directory_) / SearchStoreName).string(),
+      [&](const std::function<void(std::string_view)>& write) { FormatSearchStore(store, entries, write); });
 
   const std::string manifestPath = InFolder(ManifestFileName);
-  if (ReadOwn(manifestPath, MaxManifestBytes) != facts.Manifest) WriteFileWhole(manifestPath, facts.Manifest);
+  if (manifestHash_ != store.ManifestHash) WriteFileWhole(manifestPath, facts.Manifest);
 
   // Only the files the library wrote go: those its store named, and those
   // that carry its mark, which a run cut short left unnamed. A page that
@@ -235,7 +246,6 @@ void LibrarySearch::Update(std::vector<IndexedDocument> documents, unsigned jobs
     const std::string path = InFolder(stem + ".js");
     if (known.contains(stem) || BeginsWith(path, SearchMark(stem))) RemoveFile(path);
   }
-  store_ = std::move(store);
 }
 
 void LibrarySearch::Remove(const std::string& directory) {

@@ -37,14 +37,16 @@ class LibrarySearch {
 
   // Makes the search folder when missing and reads the store. Throws
   // EngineError when the folder is a symbolic link or not a folder, or
-  // cannot be made. A store that is missing or damaged gives no entry.
-  void Open();
+  // cannot be made. A store that is missing or damaged gives no entry;
+  // false when one is there that does not read as the library wrote it.
+  bool Open();
   // The store's entry of page `page`; null when it has none.
   const SearchEntry* EntryOf(const std::string& page) const;
   // The pages the store has entries for.
   const std::unordered_set<std::string>& Pages() const { return pages_; }
-  // The store was read, the manifest and every file it names are there: a
-  // run that changes no page need not touch the index.
+  // The store was read, the manifest is the one it was written for, and
+  // every file it names is there: a run that changes no page need not
+  // touch the index.
   bool Intact() const;
 
   // The entry of a page just written from `reader` (open raw, holding the
@@ -74,7 +76,7 @@ class LibrarySearch {
   std::unordered_set<std::string> pages_;
   std::unordered_set<std::string> present_;  // search files in the folder as the run began, without ".js"
   std::vector<std::string> temporaries_;     // paths of temporary files in the folder
-  bool manifestThere_ = false;
+  std::optional<uint64_t> manifestHash_;  // of the manifest in place; nothing when there is none
 };
 
 }  // namespace tocsmith::library

@@ -10,13 +10,36 @@
 
 namespace tocsmith::library {
 
+namespace {
+
+// The text file parts its sections with U+001E and U+001F: in a text they
+// are blanks.
+void AppendText(std::string& out, std::string_view text) {
+  const size_t start = out.size();
+  out += text;
+  for (size_t i = start; i < out.size(); ++i) {
+    if (out[i] == '\x1E' || out[i] == '\x1F') out[i] = ' ';
+  }
+}
+
+}  // namespace
+
 SearchDocumentBuilder::SearchDocumentBuilder(const linked::Outline& outline, std::string_view title, TermFinder& finder)
     : outline_(outline), finder_(finder) {
   CountWords(title, 1);
   StartSection(nullptr);
 }
 
+void SearchDocumentBuilder::EndSection() {
+  for (const uint32_t term : touched_) {
+    document_.Terms[term].Sections.emplace_back(section_, counts_[term]);
+    counts_[term] = 0;
+  }
+  touched_.clear();
+}
+
 void SearchDocumentBuilder::StartSection(const linked::Heading* heading) {
+  EndSection();
   SearchSection& section = document_.Sections.emplace_back();
   section_ = static_cast<uint32_t>(document_.Sections.size());
   pendingBlank_ = false;
@@ -29,8 +52,46 @@ void SearchDocumentBuilder::StartSection(const linked::Heading* heading) {
   if (heading->NumberEnd != std::string::npos && heading->NumberEnd > heading->NumberBegin) {
     title.remove_prefix(std::min(title.size(), heading->NumberEnd - heading->NumberBegin));
   }
-  section.Heading = Trim(title);
+  AppendText(section.Heading, Trim(title));
   CountWords(heading->Text, 3);
+}
+
+uint32_t SearchDocumentBuilder::TermIndexOf(const Word& word) {
+  const std::string_view form = word.Form;
+  uint32_t hash = 2166136261u;
+  for (const char c : form) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+  const size_t mask = formSlots_.size() - 1;
+  size_t at = hash & mask;
+  for (;; at = (at + 1) & mask) {
+    const FormSlot& slot = formSlots_[at];
+    if (slot.Length == 0) break;
+    if (slot.Hash == hash && slot.Length == form.size() &&
+        std::string_view(formBytes_).substr(slot.Offset, slot.Length) == form) {
+      return slot.Term;
+    }
+  }
+  const std::string_view term = finder_.TermOf(word);
+  const auto [found, added] = termIds_.try_emplace(term, static_cast<uint32_t>(document_.Terms.size()));
+  if (added) {
+    document_.Terms.push_back({std::string(term), false, {}});
+    counts_.push_back(0);
+  }
+  if (form == term) document_.Terms[found->second].IsForm = true;
+  formSlots_[at] = {hash, found->second, static_cast<uint32_t>(formBytes_.size()), static_cast<uint32_t>(form.size())};
+  formBytes_ += form;
+  // At most half full, so that a probe ends soon.
+  if (++formCount_ * 2 > formSlots_.size()) {
+    std::vector<FormSlot> slots(formSlots_.size() * 2);
+    const size_t wider = slots.size() - 1;
+    for (const FormSlot& slot : formSlots_) {
+      if (slot.Length == 0) continue;
+      size_t to = slot.Hash & wider;
+      while (slots[to].Length != 0) to = (to + 1) & wider;
+      slots[to] = slot;
+    }
+    formSlots_ = std::move(slots);
+  }
+  return found->second;
 }
 
 // Section 0 is counted before section 1 starts: its words are the title's,
@@ -40,20 +101,9 @@ void SearchDocumentBuilder::CountWords(std::string_view text, uint32_t times) {
   uint32_t parts = 0;
   for (Word word; words.Next(word);) {
     parts += !word.Compound;
-    const std::string_view term = finder_.TermOf(word);
-    auto [found, added] = termIds_.try_emplace(term, static_cast<uint32_t>(document_.Terms.size()));
-    if (added) document_.Terms.push_back({std::string(term), false, {}});
-    DocumentTerm& entry = document_.Terms[found->second];
-    if (entry.Sections.empty() || entry.Sections.back().first != section_) {
-      entry.Sections.emplace_back(section_, times);
-    } else {
-      entry.Sections.back().second += times;
-    }
-    if (word.Form == term) {
-      entry.IsForm = true;
-    } else if (forms_.find(word.Form) == forms_.end()) {
-      forms_.emplace(std::string(word.Form), found->second);
-    }
+    const uint32_t term = TermIndexOf(word);
+    if (counts_[term] == 0) touched_.push_back(term);
+    counts_[term] += times;
   }
   if (section_ > 0) document_.Sections.back().Length += parts;
 }
@@ -86,11 +136,12 @@ void SearchDocumentBuilder::Add(std::string_view raw, bool knownAscii) {
   std::string& body = document_.Sections.back().Body;
   if (!body.empty()) body += pendingBlank_ ? "\n\n" : "\n";
   pendingBlank_ = false;
-  body += text;
+  AppendText(body, text);
   CountWords(text, 1);
 }
 
 SearchDocument SearchDocumentBuilder::Finish() {
+  EndSection();
   std::vector<DocumentTerm>& terms = document_.Terms;
   std::vector<uint32_t> order(terms.size());
   std::iota(order.begin(), order.end(), 0u);
@@ -102,13 +153,14 @@ SearchDocument SearchDocumentBuilder::Finish() {
     placeOf[i] = static_cast<uint32_t>(sorted.size());
     sorted.push_back(std::move(terms[i]));
   }
-  terms = std::move(sorted);
   std::vector<std::pair<std::string, uint32_t>>& forms = document_.Forms;
-  forms.reserve(forms_.size());
-  for (auto& [form, term] : forms_) forms.emplace_back(form, placeOf[term]);
+  for (const FormSlot& slot : formSlots_) {
+    if (slot.Length == 0) continue;
+    const std::string_view form = std::string_view(formBytes_).substr(slot.Offset, slot.Length);
+    if (form != sorted[placeOf[slot.Term]].Term) forms.emplace_back(form, placeOf[slot.Term]);
+  }
+  terms = std::move(sorted);
   std::sort(forms.begin(), forms.end());
-  termIds_.clear();
-  forms_.clear();
   return std::move(document_);
 }
 

@@ -66,6 +66,8 @@ class SearchDocumentBuilder {
  private:
   void StartSection(const linked::Heading* heading);
   void CountWords(std::string_view text, uint32_t times);
+  uint32_t TermIndexOf(const Word& word);
+  void EndSection();
 
   const linked::Outline& outline_;
   TermFinder& finder_;
@@ -77,11 +79,21 @@ class SearchDocumentBuilder {
   bool pendingBlank_ = false;
   std::string decoded_;
   std::unordered_map<std::string_view, uint32_t> termIds_;  // views into the finder's terms
-  struct FormHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+  // Every form seen and its term, in a table of its own: most words were
+  // seen before, and are counted with one probe that allocates nothing.
+  struct FormSlot {
+    uint32_t Hash = 0;
+    uint32_t Term = 0;
+    uint32_t Offset = 0;  // into formBytes_
+    uint32_t Length = 0;  // 0: the slot is free
   };
-  std::unordered_map<std::string, uint32_t, FormHash, std::equal_to<>> forms_;  // form -> term
+  std::vector<FormSlot> formSlots_ = std::vector<FormSlot>(1024);
+  size_t formCount_ = 0;
+  std::string formBytes_;
+  // The count of each term in the section being read, by term; the terms
+  // it holds so far.
+  std::vector<uint32_t> counts_;
+  std::vector<uint32_t> touched_;
 };
 
 // The search document of the text `reader` holds, open raw, whose outline

@@ -19,19 +19,6 @@ void AppendVarint(std::string& out, uint64_t value) {
   out += static_cast<char>(value);
 }
 
-std::optional<uint32_t> ReadVarint(std::string_view bytes, size_t& at) noexcept {
-  uint64_t value = 0;
-  for (int shift = 0; shift < 35 && at < bytes.size(); shift += 7) {
-    const auto byte = static_cast<uint8_t>(bytes[at++]);
-    value |= uint64_t{byte & 0x7Fu} << shift;
-    if ((byte & 0x80) == 0) {
-      if (value > UINT32_MAX) return std::nullopt;
-      return static_cast<uint32_t>(value);
-    }
-  }
-  return std::nullopt;
-}
-
 void AppendBase64(std::string& out, std::string_view bytes) {
   static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   const size_t start = out.size();

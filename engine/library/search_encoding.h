@@ -20,7 +20,20 @@ void AppendVarint(std::string& out, uint64_t value);
 
 // Reads a varint at `at` and moves past it; nothing when the bytes end
 // first or it does not fit 32 bits.
-std::optional<uint32_t> ReadVarint(std::string_view bytes, size_t& at) noexcept;
+inline std::optional<uint32_t> ReadVarint(std::string_view bytes, size_t& at) noexcept {
+  // Most are one byte.
+  if (at < bytes.size() && static_cast<uint8_t>(bytes[at]) < 0x80) return static_cast<uint8_t>(bytes[at++]);
+  uint64_t value = 0;
+  for (int shift = 0; shift < 35 && at < bytes.size(); shift += 7) {
+    const auto byte = static_cast<uint8_t>(bytes[at++]);
+    value |= uint64_t{byte & 0x7Fu} << shift;
+    if ((byte & 0x80) == 0) {
+      if (value > UINT32_MAX) return std::nullopt;
+      return static_cast<uint32_t>(value);
+    }
+  }
+  return std::nullopt;
+}
 
 // Appends the base64 (standard alphabet, padded) of `bytes`.
 void AppendBase64(std::string& out, std::string_view bytes);

@@ -7,8 +7,10 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "library/for_each_in_parallel.h"
+#include "library/library_state.h"
 #include "library/search_encoding.h"
 #include "library/search_terms.h"
 
@@ -33,9 +35,11 @@ struct Entry {
 
 // One term's postings as a posting shard holds them.
 struct TermPostings {
+  uint64_t Hash;  // StableHash of the term, which orders the terms
   std::string_view Term;
   std::string Base64;
   uint32_t Df = 0;
+  bool operator<(const TermPostings& other) const { return Hash != other.Hash ? Hash < other.Hash : Term < other.Term; }
 };
 
 // One form's line of a word shard.
@@ -107,7 +111,7 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
     const size_t begin = docs.size() * t / threads, end = docs.size() * (t + 1) / threads;
     for (size_t d = begin; d < end; ++d) {
       const std::string_view bytes = docs[d].Terms;
-      std::optional<TermsView> view = ReadTerms(bytes);
+      std::optional<TermsView> view = ReadTerms(bytes, false);
       if (!view) continue;  // the caller checked them all
       for (const uint32_t length : view->Lengths) mine.Words += length;
       mine.Sections += view->Lengths.size();
@@ -137,20 +141,27 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
   std::vector<uint64_t> postingBytes(Buckets);
   ForEachInParallel(Buckets, jobs, [&](size_t b) {
     struct Found {
+      uint64_t Hash;
       std::string_view Term;
       Entry At;
     };
     std::vector<Found> found;
     for (const Gathered& part : gathered) {
       for (const Entry& entry : part.Terms[b]) {
-        found.push_back({TermAt(docs[entry.Doc].Terms, entry.Offset).Text, entry});
+        const std::string_view term = TermAt(docs[entry.Doc].Terms, entry.Offset).Text;
+        found.push_back({StableHash(term), term, entry});
       }
     }
-    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.Term < b.Term; });
+    // By hash first, which tells most terms apart without comparing them;
+    // stable, to keep each term's documents ascending.
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+      return a.Hash != b.Hash ? a.Hash < b.Hash : a.Term < b.Term;
+    });
     std::string bytes;
     for (size_t i = 0; i < found.size();) {
       TermPostings& term = postings[b].emplace_back();
       term.Term = found[i].Term;
+      term.Hash = found[i].Hash;
       bytes.clear();
       int64_t previousDoc = -1;
       for (; i < found.size() && found[i].Term == term.Term; ++i) {
@@ -183,8 +194,8 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
   const size_t postingShards = ShardCount(allPostingBytes);
   const auto dfOf = [&](std::string_view term) -> uint32_t {
     const std::vector<TermPostings>& bucket = postings[Fnv1a32(term) % Buckets];
-    const auto found = std::lower_bound(bucket.begin(), bucket.end(), term,
-                                        [](const TermPostings& a, std::string_view b) { return a.Term < b; });
+    const TermPostings wanted{StableHash(term), term, {}, 0};
+    const auto found = std::lower_bound(bucket.begin(), bucket.end(), wanted);
     return found != bucket.end() && found->Term == term ? found->Df : 0;
   };
 
@@ -192,21 +203,24 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
   std::vector<std::vector<FormLine>> forms(Buckets);
   std::vector<uint64_t> formBytes(Buckets);
   ForEachInParallel(Buckets, jobs, [&](size_t b) {
-    std::vector<FormLine>& lines = forms[b];
+    // Most forms are in many documents: each is kept once before sorting.
+    std::unordered_map<std::string_view, std::string_view> seen;
     for (const Gathered& part : gathered) {
       for (const Entry& entry : part.Forms[b]) {
         const std::string_view bytes = docs[entry.Doc].Terms;
         if (entry.Offset & 0x80000000u) {
           const TermsView::Form form = FormAt(bytes, entry.Offset & 0x7FFFFFFFu);
-          lines.push_back({form.Text, form.Term});
+          seen.emplace(form.Text, form.Term);
         } else {
           const std::string_view term = TermAt(bytes, entry.Offset).Text;
-          lines.push_back({term, term});
+          seen.emplace(term, term);
         }
       }
     }
+    std::vector<FormLine>& lines = forms[b];
+    lines.reserve(seen.size());
+    for (const auto& [form, term] : seen) lines.push_back({form, term});
     std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     for (const FormLine& line : lines) formBytes[b] += line.Form.size() + line.Term.size() + 8;
   });
   uint64_t allFormBytes = 0;
@@ -247,8 +261,7 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
         for (size_t b = s; b < Buckets; b += postingShards) {
           for (const TermPostings& term : postings[b]) terms.push_back(&term);
         }
-        std::sort(terms.begin(), terms.end(),
-                  [](const TermPostings* a, const TermPostings* b) { return a->Term < b->Term; });
+        std::sort(terms.begin(), terms.end(), [](const TermPostings* a, const TermPostings* b) { return *a < *b; });
         payload += '{';
         for (const TermPostings* term : terms) {
           if (payload.size() > 1) payload += ',';

@@ -9,7 +9,7 @@
 namespace tocsmith::library {
 namespace {
 
-constexpr std::string_view Signature = "tocsmith search store 1\n";
+constexpr std::string_view Signature = "tocsmith search store 2\n";
 
 void AppendBytes(std::string& out, std::string_view bytes) {
   AppendVarint(out, bytes.size());
@@ -71,18 +71,34 @@ bool IsSearchName(std::string_view name) noexcept {
   return true;
 }
 
-std::string FormatSearchStore(const SearchStore& store) {
+void FormatSearchStore(const SearchStore& store, const std::vector<const SearchEntry*>& entries,
+                       const std::function<void(std::string_view)>& write) {
+  constexpr size_t PieceBytes = size_t{1} << 20;
   std::string out(Signature);
-  for (int i = 0; i < 8; ++i) out += static_cast<char>((store.SourceHash >> (8 * i)) & 0xFF);
+  for (const uint64_t hash : {store.SourceHash, store.ManifestHash}) {
+    for (int i = 0; i < 8; ++i) out += static_cast<char>((hash >> (8 * i)) & 0xFF);
+  }
   AppendNames(out, store.Current);
   AppendNames(out, store.Previous);
-  AppendVarint(out, store.Entries.size());
-  for (const SearchEntry& entry : store.Entries) {
-    AppendBytes(out, entry.Page);
-    AppendBytes(out, entry.Text);
-    AppendBytes(out, entry.Terms);
+  AppendVarint(out, entries.size());
+  for (const SearchEntry* entry : entries) {
+    AppendBytes(out, entry->Page);
+    AppendBytes(out, entry->Text);
+    AppendBytes(out, entry->Terms);
+    if (out.size() >= PieceBytes) {
+      write(out);
+      out.clear();
+    }
   }
-  return out;
+  write(out);
+}
+
+std::string FormatSearchStore(const SearchStore& store) {
+  std::vector<const SearchEntry*> entries;
+  for (const SearchEntry& entry : store.Entries) entries.push_back(&entry);
+  std::string text;
+  FormatSearchStore(store, entries, [&](std::string_view piece) { text += piece; });
+  return text;
 }
 
 std::optional<SearchStore> ParseSearchStore(std::string_view bytes) {
@@ -90,8 +106,10 @@ std::optional<SearchStore> ParseSearchStore(std::string_view bytes) {
   StoreReader reader(bytes.substr(Signature.size()));
   SearchStore store;
   const auto hash = reader.Fixed64();
-  if (!hash || !reader.Names(store.Current) || !reader.Names(store.Previous)) return std::nullopt;
+  const auto manifestHash = reader.Fixed64();
+  if (!hash || !manifestHash || !reader.Names(store.Current) || !reader.Names(store.Previous)) return std::nullopt;
   store.SourceHash = *hash;
+  store.ManifestHash = *manifestHash;
   const auto count = reader.Count();
   if (!count) return std::nullopt;
   std::unordered_set<std::string_view> pages;

@@ -5,6 +5,7 @@
 // files it wrote. The index page never reads it.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +24,18 @@ struct SearchStore {
   std::vector<SearchEntry> Entries;   // by page, each page once
   std::vector<std::string> Current;   // the files the manifest in place names, text files included
   std::vector<std::string> Previous;  // those the manifest before it named
-  uint64_t SourceHash = 0;            // of what the manifest in place was built from (SearchSourceHash)
+  uint64_t SourceHash = 0;            // of what the manifest in place was built from
+  uint64_t ManifestHash = 0;          // StableHash of the manifest in place, written after the store
 };
 
 // The store as the text of its file. Pure.
 std::string FormatSearchStore(const SearchStore& store);
+
+// FormatSearchStore with the entries given apart from `store`, whose
+// Entries are not looked at, handed to `write` in pieces of about a
+// megabyte: a store of entries held elsewhere needs no copy of them.
+void FormatSearchStore(const SearchStore& store, const std::vector<const SearchEntry*>& entries,
+                       const std::function<void(std::string_view)>& write);
 
 // Reads what FormatSearchStore wrote; nothing for bytes that are not such
 // a store: a page the library would not give a name, a file name that is

@@ -36,7 +36,7 @@ std::optional<std::string_view> ReadBytes(std::string_view bytes, size_t& at) {
 }  // namespace
 
 std::string EncodeTerms(const SearchDocument& document) {
-  std::string out;
+  std::string out, postings;
   AppendVarint(out, document.Sections.size());
   for (const SearchSection& section : document.Sections) AppendVarint(out, section.Length);
   AppendVarint(out, document.Terms.size());
@@ -44,12 +44,14 @@ std::string EncodeTerms(const SearchDocument& document) {
     AppendBytes(out, term.Term);
     out += term.IsForm ? '\1' : '\0';
     AppendVarint(out, term.Sections.size());
+    postings.clear();
     int64_t previous = -1;
     for (const auto& [section, tf] : term.Sections) {
-      AppendVarint(out, static_cast<uint64_t>(section - previous - 1));
-      AppendVarint(out, tf);
+      AppendVarint(postings, static_cast<uint64_t>(section - previous - 1));
+      AppendVarint(postings, tf);
       previous = section;
     }
+    AppendBytes(out, postings);
   }
   AppendVarint(out, document.Forms.size());
   for (const auto& [form, term] : document.Forms) {
@@ -59,7 +61,7 @@ std::string EncodeTerms(const SearchDocument& document) {
   return out;
 }
 
-std::optional<TermsView> ReadTerms(std::string_view bytes) {
+std::optional<TermsView> ReadTerms(std::string_view bytes, bool check) {
   TermsView view;
   size_t at = 0;
   // Every count is checked against the bytes left: each item takes one
@@ -84,25 +86,29 @@ std::optional<TermsView> ReadTerms(std::string_view bytes) {
     TermsView::Term term;
     term.Offset = static_cast<uint32_t>(at);
     const auto text = ReadBytes(bytes, at);
-    if (!text || !IsWord(*text) || at >= bytes.size()) return std::nullopt;
-    if (!view.Terms.empty() && view.Terms.back().Text >= *text) return std::nullopt;
+    if (!text || at >= bytes.size()) return std::nullopt;
+    if (check && (!IsWord(*text) || (!view.Terms.empty() && view.Terms.back().Text >= *text))) return std::nullopt;
     term.Text = *text;
     const char flag = bytes[at++];
     if (flag != '\0' && flag != '\1') return std::nullopt;
     term.IsForm = flag == '\1';
     const auto held = count();
-    if (!held || *held == 0) return std::nullopt;
+    const auto postings = ReadBytes(bytes, at);
+    if (!held || *held == 0 || !postings) return std::nullopt;
     term.Count = *held;
-    const size_t begin = at;
-    int64_t previous = -1;
-    for (uint32_t k = 0; k < *held; ++k) {
-      const auto gap = ReadVarint(bytes, at);
-      const auto tf = ReadVarint(bytes, at);
-      if (!gap || !tf || *tf == 0) return std::nullopt;
-      previous += int64_t{*gap} + 1;
-      if (previous > *sections) return std::nullopt;
+    term.Postings = *postings;
+    if (check) {
+      size_t inside = 0;
+      int64_t previous = -1;
+      for (uint32_t k = 0; k < *held; ++k) {
+        const auto gap = ReadVarint(*postings, inside);
+        const auto tf = ReadVarint(*postings, inside);
+        if (!gap || !tf || *tf == 0) return std::nullopt;
+        previous += int64_t{*gap} + 1;
+        if (previous > *sections) return std::nullopt;
+      }
+      if (inside != postings->size()) return std::nullopt;
     }
-    term.Postings = bytes.substr(begin, at - begin);
     view.Terms.push_back(term);
   }
   const auto forms = count();
@@ -112,11 +118,13 @@ std::optional<TermsView> ReadTerms(std::string_view bytes) {
     const auto offset = static_cast<uint32_t>(at);
     const auto form = ReadBytes(bytes, at);
     const auto term = ReadBytes(bytes, at);
-    if (!form || !term || !IsWord(*form)) return std::nullopt;
-    if (!view.Forms.empty() && view.Forms.back().Text >= *form) return std::nullopt;
-    const auto found = std::lower_bound(view.Terms.begin(), view.Terms.end(), *term,
-                                        [](const TermsView::Term& a, std::string_view b) { return a.Text < b; });
-    if (found == view.Terms.end() || found->Text != *term) return std::nullopt;
+    if (!form || !term) return std::nullopt;
+    if (check) {
+      if (!IsWord(*form) || (!view.Forms.empty() && view.Forms.back().Text >= *form)) return std::nullopt;
+      const auto found = std::lower_bound(view.Terms.begin(), view.Terms.end(), *term,
+                                          [](const TermsView::Term& a, std::string_view b) { return a.Text < b; });
+      if (found == view.Terms.end() || found->Text != *term) return std::nullopt;
+    }
     view.Forms.push_back({*form, *term, offset});
   }
   if (at != bytes.size()) return std::nullopt;
@@ -132,12 +140,8 @@ TermsView::Term TermAt(std::string_view bytes, uint32_t offset) noexcept {
   at += size;
   term.IsForm = bytes[at++] == '\1';
   term.Count = ReadVarint(bytes, at).value_or(0);
-  const size_t begin = at;
-  for (uint32_t k = 0; k < term.Count; ++k) {
-    ReadVarint(bytes, at);
-    ReadVarint(bytes, at);
-  }
-  term.Postings = bytes.substr(begin, at - begin);
+  const uint32_t postings = ReadVarint(bytes, at).value_or(0);
+  term.Postings = bytes.substr(at, postings);
   return term;
 }
 

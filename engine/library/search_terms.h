@@ -40,7 +40,9 @@ struct TermsView {
 // word of at most MaxWordBytes bytes of word characters and connectors,
 // sorted, sections ascending within the document, tf above 0, every form's
 // term among the terms. Nothing for bytes that are not such terms. Pure.
-std::optional<TermsView> ReadTerms(std::string_view bytes);
+// With `check` false, trusts bytes that ReadTerms checked before and only
+// finds where everything lies.
+std::optional<TermsView> ReadTerms(std::string_view bytes, bool check = true);
 
 // The term whose record begins at `offset` of bytes that ReadTerms
 // checked, and the form likewise. Pure.

@@ -55,6 +55,8 @@ TEST(Arguments, AcceptedCommandLines) {
        }},
       {"library with errata", {"--library", "site", "--errata=errata.json", "rfcs"},
        [](const Arguments& a) { EXPECT_EQ(a.ErrataFile, "errata.json"); }},
+      {"library without search", {"--library", "site", "--no-search", "rfcs"},
+       [](const Arguments& a) { EXPECT_TRUE(a.NoSearch); }},
       {"library with the linked style named", {"--style", "linked", "--library", "site", "rfcs"},
        [](const Arguments& a) { EXPECT_EQ(a.Library, "site"); }},
       {"after -- everything is an input", {"--", "--quiet", "-"},
@@ -110,6 +112,7 @@ TEST(Arguments, UsageErrorsNameTheirReason) {
       {"library from standard input", {"--library", "site", "-"}, "not standard input (-)"},
       {"index without a library", {"--index", "rfc-index.txt", "a.txt"}, "--index belongs to --library"},
       {"errata without a library", {"--errata", "errata.json", "a.txt"}, "--errata belongs to --library"},
+      {"no search without a library", {"--no-search", "a.txt"}, "--no-search belongs to --library"},
       {"library template without {n}", {"--library", "site", "--rfc-url", "https://x/rfc", "rfcs"},
        "the --rfc-url template needs {n}"},
   };

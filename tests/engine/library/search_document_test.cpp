@@ -175,6 +175,8 @@ TEST(SearchDocument, ATextInTheCodePageIsDecodedAsItsPageIs) {
       {"UTF-8", "caf\xC3\xA9", "caf\xC3\xA9"},
       {"a byte-order mark", "\xEF\xBB\xBFword", "word"},
       {"form feeds that lead a line", "\f\fword", "word"},
+      // The text file parts its sections and fields with them.
+      {"separators of the text file", "a\x1E" "b\x1F" "c", "a b c"},
   };
   for (const Case& c : cases) {
     const SearchDocument document = Build(c.Text).Document;
