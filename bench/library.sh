@@ -5,7 +5,8 @@
 # process that reads each input three times and writes 1.1 times its size,
 # one file after another. Then runs the same command again with nothing
 # changed, measures the peak memory of a whole build, and times the index
-# page's filter in Chromium, by the clock and in the page's main-thread time.
+# page's filter in Chromium, by the clock and in the page's main-thread time,
+# and its full-text search (with the page's heap after it).
 # With the RFC Editor's errata list, times the build with it next to the
 # build without (the copies take the errata of the numbers they are given).
 # The build makes the full-text search index (search/) too: it is timed next
@@ -129,6 +130,8 @@ chromium=$(command -v chromium || command -v chromium-browser || true)
 if command -v node >/dev/null && [ -n "$chromium" ] && [ -d "$modules/puppeteer-core" ]; then
   echo -n "  the index page's filter in Chromium (limit 50 ms a keystroke): "
   NODE_PATH=$modules TOCSMITH_CHROMIUM=$chromium node bench/library_filter.js "$work/site/index.html"
+  echo -n "  the index page's search in Chromium: "
+  NODE_PATH=$modules TOCSMITH_CHROMIUM=$chromium node bench/library_search.js "$work/site/index.html"
 else
-  echo "  the filter is not timed: node, chromium or puppeteer-core missing (./test.sh installs them)"
+  echo "  the filter and the search are not timed: node, chromium or puppeteer-core missing (./test.sh installs them)"
 fi

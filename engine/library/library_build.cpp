@@ -150,8 +150,7 @@ class LibraryPage final : public linked::PageDecoration {
   const linked::RfcTargets& Targets() const override { return targets_; }
   std::string StatusBlock() const override { return statusBlock_; }
   std::string StatusBlockStyle() const override {
-    std::string style = statusBlock_.empty() ? std::string() : std::string(StatusBlockStyleSheet());
-    return style.append(SearchHighlightStyleSheet());
+    return statusBlock_.empty() ? std::string() : std::string(StatusBlockStyleSheet());
   }
   std::string Generator() const override { return std::string(GeneratorMark); }
   std::string HeadingMarks(std::string_view headingId) const override {
@@ -975,10 +974,9 @@ LibraryOutcome LibraryRun::Run() {
   for (const std::string& path : staleTemporaries_) ::unlink(path.c_str());
   // The style sheets and the highlight's script are in every page too: a
   // program whose sheets or script differ writes the pages again.
-  const uint64_t sheets = StableHash(
-      SearchHighlightElement(),
-      StableHash(SearchHighlightStyleSheet(),
-                 StableHash(StatusBlockStyleSheet(), StableHash(linked::PageStyleSheet(), StableHash(linked::Palette())))));
+  const uint64_t sheets =
+      StableHash(SearchHighlightElement(),
+                 StableHash(StatusBlockStyleSheet(), StableHash(linked::PageStyleSheet(), StableHash(linked::Palette()))));
   settingsKey_ = std::string(FormatVersion) + " " + std::to_string(sheets) + " " + settings_.RfcUrlTemplate;
   // Pages written with errata and without differ in what their status hash
   // covers: switching the list on or off writes every page again.

@@ -12,14 +12,13 @@
   // past ASCII, joined into compounds by - _ . /.
   const words = /[A-Za-z0-9\u0080-\uffff]+(?:[-_./][A-Za-z0-9\u0080-\uffff]+)*/g;
   const exact = new Set(), stems = [];
-  for (const [compound] of query.matchAll(words)) {
-    const lowered = compound.toLowerCase();
+  // A compound asked for ("three-way") is marked whole, not its parts alone
+  // ("way").
+  for (const [word] of query.matchAll(words)) {
+    const lowered = word.toLowerCase();
     exact.add(lowered);
-    for (const part of lowered.split(/[-_./]/)) {
-      exact.add(part);
-      const stem = part.replace(/(ations?|ings?|ions?|ness|ed|es|s|e|y)$/, "");
-      if (stem.length >= 3 && !/^\d+$/.test(part)) stems.push(stem);
-    }
+    const stem = lowered.replace(/(ations?|ings?|ions?|ness|ed|es|s|e|y)$/, "");
+    if (stem.length >= 3 && /^[^-_./]*$/.test(lowered) && !/^\d+$/.test(lowered)) stems.push(stem);
   }
   const wanted = (word) => exact.has(word) || stems.some((stem) => word.startsWith(stem) && word.length <= stem.length + 5);
 
@@ -55,5 +54,13 @@
       }
     }
   }
-  if (ranges.length > 0) CSS.highlights.set("search", new Highlight(...ranges));
+  if (ranges.length === 0) return;
+  // Its style rules come in a data block beside this script.
+  const rules = document.getElementById("search-highlight");
+  if (rules && typeof CSSStyleSheet === "function" && "adoptedStyleSheets" in document) {
+    const sheet = new CSSStyleSheet();
+    sheet.replaceSync(rules.textContent);
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+  }
+  CSS.highlights.set("search", new Highlight(...ranges));
 })();

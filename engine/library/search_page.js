@@ -37,6 +37,7 @@
 
   // Loading. A fault says what went wrong in words for the reader.
   class SearchFault extends Error {}
+  class Stale extends Error {}
   const missingIndex = "Search is not available: this library has no search index (it was made without one, " +
     "or is being updated). The filter above still narrows the table.";
   const missingFile = "A file of the search index is missing: the library is probably being updated. " +
@@ -164,36 +165,42 @@
     const name = index.postings[fnv1a32(encoder.encode(term)) % index.postings.length];
     return load(name, "shard", parsePostingShard, (shard) => shard.size).then((shard) => ({ name, shard }));
   }
-  // A term's postings as parallel arrays of doc, section and weight.
-  function decodePostings(base64) {
-    const docs = [], sections = [], weights = [];
+  // Calls visit(doc, section, weight) for each of a term's postings, in
+  // order; a damaged list ends where it stops making sense. Every so many
+  // it lets the page go on (`pause`, which throws once the search is
+  // stale): a common word has hundreds of thousands.
+  const PostingsBetweenPauses = 1 << 14;
+  async function forEachPosting(base64, visit, pause) {
     let bytes;
-    try { bytes = atob(base64); } catch { return { docs, sections, weights }; }
+    try { bytes = atob(base64); } catch { return; }
+    const length = bytes.length;
     let at = 0;
     const varint = () => {
       let value = 0, scale = 1, byte;
       do {
-        if (at >= bytes.length) return -1;
+        if (at >= length) return -1;
         byte = bytes.charCodeAt(at++);
         value += (byte & 127) * scale;
         scale *= 128;
       } while (byte & 128);
       return value;
     };
-    for (let doc = -1; at < bytes.length;) {
+    for (let doc = -1, visited = 0; at < length;) {
       const gap = varint(), count = varint();
-      if (gap < 0 || count < 0) break;
+      if (gap < 0 || count < 0) return;
       doc += gap + 1;
       for (let i = 0, section = -1; i < count; i++) {
         const step = varint();
-        if (step < 0 || at >= bytes.length) return { docs, sections, weights };
+        if (step < 0 || at >= length) return;
         section += step + 1;
-        docs.push(doc);
-        sections.push(section);
-        weights.push(bytes.charCodeAt(at++));
+        visit(doc, section, bytes.charCodeAt(at++));
+      }
+      visited += count;
+      if (visited >= PostingsBetweenPauses) {
+        visited = 0;
+        await pause();
       }
     }
-    return { docs, sections, weights };
   }
   // A document's text: its sections 1.. as { anchor, number, heading, body }.
   async function parseText(payload) {
@@ -284,6 +291,10 @@
 
   // How much a term found in a section weighs: doc/search-index.md.
   function idf(index, df) { return Math.log(1 + (index.sections - df + 0.5) / (df + 0.5)); }
+  // How many sections of the best a query goes on with, and how many of
+  // those its documents' texts rank again.
+  const Candidates = 3000;
+  const Reranked = 300;
   const TitleBonus = 0.5;  // of a term's title weight, for every section of its document
   const PrefixFactor = 0.7;  // a word completed from a prefix counts for less than one typed whole
   const PrefixTerms = 5;
@@ -318,35 +329,45 @@
 
   // Scores every section that holds the query's words: those with all the
   // required words first, then those missing one.
-  async function rankSections(index, query, used) {
+  async function rankSections(index, query, used, hidden, pause) {
     const slotCount = query.slots.length;
     const required = query.slots.filter((slot) => slot.required).length;
     const wanted = [];
     query.slots.forEach((slot, s) => slot.terms.forEach((term) => wanted.push({ s, term })));
     const shards = await Promise.all(wanted.map((w) => postingShardOf(index, w.term.term)));
     for (const shard of shards) used.add(shard.name);
+    // A section that misses at most one required word holds one of the two
+    // rarest: only their postings (or every slot's, with fewer than two
+    // required) add sections; the others' only add to those, which spares
+    // a map of every section that says "the".
+    const sectionsOfSlot = query.slots.map((slot) => slot.terms.reduce((sum, term) => sum + term.df, 0));
+    const requiredByRarity = query.slots.map((slot, s) => s).filter((s) => query.slots[s].required)
+      .sort((a, b) => sectionsOfSlot[a] - sectionsOfSlot[b]);
+    const seeds = new Set(required >= 2 ? requiredByRarity.slice(0, 2) : required === 1 ? requiredByRarity : query.slots.keys());
     const sections = new Map();  // doc * 65536 + section -> scores by slot
     const titles = new Map();    // doc -> scores by slot
-    const scoresOf = (map, key) => {
+    const scoresOf = (map, key, add) => {
       let scores = map.get(key);
-      if (!scores) { scores = new Float64Array(slotCount); map.set(key, scores); }
+      if (!scores && add) { scores = new Float64Array(slotCount); map.set(key, scores); }
       return scores;
     };
-    wanted.forEach((w, k) => {
+    const order = wanted.map((w, k) => k).sort((a, b) => Number(seeds.has(wanted[b].s)) - Number(seeds.has(wanted[a].s)));
+    for (const k of order) {
+      const w = wanted[k];
       const terms = shards[k].shard.terms;
-      if (!Object.prototype.hasOwnProperty.call(terms, w.term.term) || typeof terms[w.term.term] !== "string") return;
-      const postings = decodePostings(terms[w.term.term]);
+      if (!Object.prototype.hasOwnProperty.call(terms, w.term.term) || typeof terms[w.term.term] !== "string") continue;
       const weight = idf(index, w.term.df) * 2.2 * w.term.factor / 255;
-      for (let i = 0; i < postings.docs.length; i++) {
-        const doc = postings.docs[i], section = postings.sections[i];
-        if (doc >= index.docs.length || section > 65535) continue;
-        const scores = section === 0 ? scoresOf(titles, doc) : scoresOf(sections, doc * 65536 + section);
-        scores[w.s] = Math.max(scores[w.s], weight * postings.weights[i]);
-      }
-    });
+      const seed = seeds.has(w.s);
+      await forEachPosting(terms[w.term.term], (doc, section, quantized) => {
+        if (doc >= index.docs.length || section > 65535) return;
+        const scores = section === 0 ? scoresOf(titles, doc, true) : scoresOf(sections, doc * 65536 + section, seed);
+        if (scores) scores[w.s] = Math.max(scores[w.s], weight * quantized);
+      }, pause);
+    }
     const allowedMissing = required >= 2 ? 1 : 0;
     const found = [];
     const consider = (doc, section, own) => {
+      if (hidden(doc)) return;
       const title = titles.get(doc);
       let missing = 0, score = 0, any = false;
       query.slots.forEach((slot, s) => {
@@ -365,7 +386,20 @@
     for (const [doc, title] of titles) {
       if (query.slots.every((slot, s) => !slot.required || title[s] > 0)) consider(doc, 0, title);
     }
-    return found;
+    return best(found, Candidates);
+  }
+  // The `count` best of `found`, best first: those with every word before
+  // those missing one, then by score. Over thousands, the cut is found on
+  // the numbers alone first.
+  function best(found, count) {
+    const order = (a, b) => a.missing - b.missing || b.score - a.score;
+    if (found.length <= count) return found.sort(order);
+    const keys = new Float64Array(found.length);
+    const keyOf = (c) => (c.missing === 0 ? 1e12 : 0) + c.score;
+    found.forEach((c, i) => { keys[i] = keyOf(c); });
+    keys.sort();
+    const cut = keys[keys.length - count];
+    return found.filter((c) => keyOf(c) >= cut).sort(order).slice(0, count);
   }
 
   // Ranks the candidates of the documents read again by what their text
@@ -588,20 +622,33 @@
     selected = -1;
     box.removeAttribute("aria-activedescendant");
   }
-  function hides(about) {
-    if (hideObsoleted && hideObsoleted.checked && about.obsoleted) return true;
-    if (onlyErrata && onlyErrata.checked && !about.errata) return true;
-    return false;
+  // Whether the switches hide a document now, by its row's marks (read
+  // once per manifest: a query may weigh thousands of documents).
+  function hiddenNow(index) {
+    if (!index.marks) {
+      index.marks = index.docs.map((doc) => {
+        const row = rowOf(doc.page);
+        return { obsoleted: row !== null && row.classList.contains("obsoleted"), errata: row !== null && row.classList.contains("errata") };
+      });
+    }
+    const noObsoleted = hideObsoleted !== null && hideObsoleted.checked;
+    const errataOnly = onlyErrata !== null && onlyErrata.checked;
+    return (doc) => (noObsoleted && index.marks[doc].obsoleted) || (errataOnly && !index.marks[doc].errata);
   }
 
   async function search(text) {
     const mine = ++current;
     const stale = () => mine !== current;
+    const pause = () => new Promise((resolve, reject) => {
+      setTimeout(() => (stale() ? reject(new Stale()) : resolve()), 0);
+    });
     const query = parseQuery(text);
     if (query.slots.length === 0 && query.numbers.length === 0) {
       panel.hidden = true;
       clearResults();
       showNote("");
+      panel.dataset.query = text;
+      panel.removeAttribute("aria-busy");
       return;
     }
     panel.hidden = false;
@@ -616,10 +663,10 @@
         if (!abouts.has(doc)) abouts.set(doc, describe(index.docs[doc]));
         return abouts.get(doc);
       };
-      let candidates = (await rankSections(index, query, used)).filter((c) => !hides(aboutOf(c.doc)));
+      const hidden = hiddenNow(index);
+      let candidates = await rankSections(index, query, used, hidden, pause);
       if (stale()) return;
-      candidates.sort((a, b) => a.missing - b.missing || b.score - a.score);
-      const asked = query.numbers.map((n) => index.byNumber.get(n)).filter((d) => d !== undefined && !hides(aboutOf(d)));
+      const asked = query.numbers.map((n) => index.byNumber.get(n)).filter((d) => d !== undefined && !hidden(d));
       const docs = [...asked];
       for (const candidate of candidates) {
         if (docs.length >= TextDocuments) break;
@@ -633,7 +680,7 @@
         texts.set(doc, loaded[i].text);
         used.add(loaded[i].name);
       });
-      candidates = rerank(query, candidates.filter((c) => docs.includes(c.doc)), texts);
+      candidates = rerank(query, candidates.filter((c) => docs.includes(c.doc)).slice(0, Reranked), texts);
       const docOfNumber = new Map();
       for (const doc of docs) if (aboutOf(doc).number) docOfNumber.set(aboutOf(doc).number, doc);
       const results = arrange(asked, candidates, abouts, docOfNumber).slice(0, ShownResults);
@@ -648,7 +695,11 @@
       clearResults();
       showNote(error instanceof SearchFault ? error.message : missingFile);
     } finally {
-      if (!stale()) panel.removeAttribute("aria-busy");
+      // What the results shown answer, for whoever waits for them.
+      if (!stale()) {
+        panel.dataset.query = text;
+        panel.removeAttribute("aria-busy");
+      }
     }
   }
 
@@ -679,12 +730,21 @@
     }
   });
   let typed = "";
+  // A keystroke's search starts once the page has drawn the filter's rows
+  // and the typing has paused a moment, and not at all when another
+  // keystroke comes first: the filter keeps its pace over thousands of
+  // rows while one types on.
+  const TypingPause = 100;
+  let scheduled = 0;
   function onInput() {
     const text = box.value;
     const settings = (hideObsoleted && hideObsoleted.checked ? "1" : "0") + (onlyErrata && onlyErrata.checked ? "1" : "0");
     if (text + settings === typed) return;
     typed = text + settings;
-    search(text);
+    const mine = ++scheduled;
+    const start = () => setTimeout(() => { if (mine === scheduled) search(text); }, TypingPause);
+    if (document.hidden) start();
+    else requestAnimationFrame(start);
   }
   box.addEventListener("input", onInput);
   box.addEventListener("focus", () => { loadManifest().catch(() => {}); }, { once: true });

@@ -23,9 +23,8 @@ class PageDecoration {
   // HTML written above the text, outside <main> (a library page's status
   // block); nothing when empty.
   virtual std::string StatusBlock() const = 0;
-  // Style rules for that block and whatever else the decoration adds,
-  // written into the page's style sheet after the page's own; nothing when
-  // empty.
+  // Style rules for that block, written into the page's style sheet after
+  // the page's own; nothing when empty.
   virtual std::string StatusBlockStyle() const = 0;
   // What the page's <meta name="generator"> says; none when empty.
   virtual std::string Generator() const = 0;

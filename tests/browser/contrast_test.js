@@ -1,8 +1,9 @@
 // Every text a page shows is readable in both colour schemes: its colour
 // against the background it is drawn on has a contrast of at least 4.5:1
 // (3:1 for large text), as WCAG's level AA asks. A page named with a
-// fragment is looked at with that element marked as the target.
-// usage: node contrast_test.js PAGE.html[#ID]...
+// fragment is looked at with that element marked as the target; an index
+// page named with a search (?q=WORDS) once its results are shown.
+// usage: node contrast_test.js PAGE.html[?q=WORDS][#ID]...
 'use strict';
 const assert = require('assert');
 const { openFile, run } = require(process.env.TOCSMITH_BROWSER_HELPER);
@@ -62,6 +63,10 @@ run(async (browser) => {
   for (const file of pages) {
     for (const dark of [false, true]) {
       const page = await openFile(browser, file, { dark });
+      if (file.includes('?q=')) {
+        await page.waitForFunction(() => document.getElementById('search').dataset.query !== undefined);
+        assert.ok(await page.$('#results mark'), `${file}: no words marked in the results`);
+      }
       const found = await page.evaluate(contrasts);
       assert.ok(found.length > 0, `${file}: no text found`);
       const poor = found.filter((f) => f.ratio < f.needed);
