@@ -2,11 +2,11 @@
 // test and the search benchmark: types a query key by key and waits until the
 // results have settled, then reads them. Works in Chromium and in Firefox.
 //
-// Settled: the search panel `#search`, busy (`aria-busy`) from the keystroke
-// that starts a search, is no longer busy with the one the last keystroke
-// started (the page drops the older ones unfinished); the time is that of the
-// panel's last change. On a page without that panel: no change to `#results`
-// for QUIET_MS after a change that came after the last keystroke.
+// Settled: the search panel `#search` names the words in the box as those its
+// results answer (`data-query`) and is no longer busy (`aria-busy`), after a
+// change that came after the last keystroke; the time is that of its last
+// change. On a page without that panel: no change to `#results` for QUIET_MS
+// after a change that came after the last keystroke.
 'use strict';
 
 const QUIET_MS = 30;
@@ -41,7 +41,7 @@ function arm(page) {
     // the list's parent.
     const parent = list && list.parentNode;
     if (panel) {
-      watch.observer.observe(panel, { attributes: true, attributeFilter: ['aria-busy', 'hidden'], childList: parent === panel });
+      watch.observer.observe(panel, { attributes: true, attributeFilter: ['aria-busy', 'hidden', 'data-query'], childList: parent === panel });
     }
     if (list) {
       watch.observer.observe(list, { childList: true, subtree: true, attributes: true, characterData: true });
@@ -63,12 +63,12 @@ function settled(page, quietMs = QUIET_MS) {
       const now = performance.now();
       const panel = document.getElementById('search');
       if (panel) {
-        // The keystroke that starts a search marks the panel busy at once,
-        // and only that search's end clears it (the page drops older ones
-        // unfinished); a hidden panel: words that leave nothing to look up.
-        const ended = watch.lastBusy >= watch.lastInput;
-        if (watch.lastInput >= 0 && !panel.hasAttribute('aria-busy') && (ended || panel.hidden)) {
-          resolve({ ms: ended ? watch.lastBusy - watch.lastInput : 0, signal: true });
+        // The page ends each search it finishes (it drops older ones
+        // unfinished) by naming the words it answered, no longer busy.
+        const box = document.querySelector('input[type=search]');
+        if (watch.lastInput >= 0 && watch.lastBusy >= watch.lastInput && !panel.hasAttribute('aria-busy') &&
+          panel.dataset.query === box.value) {
+          resolve({ ms: watch.lastBusy - watch.lastInput, signal: true });
           return;
         }
       } else if (watch.lastInput >= 0 && watch.lastChange > watch.lastInput && now - watch.lastChange >= quietMs) {
