@@ -133,14 +133,16 @@ run(async (browser) => {
   const coldMedian = quantile(cold, 0.5);
   const coldP95 = quantile(cold, 0.95);
   const warmP95 = quantile(warm, 0.95);
-  const slowest = quantile(cold, 1);
   console.log(`  ${browserName}, ${QUERIES.length} queries, from the last keystroke to settled results ` +
     `(${signal ? "the page's own signal: #search no longer aria-busy" : 'no signal from the page: 30 ms without a change to the results'}):`);
   console.log(`    cold, each on a page just opened: median ${ms(coldMedian)} (limit ${TARGETS.coldMedian})  ` +
     `${verdict(coldMedian, TARGETS.coldMedian)}, p95 ${ms(coldP95)} (limit ${TARGETS.coldP95})  ` +
-    `${verdict(coldP95, TARGETS.coldP95)}, slowest ${ms(slowest)} "${QUERIES[cold.indexOf(slowest)]}"`);
+    `${verdict(coldP95, TARGETS.coldP95)}`);
   console.log(`    warm, the next query on the same page: median ${ms(quantile(warm, 0.5))}, p95 ${ms(warmP95)} ` +
     `(limit ${TARGETS.warmP95})  ${verdict(warmP95, TARGETS.warmP95)}`);
+  const slowestOf = (times, queries) => times.map((t, k) => [t, queries[k]]).filter(([t]) => Number.isFinite(t))
+    .sort((a, b) => b[0] - a[0]).slice(0, 3).map(([t, q]) => `"${q}" ${t.toFixed(0)}`).join(', ');
+  console.log(`    the slowest, cold: ${slowestOf(cold, QUERIES)}; warm: ${slowestOf(warm, QUERIES.slice(1))} (ms)`);
   console.log(`    memory after ${HEAP_AFTER} queries: ${heap}`);
   if (slow.length) console.log(`    did not settle within 15 s: ${[...new Set(slow)].join(', ')}`);
 });
