@@ -133,7 +133,8 @@ bool LibrarySearch::Open() {
   }
   FolderListing listing = ListFolder(folder_);
   present_.insert(listing.Stems.begin(), listing.Stems.end());
-  temporaries_ = std::move(listing.Temporaries);
+  // Only a run that holds the lock comes here, and it has made none of them.
+  for (const std::string& path : listing.Temporaries) ::unlink(path.c_str());
   // A run cut short between the store and the manifest leaves a store that
   // names a manifest not in place.
   if (listing.Manifest) {
@@ -143,7 +144,9 @@ bool LibrarySearch::Open() {
   }
   const std::string storePath = (fs::path(directory_) / SearchStoreName).string();
   if (std::optional<std::string> text = ReadOwn(storePath, MaxStoreBytes)) {
-    store_ = ParseSearchStore(*text);
+    // The entries' hash tells a damaged store; their terms are checked
+    // when the shards are built from them.
+    store_ = ParseSearchStore(*text, false);
   }
   if (!store_) return ::lstat(storePath.c_str(), &status) != 0 && errno == ENOENT;
   for (size_t i = 0; i < store_->Entries.size(); ++i) {
@@ -239,8 +242,6 @@ void LibrarySearch::Update(std::vector<IndexedDocument> documents, unsigned jobs
     known.insert(store_->Current.begin(), store_->Current.end());
     known.insert(store_->Previous.begin(), store_->Previous.end());
   }
-  for (const std::string& path : temporaries_) ::unlink(path.c_str());
-  temporaries_.clear();
   for (const FolderListing listing = ListFolder(folder_); const std::string& stem : listing.Stems) {
     if (kept.contains(stem)) continue;
     const std::string path = InFolder(stem + ".js");

@@ -75,8 +75,7 @@ class LibrarySearch {
   std::unordered_map<std::string, size_t> byPage_;  // into store_->Entries
   std::unordered_set<std::string> pages_;
   std::unordered_set<std::string> present_;  // search files in the folder as the run began, without ".js"
-  std::vector<std::string> temporaries_;     // paths of temporary files in the folder
-  std::optional<uint64_t> manifestHash_;  // of the manifest in place; nothing when there is none
+  std::optional<uint64_t> manifestHash_;     // of the manifest in place; nothing when there is none
 };
 
 }  // namespace tocsmith::library

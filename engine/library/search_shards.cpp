@@ -104,6 +104,8 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
     std::vector<std::vector<Entry>> Forms = std::vector<std::vector<Entry>>(Buckets);
     uint64_t Sections = 0, Words = 0, Postings = 0;
   };
+  // Each bucket is let go as soon as it is done with: the entries of
+  // thousands of RFCs take a good part of a build's memory.
   std::vector<Gathered> gathered(threads);
   std::vector<std::vector<uint32_t>> lengths(docs.size());
   ForEachInParallel(threads, jobs, [&](size_t t) {
@@ -111,8 +113,10 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
     const size_t begin = docs.size() * t / threads, end = docs.size() * (t + 1) / threads;
     for (size_t d = begin; d < end; ++d) {
       const std::string_view bytes = docs[d].Terms;
-      std::optional<TermsView> view = ReadTerms(bytes, false);
-      if (!view) continue;  // the caller checked them all
+      // A document whose terms do not read as the library wrote them (a
+      // store made to look whole) is left out.
+      std::optional<TermsView> view = ReadTerms(bytes);
+      if (!view) continue;
       for (const uint32_t length : view->Lengths) mine.Words += length;
       mine.Sections += view->Lengths.size();
       lengths[d] = std::move(view->Lengths);
@@ -146,11 +150,12 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
       Entry At;
     };
     std::vector<Found> found;
-    for (const Gathered& part : gathered) {
+    for (Gathered& part : gathered) {
       for (const Entry& entry : part.Terms[b]) {
         const std::string_view term = TermAt(docs[entry.Doc].Terms, entry.Offset).Text;
         found.push_back({StableHash(term), term, entry});
       }
+      std::vector<Entry>().swap(part.Terms[b]);
     }
     // By hash first, which tells most terms apart without comparing them;
     // stable, to keep each term's documents ascending.
@@ -205,7 +210,7 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
   ForEachInParallel(Buckets, jobs, [&](size_t b) {
     // Most forms are in many documents: each is kept once before sorting.
     std::unordered_map<std::string_view, std::string_view> seen;
-    for (const Gathered& part : gathered) {
+    for (Gathered& part : gathered) {
       for (const Entry& entry : part.Forms[b]) {
         const std::string_view bytes = docs[entry.Doc].Terms;
         if (entry.Offset & 0x80000000u) {
@@ -216,6 +221,7 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
           seen.emplace(term, term);
         }
       }
+      std::vector<Entry>().swap(part.Forms[b]);
     }
     std::vector<FormLine>& lines = forms[b];
     lines.reserve(seen.size());
@@ -257,13 +263,13 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
       } else {
         kind = 'p';
         const size_t s = shard - wordShards;
-        std::vector<const TermPostings*> terms;
+        std::vector<TermPostings*> terms;
         for (size_t b = s; b < Buckets; b += postingShards) {
-          for (const TermPostings& term : postings[b]) terms.push_back(&term);
+          for (TermPostings& term : postings[b]) terms.push_back(&term);
         }
         std::sort(terms.begin(), terms.end(), [](const TermPostings* a, const TermPostings* b) { return *a < *b; });
         payload += '{';
-        for (const TermPostings* term : terms) {
+        for (TermPostings* term : terms) {
           if (payload.size() > 1) payload += ',';
           AppendJsonString(payload, term->Term);
           payload += ':';
@@ -271,6 +277,8 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
           payload += term->Base64;
           payload += '"';
           commonest[s] = std::max(commonest[s], term->Base64.size());
+          // Only its df is asked for from now on.
+          std::string().swap(term->Base64);
         }
         payload += '}';
       }

@@ -20,7 +20,7 @@ struct SearchDoc {
   std::string_view Page;   // "rfc7540.html"
   std::string_view Text;   // its text file, "t-<hash>"
   uint32_t Cited = 0;      // other pages of the library that link to it
-  std::string_view Terms;  // as EncodeTerms wrote them, checked by ReadTerms
+  std::string_view Terms;  // as EncodeTerms wrote them; a document whose terms ReadTerms refuses is left out
 };
 
 // What BuildSearchFiles made, besides the shards it handed out.

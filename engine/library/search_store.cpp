@@ -1,5 +1,7 @@
 #include "library/search_store.h"
 
+#include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "library/library_files.h"
@@ -9,7 +11,44 @@
 namespace tocsmith::library {
 namespace {
 
-constexpr std::string_view Signature = "tocsmith search store 2\n";
+constexpr std::string_view Signature = "tocsmith search store 3\n";
+
+// A hash of the entries' bytes, eight at a time, given in pieces: the store
+// of thousands of RFCs takes a few hundred megabytes, checked at every run.
+class EntriesHash {
+ public:
+  void Add(std::string_view bytes) noexcept {
+    size_ += bytes.size();
+    while (!bytes.empty()) {
+      const size_t take = std::min(bytes.size(), 8 - held_);
+      std::memcpy(word_ + held_, bytes.data(), take);
+      held_ += take;
+      bytes.remove_prefix(take);
+      if (held_ == 8) Mix();
+    }
+  }
+  uint64_t Finish() noexcept {
+    std::memset(word_ + held_, 0, 8 - held_);
+    Mix();
+    return hash_ ^ size_;
+  }
+
+ private:
+  void Mix() noexcept {
+    uint64_t word;
+    std::memcpy(&word, word_, 8);
+    hash_ = (hash_ ^ word) * 0xFF51AFD7ED558CCDull;
+    hash_ ^= hash_ >> 29;
+    held_ = 0;
+  }
+  uint64_t hash_ = 0x9E3779B97F4A7C15ull, size_ = 0;
+  char word_[8] = {};
+  size_t held_ = 0;
+};
+
+void AppendFixed64(std::string& out, uint64_t value) {
+  for (int i = 0; i < 8; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
 
 void AppendBytes(std::string& out, std::string_view bytes) {
   AppendVarint(out, bytes.size());
@@ -55,6 +94,7 @@ class StoreReader {
     return true;
   }
   bool AtEnd() const { return at_ == bytes_.size(); }
+  std::string_view Rest() const { return bytes_.substr(at_); }
 
  private:
   std::string_view bytes_;
@@ -74,22 +114,34 @@ bool IsSearchName(std::string_view name) noexcept {
 void FormatSearchStore(const SearchStore& store, const std::vector<const SearchEntry*>& entries,
                        const std::function<void(std::string_view)>& write) {
   constexpr size_t PieceBytes = size_t{1} << 20;
+  // The entries' hash comes before them: they are gone through twice,
+  // never held whole.
   std::string out(Signature);
-  for (const uint64_t hash : {store.SourceHash, store.ManifestHash}) {
-    for (int i = 0; i < 8; ++i) out += static_cast<char>((hash >> (8 * i)) & 0xFF);
-  }
+  AppendFixed64(out, store.SourceHash);
+  AppendFixed64(out, store.ManifestHash);
   AppendNames(out, store.Current);
   AppendNames(out, store.Previous);
   AppendVarint(out, entries.size());
-  for (const SearchEntry* entry : entries) {
-    AppendBytes(out, entry->Page);
-    AppendBytes(out, entry->Text);
-    AppendBytes(out, entry->Terms);
+  std::string entry;
+  const auto each = [&](const auto& use) {
+    for (const SearchEntry* item : entries) {
+      entry.clear();
+      AppendBytes(entry, item->Page);
+      AppendBytes(entry, item->Text);
+      AppendBytes(entry, item->Terms);
+      use(entry);
+    }
+  };
+  EntriesHash hash;
+  each([&](const std::string& bytes) { hash.Add(bytes); });
+  AppendFixed64(out, hash.Finish());
+  each([&](const std::string& bytes) {
+    out += bytes;
     if (out.size() >= PieceBytes) {
       write(out);
       out.clear();
     }
-  }
+  });
   write(out);
 }
 
@@ -101,7 +153,7 @@ std::string FormatSearchStore(const SearchStore& store) {
   return text;
 }
 
-std::optional<SearchStore> ParseSearchStore(std::string_view bytes) {
+std::optional<SearchStore> ParseSearchStore(std::string_view bytes, bool checkTerms) {
   if (!bytes.starts_with(Signature)) return std::nullopt;
   StoreReader reader(bytes.substr(Signature.size()));
   SearchStore store;
@@ -111,7 +163,11 @@ std::optional<SearchStore> ParseSearchStore(std::string_view bytes) {
   store.SourceHash = *hash;
   store.ManifestHash = *manifestHash;
   const auto count = reader.Count();
-  if (!count) return std::nullopt;
+  const auto entriesHash = reader.Fixed64();
+  if (!count || !entriesHash) return std::nullopt;
+  EntriesHash entries;
+  entries.Add(reader.Rest());
+  if (entries.Finish() != *entriesHash) return std::nullopt;
   std::unordered_set<std::string_view> pages;
   store.Entries.reserve(*count);
   for (uint32_t i = 0; i < *count; ++i) {
@@ -119,7 +175,7 @@ std::optional<SearchStore> ParseSearchStore(std::string_view bytes) {
     const auto text = reader.Bytes();
     const auto terms = reader.Bytes();
     if (!page || !text || !terms || !IsPageFileName(*page) || !text->starts_with("t-") || !IsSearchName(*text) ||
-        !pages.insert(*page).second || !ReadTerms(*terms)) {
+        !pages.insert(*page).second || (checkTerms && !ReadTerms(*terms))) {
       return std::nullopt;
     }
     store.Entries.push_back({std::string(*page), std::string(*text), std::string(*terms)});

@@ -38,10 +38,12 @@ void FormatSearchStore(const SearchStore& store, const std::vector<const SearchE
                        const std::function<void(std::string_view)>& write);
 
 // Reads what FormatSearchStore wrote; nothing for bytes that are not such
-// a store: a page the library would not give a name, a file name that is
-// not a search file's, terms that ReadTerms refuses, a page listed twice.
-// Pure.
-std::optional<SearchStore> ParseSearchStore(std::string_view bytes);
+// a store: one whose entries do not give the hash written with them, a
+// page the library would not give a name, a file name that is not a search
+// file's, a page listed twice, and with `checkTerms`, terms that ReadTerms
+// refuses. Without it the terms are checked only by the hash, at a small
+// part of the cost, and are to be read with ReadTerms's checks. Pure.
+std::optional<SearchStore> ParseSearchStore(std::string_view bytes, bool checkTerms = true);
 
 // True for the name of a search file other than the manifest, without
 // ".js": "w-", "p-" or "t-" and 16 lowercase hex digits. Pure.

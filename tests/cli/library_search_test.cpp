@@ -161,6 +161,14 @@ TEST_F(LibrarySearch, AMissingOrDamagedPartIsMadeAgain) {
   }
 }
 
+TEST_F(LibrarySearch, ATemporaryFileOfARunCutShortGoes) {
+  ASSERT_EQ(Build().ExitCode, 0);
+  const std::string temporary = Site("search/.tocsmith-tmp-1-1-p-0123456789abcdef.js");
+  WriteFile(temporary, "tocsmithSearch(\"p-0123");
+  ASSERT_EQ(Build().ExitCode, 0);
+  EXPECT_FALSE(fs::exists(temporary));
+}
+
 TEST_F(LibrarySearch, ASearchThatIsNoFolderOfItsOwnIsRefused) {
   fs::create_directory(Site());
   fs::create_directory(sandbox_.File("elsewhere"));

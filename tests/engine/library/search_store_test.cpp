@@ -11,10 +11,17 @@
 namespace tocsmith::library {
 namespace {
 
+// A section of `length` words.
+SearchSection Section(uint32_t length) {
+  SearchSection section;
+  section.Length = length;
+  return section;
+}
+
 // The terms of a small document, as the store keeps them.
 std::string SomeTerms() {
   SearchDocument document;
-  document.Sections = {{.Length = 4}, {.Length = 7}};
+  document.Sections = {Section(4), Section(7)};
   document.Terms = {{"gadget", false, {{2, 1}}}, {"widget", true, {{0, 1}, {1, 2}, {2, 5}}}};
   document.Forms = {{"widgets", 1}};
   return EncodeTerms(document);
@@ -64,7 +71,7 @@ TEST(SearchStore, ADamagedStoreDoesNotRead) {
   };
   const auto termsOf = [](auto change) {
     SearchDocument document;
-    document.Sections = {{.Length = 4}};
+    document.Sections = {Section(4)};
     document.Terms = {{"widget", true, {{1, 2}}}};
     change(document);
     return EncodeTerms(document);
@@ -102,6 +109,11 @@ TEST(SearchStore, ADamagedStoreDoesNotRead) {
        })},
   };
   for (const Case& c : cases) EXPECT_FALSE(ParseSearchStore(c.Bytes)) << c.Name;
+  // Unchecked, the terms are checked by the hash written with them.
+  std::string flipped = good;
+  flipped[flipped.size() - 5] ^= 1;
+  EXPECT_FALSE(ParseSearchStore(flipped, false)) << "a byte of the terms changed";
+  EXPECT_TRUE(ParseSearchStore(good, false)) << "the store as written";
   EXPECT_TRUE(ParseSearchStore(with([](SearchStore&) {}))) << "the store the cases change";
 }
 
