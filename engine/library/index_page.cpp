@@ -180,4 +180,13 @@ std::string IndexPage(const IndexContents& contents) {
   return out;
 }
 
+std::string IndexPageAssets() {
+  std::string assets(embedded::IndexPageStyleSheet);
+  for (const std::string_view asset : {embedded::IndexPageScript, embedded::SearchPageStyleSheet,
+                                       embedded::SearchWordsScript, embedded::SearchPageScript}) {
+    assets += asset;
+  }
+  return assets;
+}
+
 }  // namespace tocsmith::library

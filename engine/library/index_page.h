@@ -39,4 +39,9 @@ struct IndexContents {
 // usable 360 pixels wide. A pure function; thread-safe.
 std::string IndexPage(const IndexContents& contents);
 
+// The style sheets and scripts of the program's own that IndexPage puts in
+// the page, one after another: what a library's index page depends on
+// besides its contents. Thread-safe.
+std::string IndexPageAssets();
+
 }  // namespace tocsmith::library

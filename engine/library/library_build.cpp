@@ -973,10 +973,13 @@ LibraryOutcome LibraryRun::Run() {
   // Only a run that holds the lock comes here, and it has made none of them.
   for (const std::string& path : staleTemporaries_) ::unlink(path.c_str());
   // The style sheets and the highlight's script are in every page too: a
-  // program whose sheets or script differ writes the pages again.
-  const uint64_t sheets =
+  // program whose sheets or script differ writes the pages again. So is a
+  // program whose index page's sheets or scripts differ, which a run that
+  // finds nothing else changed would otherwise leave as they were.
+  const uint64_t sheets = StableHash(
+      IndexPageAssets(),
       StableHash(SearchHighlightElement(),
-                 StableHash(StatusBlockStyleSheet(), StableHash(linked::PageStyleSheet(), StableHash(linked::Palette()))));
+                 StableHash(StatusBlockStyleSheet(), StableHash(linked::PageStyleSheet(), StableHash(linked::Palette())))));
   settingsKey_ = std::string(FormatVersion) + " " + std::to_string(sheets) + " " + settings_.RfcUrlTemplate;
   // Pages written with errata and without differ in what their status hash
   // covers: switching the list on or off writes every page again.

@@ -272,12 +272,15 @@
     const numbers = [];
     const slots = [];
     const typing = /[^\s"]$/.test(text);
+    // A number inside a compound ("1.3", "HTTP/2") names no RFC.
+    const alone = (word) => word && !word.compound &&
+      !words.some((other) => other.compound && other.start <= word.start && word.end <= other.end);
     words.forEach((word, i) => {
       const next = words[i + 1];
       const rfcNumber = /^rfc(\d{1,5})$/.exec(word.form);
-      if (rfcNumber) { numbers.push(String(Number(rfcNumber[1]))); return; }
-      if (word.form === "rfc" && next && /^\d{1,5}$/.test(next.form)) return;
-      const number = /^\d{1,5}$/.test(word.form) && !word.compound && !quoted.has(word.start);
+      if (rfcNumber && alone(word)) { numbers.push(String(Number(rfcNumber[1]))); return; }
+      if (word.form === "rfc" && alone(word) && alone(next) && /^\d{1,5}$/.test(next.form)) return;
+      const number = /^\d{1,5}$/.test(word.form) && alone(word) && !quoted.has(word.start);
       if (number) numbers.push(String(Number(word.form)));
       slots.push({
         form: word.form, compound: word.compound, required: !word.compound && !number,
@@ -367,7 +370,8 @@
     const allowedMissing = required >= 2 ? 1 : 0;
     const found = [];
     const consider = (doc, section, own) => {
-      if (hidden(doc)) return;
+      // A document without a page of the library's is nothing to link to.
+      if (hidden(doc) || !index.docs[doc].page) return;
       const title = titles.get(doc);
       let missing = 0, score = 0, any = false;
       query.slots.forEach((slot, s) => {
@@ -477,7 +481,7 @@
   // most a few sections of one document, an obsoleted RFC's sections held
   // back until the RFC that replaced it has shown its best one, when both
   // are found.
-  function arrange(asked, candidates, abouts, docOfNumber) {
+  function arrange(asked, candidates, abouts, docOfNumber, numbersOnly) {
     candidates.sort((a, b) => a.missing - b.missing || b.score - a.score);
     // A title found stands for its document only where no section of it is.
     const withSections = new Set(candidates.filter((c) => c.section > 0).map((c) => c.doc));
@@ -488,9 +492,11 @@
       return count < SectionsPerDocument;
     });
     const results = [];
+    // An RFC asked for by its number alone comes first as itself, its top.
     for (const doc of asked) {
-      const own = capped.filter((c) => c.doc === doc);
-      results.push(...(own.length > 0 ? own : [{ doc, section: 0, missing: 0, score: 0 }]));
+      const own = capped.filter((c) => c.doc === doc && !(numbersOnly && c.section === 0));
+      const top = { doc, section: 0, missing: 0, score: 0 };
+      results.push(...(numbersOnly ? [top, ...own] : own.length > 0 ? own : [top]));
     }
     const successorOf = (doc) => {
       const about = abouts.get(doc);
@@ -522,7 +528,15 @@
       }
     }
     for (const waiting of held.values()) results.push(...waiting);
-    return results;
+    // A document's title and the text before its first heading lead to the
+    // same place, its top: one result for both.
+    const places = new Set();
+    return results.filter((c) => {
+      const place = c.doc + ":" + Math.max(1, c.section);
+      if (places.has(place)) return false;
+      places.add(place);
+      return true;
+    });
   }
 
   // A snippet of a section's body around the query's words: the words in it
@@ -613,6 +627,7 @@
 
   let current = 0;     // the newest search's number
   let selected = -1;   // the result chosen with the arrow keys
+  let openFirst = false;  // Enter came before the results
   function showNote(text) {
     note.textContent = text;
     note.hidden = !text;
@@ -683,7 +698,8 @@
       candidates = rerank(query, candidates.filter((c) => docs.includes(c.doc)).slice(0, Reranked), texts);
       const docOfNumber = new Map();
       for (const doc of docs) if (aboutOf(doc).number) docOfNumber.set(aboutOf(doc).number, doc);
-      const results = arrange(asked, candidates, abouts, docOfNumber).slice(0, ShownResults);
+      const numbersOnly = query.slots.every((slot) => !slot.required);
+      const results = arrange(asked, candidates, abouts, docOfNumber, numbersOnly).slice(0, ShownResults);
       clearResults();
       results.forEach((result, i) => {
         list.appendChild(resultItem(index, query, result, aboutOf(result.doc), texts.get(result.doc), i));
@@ -694,11 +710,17 @@
       if (stale()) return;
       clearResults();
       showNote(error instanceof SearchFault ? error.message : missingFile);
+      // The library may have been updated since its manifest was read: the
+      // next search reads it again.
+      if (error instanceof SearchFault) manifest = null;
     } finally {
       // What the results shown answer, for whoever waits for them.
       if (!stale()) {
         panel.dataset.query = text;
         panel.removeAttribute("aria-busy");
+        const first = list.querySelector("a");
+        if (openFirst && first) window.location.href = first.href;
+        openFirst = false;
       }
     }
   }
@@ -719,6 +741,13 @@
       event.preventDefault();
       select(event.key === "ArrowDown" ? selected + 1 : selected < 0 ? 0 : selected - 1);
     } else if (event.key === "Enter") {
+      // Typed and sent at once: the first result of what was typed, once
+      // it is there.
+      if (panel.hasAttribute("aria-busy")) {
+        event.preventDefault();
+        openFirst = true;
+        return;
+      }
       const item = list.children[selected >= 0 ? selected : 0];
       if (!item) return;
       event.preventDefault();
@@ -742,6 +771,11 @@
     if (text + settings === typed) return;
     typed = text + settings;
     const mine = ++scheduled;
+    // A search under way answers an older question: it draws nothing.
+    current++;
+    openFirst = false;
+    // Busy from now: the results shown answer an older question.
+    panel.setAttribute("aria-busy", "true");
     const start = () => setTimeout(() => { if (mine === scheduled) search(text); }, TypingPause);
     if (document.hidden) start();
     else requestAnimationFrame(start);
@@ -756,4 +790,7 @@
     box.value = asked;
     box.dispatchEvent(new Event("input"));
   }
+  // Coming back to the page, the browser may fill the box in again as it
+  // was, with no input event.
+  window.addEventListener("pageshow", () => { if (box.value) box.dispatchEvent(new Event("input")); });
 })();

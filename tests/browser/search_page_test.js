@@ -188,6 +188,12 @@ run(async (browser) => {
   assert.strictEqual(await plain.evaluate(() => CSS.highlights.has('search')), false, 'a highlight without a search');
   await plain.close();
 
+  // Typed and Enter at once, before the results: the first of them opens.
+  await page.goto(fileUrl(index), { waitUntil: 'load' });
+  await page.type('#filter', 'flow control');
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.keyboard.press('Enter')]);
+  assert.strictEqual(path.basename(page.url()), 'rfc8102.html?q=flow%20control#section-4', 'Enter before the results');
+
   // Back on the index page, Escape clears the box, the results and the filter.
   await page.goto(fileUrl(index), { waitUntil: 'load' });
   await typeInto(page, 'handshake');
