@@ -124,8 +124,9 @@ bool LibrarySearch::Open() {
   struct stat status {};
   if (::lstat(folder_.c_str(), &status) != 0) {
     if (errno != ENOENT) throw EngineError::FromErrno("cannot use the search folder", folder_, errno);
-    if (::mkdir(folder_.c_str(), 0777) != 0)
+    if (::mkdir(folder_.c_str(), 0777) != 0) {
       throw EngineError::FromErrno("cannot make the search folder", folder_, errno);
+    }
   } else if (!S_ISDIR(status.st_mode)) {
     throw EngineError("cannot use the search folder '" + folder_ + "': it is " +
                       (S_ISLNK(status.st_mode) ? "a symbolic link" : "not a folder") +
@@ -256,7 +257,7 @@ void LibrarySearch::Remove(const std::string& directory) {
   if (::lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
     std::unordered_set<std::string> known;
     if (std::optional<std::string> text = ReadOwn(storePath, MaxStoreBytes)) {
-      if (std::optional<SearchStore> store = ParseSearchStore(*text)) {
+      if (std::optional<SearchStore> store = ParseSearchStore(*text, false)) {
         known.insert(store->Current.begin(), store->Current.end());
         known.insert(store->Previous.begin(), store->Previous.end());
       }
