@@ -775,7 +775,7 @@
     current++;
     openFirst = false;
     // Busy from now: the results shown answer an older question.
-    panel.setAttribute("aria-busy", "true");
+    if (!panel.hasAttribute("aria-busy")) panel.setAttribute("aria-busy", "true");
     const start = () => setTimeout(() => { if (mine === scheduled) search(text); }, TypingPause);
     if (document.hidden) start();
     else requestAnimationFrame(start);

@@ -14,7 +14,7 @@ const assert = require('assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { kind, openFile, fileUrl, run } = require(process.env.TOCSMITH_BROWSER_HELPER);
+const { kind, newTab, openFile, fileUrl, run } = require(process.env.TOCSMITH_BROWSER_HELPER);
 
 const [library, screenshots] = process.argv.slice(2);
 const index = path.join(library, 'index.html');
@@ -133,9 +133,26 @@ run(async (browser) => {
   const errors = [];
   const watch = (page) => page.on('pageerror', (error) => errors.push(error.message));
 
-  const page = await openFile(browser, index);
+  // The files of search/ the page asks for, as it inserts their scripts.
+  const page = await newTab(browser);
+  await page.evaluateOnNewDocument(() => {
+    window.searchFilesAsked = [];
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        for (const node of change.addedNodes) {
+          if (node.localName === 'script' && node.src) window.searchFilesAsked.push(node.src.replace(/^.*\/search\//, ''));
+        }
+      }
+    }).observe(document, { childList: true, subtree: true });
+  });
+  await page.goto(fileUrl(index), { waitUntil: 'load' });
   watch(page);
-  assert.strictEqual(await page.$$eval('script[src]', (scripts) => scripts.length), 0, 'search files loaded before the first search');
+  const asked = () => page.evaluate(() => window.searchFilesAsked.slice());
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 200))));
+  assert.deepStrictEqual(await asked(), [], 'search files asked for before the box was used');
+  await page.focus('#filter');
+  await page.waitForFunction(() => window.searchFilesAsked.length > 0);
+  assert.deepStrictEqual(await asked(), ['manifest.js'], 'the box in focus asks for the manifest alone');
   for (const c of cases) {
     const seen = await typeInto(page, c.typed);
     try {
@@ -154,6 +171,11 @@ run(async (browser) => {
   await page.click('#hide-obsoleted');
   seen = await shown(page);
   assert.strictEqual(seen.results.length, 2, 'obsoleted shown again');
+
+  // Each file was asked for once, however many queries needed it.
+  const files = await asked();
+  assert.deepStrictEqual(files.filter((file, i) => files.indexOf(file) !== i), [], 'files asked for twice');
+  assert.ok(files.some((file) => file.startsWith('t-')) && files.some((file) => file.startsWith('p-')), files);
 
   // Down twice and Enter: the second result, at its heading.
   await page.focus('#filter');
