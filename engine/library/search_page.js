@@ -249,7 +249,9 @@
     if (typeof payload !== "string") throw new SearchFault(missingFile);
     let text;
     try {
-      const bytes = Uint8Array.from(atob(payload), (c) => c.charCodeAt(0));
+      const binary = atob(payload);
+      const bytes = new Uint8Array(binary.length);
+      for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
       text = await new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"))).text();
     } catch {
       throw new SearchFault(missingFile);
@@ -340,6 +342,7 @@
   // those its documents' texts rank again.
   const Candidates = 3000;
   const Reranked = 300;
+  const CommonShare = 0.1;  // of all sections: a word in more is a common one
   const TitleBonus = 0.5;  // of a term's title weight, for every section of its document
   const PrefixFactor = 0.7;  // a word completed from a prefix counts for less than one typed whole
   const PrefixTerms = 5;
@@ -436,6 +439,9 @@
     const requiredByRarity = query.slots.map((slot, s) => s).filter((s) => query.slots[s].required)
       .sort((a, b) => sectionsOfSlot[a] - sectionsOfSlot[b]);
     const seeds = new Set(required >= 2 ? requiredByRarity.slice(0, 2) : required === 1 ? requiredByRarity : query.slots.keys());
+    // A word that most sections say ("the", "must") tells little of where
+    // to look: next to a rarer one it makes no candidates of its own.
+    if (required >= 2 && sectionsOfSlot[requiredByRarity[1]] > CommonShare * index.sections) seeds.delete(requiredByRarity[1]);
     const keys = union(wanted.map((w, k) => (seeds.has(w.s) && lists[k] ? lists[k].keys : null)).filter(Boolean));
     const scores = new Float32Array(keys.length * slotCount);
     const titles = new Map();  // doc -> scores by slot
@@ -485,8 +491,7 @@
       rankKeys[c] = excluded[doc] ? -1 : measure(doc, scores, c * slotCount, titles.get(doc) || noTitle);
     }
     const found = [];
-    const sorted = rankKeys.slice().sort();
-    const cut = Math.max(0, sorted.length > Candidates ? sorted[sorted.length - Candidates] : 0);
+    const cut = Math.max(0, rankKeys.length > Candidates ? largest(rankKeys.slice(), Candidates) : 0);
     const toCandidate = (doc, section, key) => ({ doc, section, missing: key >= 1e12 ? 0 : 1, score: key >= 1e12 ? key - 1e12 : key });
     for (let c = 0; c < keys.length; c++) {
       if (rankKeys[c] >= cut && rankKeys[c] >= 0) found.push(toCandidate(Math.floor(keys[c] / 65536), keys[c] % 65536, rankKeys[c]));
@@ -498,6 +503,28 @@
       if (key >= 0) found.push(toCandidate(doc, 0, key));
     }
     return best(found, Candidates);
+  }
+  // The `count`th largest of `values` (which it reorders): Hoare's select.
+  function largest(values, count) {
+    const k = values.length - count;
+    let low = 0, high = values.length - 1;
+    while (low < high) {
+      const pivot = values[(low + high) >>> 1];
+      let i = low, j = high;
+      while (i <= j) {
+        while (values[i] < pivot) i++;
+        while (values[j] > pivot) j--;
+        if (i <= j) {
+          const swap = values[i];
+          values[i++] = values[j];
+          values[j--] = swap;
+        }
+      }
+      if (k <= j) high = j;
+      else if (k >= i) low = i;
+      else break;
+    }
+    return values[k];
   }
   // The `count` best of `found`, best first: those with every word before
   // those missing one, then by score. Over thousands, the cut is found on
@@ -518,6 +545,7 @@
   // side in the query's order, or near each other, lift a section.
   function rerank(query, candidates, texts) {
     const kept = [];
+    const textMatters = query.phrases.length > 0 || query.slots.filter((slot) => !slot.compound).length > 1;
     for (const candidate of candidates) {
       const text = texts.get(candidate.doc);
       const section = candidate.section > 0 && text ? text.sections[candidate.section - 1] : null;
@@ -525,13 +553,28 @@
         if (query.phrases.length === 0) kept.push(candidate);
         continue;
       }
-      const words = section ? splitWords(section.heading + "\n" + section.body) : [];
-      const parts = words.filter((word) => !word.compound);
+      // One word and no phrase: the text has nothing to add.
+      if (!textMatters) {
+        kept.push(candidate);
+        continue;
+      }
+      const parts = section ? partsOf(section) : [];
       if (!query.phrases.every((phrase) => hasPhrase(parts, phrase))) continue;
       candidate.score *= 1 + 0.8 * sideBySide(query, parts) + 0.5 * nearness(query, parts);
       kept.push(candidate);
     }
     return kept;
+  }
+  // A section's words, not its compounds, split once: the same sections
+  // come back as one types on.
+  const partsOfSection = new WeakMap();
+  function partsOf(section) {
+    let parts = partsOfSection.get(section);
+    if (!parts) {
+      parts = splitWords(section.heading + "\n" + section.body).filter((word) => !word.compound);
+      partsOfSection.set(section, parts);
+    }
+    return parts;
   }
   function matchesForm(phrase, i, form) {
     const wanted = phrase.forms[i];
@@ -870,7 +913,7 @@
   // and the typing has paused a moment, and not at all when another
   // keystroke comes first: the filter keeps its pace over thousands of
   // rows while one types on.
-  const TypingPause = 100;
+  const TypingPause = 30;
   let scheduled = 0;
   function onInput() {
     const text = box.value;
