@@ -442,7 +442,10 @@
     // A word that most sections say ("the", "must") tells little of where
     // to look: next to a rarer one it makes no candidates of its own.
     if (required >= 2 && sectionsOfSlot[requiredByRarity[1]] > CommonShare * index.sections) seeds.delete(requiredByRarity[1]);
-    const keys = union(wanted.map((w, k) => (seeds.has(w.s) && lists[k] ? lists[k].keys : null)).filter(Boolean));
+    // Nor does a common word that a prefix completes to, where the word as
+    // typed is found: it only adds to those.
+    const common = (w) => w.term.factor < 1 && w.term.df > CommonShare * index.sections && query.slots[w.s].terms[0].factor === 1;
+    const keys = union(wanted.map((w, k) => (seeds.has(w.s) && lists[k] && !common(w) ? lists[k].keys : null)).filter(Boolean));
     const scores = new Float32Array(keys.length * slotCount);
     const titles = new Map();  // doc -> scores by slot
     for (const [k, w] of wanted.entries()) {
