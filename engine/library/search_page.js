@@ -19,7 +19,7 @@
 
   // How many documents' texts a query reads to rank and quote its best
   // sections, how many results it shows, how many of them one RFC may have.
-  const TextDocuments = 24;
+  const TextDocuments = 12;
   const ShownResults = 20;
   const SectionsPerDocument = 3;
   // What the shards and the texts read may hold, in characters, before the
@@ -416,8 +416,8 @@
     }
   }
 
-  // Scores every section that holds the query's words: those with all the
-  // required words first, then those missing one.
+  // Scores every section that holds the query's words, or all of them but
+  // one.
   async function rankSections(index, query, used, hidden, pause) {
     const slotCount = query.slots.length;
     const required = query.slots.filter((slot) => slot.required).length;
@@ -475,8 +475,7 @@
     });
     const requiredSlots = query.slots.map((slot) => slot.required);
     const noTitle = new Float64Array(slotCount);
-    // Each section's rank key: those with every word above all others, then
-    // by score; -1 for none.
+    // Each section's score; -1 for none.
     const rankKeys = new Float64Array(keys.length);
     const measure = (doc, own, at, title) => {
       let missing = 0, score = 0, any = false;
@@ -487,7 +486,10 @@
         score += mine + TitleBonus * inTitle;
       }
       if ((required > 0 && !any) || missing > allowedMissing) return -1;
-      return (missing === 0 ? 1e12 : 0) + score * prior[doc];
+      // A section short of one word still counts, for less the fewer words
+      // the query has: of three, the two it holds may be its heading.
+      const share = (required - missing) / Math.max(1, required);
+      return score * prior[doc] * share * share;
     };
     for (let c = 0; c < keys.length; c++) {
       const doc = Math.floor(keys[c] / 65536);
@@ -495,7 +497,7 @@
     }
     const found = [];
     const cut = Math.max(0, rankKeys.length > Candidates ? largest(rankKeys.slice(), Candidates) : 0);
-    const toCandidate = (doc, section, key) => ({ doc, section, missing: key >= 1e12 ? 0 : 1, score: key >= 1e12 ? key - 1e12 : key });
+    const toCandidate = (doc, section, score) => ({ doc, section, score });
     for (let c = 0; c < keys.length; c++) {
       if (rankKeys[c] >= cut && rankKeys[c] >= 0) found.push(toCandidate(Math.floor(keys[c] / 65536), keys[c] % 65536, rankKeys[c]));
     }
@@ -529,14 +531,13 @@
     }
     return values[k];
   }
-  // The `count` best of `found`, best first: those with every word before
-  // those missing one, then by score. Over thousands, the cut is found on
+  // The `count` best of `found`, best first. Over thousands, the cut is found on
   // the numbers alone first.
   function best(found, count) {
-    const order = (a, b) => a.missing - b.missing || b.score - a.score;
+    const order = (a, b) => b.score - a.score;
     if (found.length <= count) return found.sort(order);
     const keys = new Float64Array(found.length);
-    const keyOf = (c) => (c.missing === 0 ? 1e12 : 0) + c.score;
+    const keyOf = (c) => c.score;
     found.forEach((c, i) => { keys[i] = keyOf(c); });
     keys.sort();
     const cut = keys[keys.length - count];
@@ -635,7 +636,7 @@
   // back until the RFC that replaced it has shown its best one, when both
   // are found.
   function arrange(asked, candidates, abouts, docOfNumber, numbersOnly) {
-    candidates.sort((a, b) => a.missing - b.missing || b.score - a.score);
+    candidates.sort((a, b) => b.score - a.score);
     // A title found stands for its document only where no section of it is.
     const withSections = new Set(candidates.filter((c) => c.section > 0).map((c) => c.doc));
     const perDoc = new Map();
@@ -648,7 +649,7 @@
     // An RFC asked for by its number alone comes first as itself, its top.
     for (const doc of asked) {
       const own = capped.filter((c) => c.doc === doc && !(numbersOnly && c.section === 0));
-      const top = { doc, section: 0, missing: 0, score: 0 };
+      const top = { doc, section: 0, score: 0 };
       results.push(...(numbersOnly ? [top, ...own] : own.length > 0 ? own : [top]));
     }
     const successorOf = (doc) => {
