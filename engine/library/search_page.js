@@ -19,7 +19,7 @@
 
   // How many documents' texts a query reads to rank and quote its best
   // sections, how many results it shows, how many of them one RFC may have.
-  const TextDocuments = 24;
+  const TextDocuments = 12;
   const ShownResults = 20;
   const SectionsPerDocument = 3;
   // What the shards and the texts read may hold, in characters, before the
@@ -165,16 +165,20 @@
     const name = index.postings[fnv1a32(encoder.encode(term)) % index.postings.length];
     return load(name, "shard", parsePostingShard, (shard) => shard.size).then((shard) => ({ name, shard }));
   }
-  // Calls visit(doc, section, weight) for each of a term's postings, in
-  // order; a damaged list ends where it stops making sense. Every so many
-  // it lets the page go on (`pause`, which throws once the search is
-  // stale): a common word has hundreds of thousands.
-  const PostingsBetweenPauses = 1 << 14;
-  async function forEachPosting(base64, visit, pause) {
+  // A term's postings decoded once: the keys (doc * 65536 + section) of its
+  // sections 1.. ascending with their weights, and apart from them the docs
+  // whose title holds it. A damaged list ends where it stops making sense.
+  // Every so often the decoding lets the page go on (`pause`, which throws
+  // once the search is stale): a common word has hundreds of thousands.
+  const PauseAfter = 8;  // ms of work between pauses
+  async function decodePostings(base64, docCount, pause) {
     let bytes;
-    try { bytes = atob(base64); } catch { return; }
+    try { bytes = atob(base64); } catch { bytes = ""; }
     const length = bytes.length;
-    let at = 0;
+    // Every posting takes two bytes at least.
+    let keys = new Float64Array(length >> 1), weights = new Uint8Array(length >> 1);
+    const titleDocs = [], titleWeights = [];
+    let n = 0, at = 0, since = performance.now();
     const varint = () => {
       let value = 0, scale = 1, byte;
       do {
@@ -185,29 +189,69 @@
       } while (byte & 128);
       return value;
     };
-    for (let doc = -1, visited = 0; at < length;) {
+    decoding: for (let doc = -1, visited = 0; at < length;) {
       const gap = varint(), count = varint();
-      if (gap < 0 || count < 0) return;
+      if (gap < 0 || count < 0) break;
       doc += gap + 1;
+      if (doc >= docCount) break;
       for (let i = 0, section = -1; i < count; i++) {
         const step = varint();
-        if (step < 0 || at >= length) return;
+        if (step < 0 || at >= length) break decoding;
         section += step + 1;
-        visit(doc, section, bytes.charCodeAt(at++));
+        const weight = bytes.charCodeAt(at++);
+        if (section > 65535) continue;
+        if (section === 0) {
+          titleDocs.push(doc);
+          titleWeights.push(weight);
+        } else {
+          keys[n] = doc * 65536 + section;
+          weights[n++] = weight;
+        }
       }
       visited += count;
-      if (visited >= PostingsBetweenPauses) {
+      if (visited >= 4096) {
         visited = 0;
-        await pause();
+        if (performance.now() - since > PauseAfter) {
+          await pause();
+          since = performance.now();
+        }
       }
     }
+    keys = keys.slice(0, n);
+    weights = weights.slice(0, n);
+    return { keys, weights, titleDocs: Int32Array.from(titleDocs), titleWeights: Uint8Array.from(titleWeights), size: n * 9 + titleDocs.length * 5 };
+  }
+  // Decoded postings by term, the least recently used first, up to a bound
+  // in bytes.
+  const PostingsBudget = 48 << 20;
+  const decoded = new Map();
+  async function postingsOf(index, term, base64, pause) {
+    const key = index.postings.length + ":" + term;
+    let entry = decoded.get(key);
+    if (entry) {
+      decoded.delete(key);
+      decoded.set(key, entry);
+      return entry;
+    }
+    entry = await decodePostings(base64, index.docs.length, pause);
+    decoded.set(key, entry);
+    let total = 0;
+    for (const other of decoded.values()) total += other.size;
+    for (const [name, other] of decoded) {
+      if (total <= PostingsBudget || other === entry) break;
+      decoded.delete(name);
+      total -= other.size;
+    }
+    return entry;
   }
   // A document's text: its sections 1.. as { anchor, number, heading, body }.
   async function parseText(payload) {
     if (typeof payload !== "string") throw new SearchFault(missingFile);
     let text;
     try {
-      const bytes = Uint8Array.from(atob(payload), (c) => c.charCodeAt(0));
+      const binary = atob(payload);
+      const bytes = new Uint8Array(binary.length);
+      for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
       text = await new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"))).text();
     } catch {
       throw new SearchFault(missingFile);
@@ -298,6 +342,7 @@
   // those its documents' texts rank again.
   const Candidates = 3000;
   const Reranked = 300;
+  const CommonShare = 0.1;  // of all sections: a word in more is a common one
   const TitleBonus = 0.5;  // of a term's title weight, for every section of its document
   const PrefixFactor = 0.7;  // a word completed from a prefix counts for less than one typed whole
   const PrefixTerms = 5;
@@ -330,8 +375,49 @@
     return used;
   }
 
-  // Scores every section that holds the query's words: those with all the
-  // required words first, then those missing one.
+  // The union of sorted key arrays, sorted.
+  function union(lists) {
+    let merged = lists.length > 0 ? lists[0] : new Float64Array(0);
+    for (let k = 1; k < lists.length; k++) {
+      const a = merged, b = lists[k];
+      const out = new Float64Array(a.length + b.length);
+      let i = 0, j = 0, n = 0;
+      while (i < a.length && j < b.length) {
+        if (a[i] < b[j]) out[n++] = a[i++];
+        else if (b[j] < a[i]) out[n++] = b[j++];
+        else { out[n++] = a[i++]; j++; }
+      }
+      while (i < a.length) out[n++] = a[i++];
+      while (j < b.length) out[n++] = b[j++];
+      merged = out.subarray(0, n);
+    }
+    return merged;
+  }
+  // Calls hit(c, w) for each candidate c (an index into the sorted `keys`)
+  // that the sorted `termKeys` holds, w the place there: a walk of both, or
+  // a search for each candidate in a list far longer than theirs.
+  function eachShared(keys, termKeys, hit) {
+    if (termKeys.length > 16 * keys.length) {
+      let low = 0;
+      for (let c = 0; c < keys.length; c++) {
+        let high = termKeys.length;
+        while (low < high) {
+          const middle = (low + high) >>> 1;
+          if (termKeys[middle] < keys[c]) low = middle + 1; else high = middle;
+        }
+        if (low < termKeys.length && termKeys[low] === keys[c]) hit(c, low);
+      }
+      return;
+    }
+    for (let c = 0, w = 0; c < keys.length && w < termKeys.length;) {
+      if (keys[c] < termKeys[w]) c++;
+      else if (termKeys[w] < keys[c]) w++;
+      else hit(c++, w++);
+    }
+  }
+
+  // Scores every section that holds the query's words, or all of them but
+  // one.
   async function rankSections(index, query, used, hidden, pause) {
     const slotCount = query.slots.length;
     const required = query.slots.filter((slot) => slot.required).length;
@@ -339,67 +425,119 @@
     query.slots.forEach((slot, s) => slot.terms.forEach((term) => wanted.push({ s, term })));
     const shards = await Promise.all(wanted.map((w) => postingShardOf(index, w.term.term)));
     for (const shard of shards) used.add(shard.name);
+    const lists = [];
+    for (const [k, w] of wanted.entries()) {
+      const terms = shards[k].shard.terms;
+      const own = Object.prototype.hasOwnProperty.call(terms, w.term.term) && typeof terms[w.term.term] === "string";
+      lists.push(own ? await postingsOf(index, w.term.term, terms[w.term.term], pause) : null);
+    }
     // A section that misses at most one required word holds one of the two
     // rarest: only their postings (or every slot's, with fewer than two
-    // required) add sections; the others' only add to those, which spares
-    // a map of every section that says "the".
+    // required) make candidates; the others' are looked up for those alone,
+    // which spares a walk over every section that says "the".
     const sectionsOfSlot = query.slots.map((slot) => slot.terms.reduce((sum, term) => sum + term.df, 0));
     const requiredByRarity = query.slots.map((slot, s) => s).filter((s) => query.slots[s].required)
       .sort((a, b) => sectionsOfSlot[a] - sectionsOfSlot[b]);
     const seeds = new Set(required >= 2 ? requiredByRarity.slice(0, 2) : required === 1 ? requiredByRarity : query.slots.keys());
-    const sections = new Map();  // doc * 65536 + section -> scores by slot
-    const titles = new Map();    // doc -> scores by slot
-    const scoresOf = (map, key, add) => {
-      let scores = map.get(key);
-      if (!scores && add) { scores = new Float64Array(slotCount); map.set(key, scores); }
-      return scores;
-    };
-    const order = wanted.map((w, k) => k).sort((a, b) => Number(seeds.has(wanted[b].s)) - Number(seeds.has(wanted[a].s)));
-    for (const k of order) {
-      const w = wanted[k];
-      const terms = shards[k].shard.terms;
-      if (!Object.prototype.hasOwnProperty.call(terms, w.term.term) || typeof terms[w.term.term] !== "string") continue;
+    // A word that most sections say ("the", "must") tells little of where
+    // to look: next to a rarer one it makes no candidates of its own.
+    if (required >= 2 && sectionsOfSlot[requiredByRarity[1]] > CommonShare * index.sections) seeds.delete(requiredByRarity[1]);
+    // Nor does a common word that a prefix completes to, where the word as
+    // typed is found: it only adds to those.
+    const common = (w) => w.term.factor < 1 && w.term.df > CommonShare * index.sections && query.slots[w.s].terms[0].factor === 1;
+    const keys = union(wanted.map((w, k) => (seeds.has(w.s) && lists[k] && !common(w) ? lists[k].keys : null)).filter(Boolean));
+    const scores = new Float32Array(keys.length * slotCount);
+    const titles = new Map();  // doc -> scores by slot
+    for (const [k, w] of wanted.entries()) {
+      const list = lists[k];
+      if (!list) continue;
+      const s = w.s;
       const weight = idf(index, w.term.df) * 2.2 * w.term.factor / 255;
-      const seed = seeds.has(w.s);
-      await forEachPosting(terms[w.term.term], (doc, section, quantized) => {
-        if (doc >= index.docs.length || section > 65535) return;
-        const scores = section === 0 ? scoresOf(titles, doc, true) : scoresOf(sections, doc * 65536 + section, seed);
-        if (scores) scores[w.s] = Math.max(scores[w.s], weight * quantized);
-      }, pause);
+      eachShared(keys, list.keys, (c, at) => {
+        const score = weight * list.weights[at];
+        if (score > scores[c * slotCount + s]) scores[c * slotCount + s] = score;
+      });
+      for (let t = 0; t < list.titleDocs.length; t++) {
+        const doc = list.titleDocs[t];
+        let title = titles.get(doc);
+        if (!title) { title = new Float64Array(slotCount); titles.set(doc, title); }
+        title[s] = Math.max(title[s], weight * list.titleWeights[t]);
+      }
+      await pause();
     }
     const allowedMissing = required >= 2 ? 1 : 0;
-    const found = [];
-    const consider = (doc, section, own) => {
+    const excluded = new Uint8Array(index.docs.length);
+    const prior = new Float64Array(index.docs.length);
+    index.docs.forEach((doc, d) => {
       // A document without a page of the library's is nothing to link to.
-      if (hidden(doc) || !index.docs[doc].page) return;
-      const title = titles.get(doc);
+      excluded[d] = hidden(d) || !doc.page ? 1 : 0;
+      prior[d] = 1 + 0.03 * Math.log1p(doc.cited);
+    });
+    const requiredSlots = query.slots.map((slot) => slot.required);
+    const noTitle = new Float64Array(slotCount);
+    // Each section's score; -1 for none.
+    const rankKeys = new Float64Array(keys.length);
+    const measure = (doc, own, at, title) => {
       let missing = 0, score = 0, any = false;
-      query.slots.forEach((slot, s) => {
-        const inTitle = title ? title[s] : 0;
-        if (own[s] > 0 && slot.required) any = true;
-        if (slot.required && own[s] === 0 && inTitle === 0) missing++;
-        score += own[s] + TitleBonus * inTitle;
-      });
-      if (required > 0 && !any) return;
-      if (missing > allowedMissing) return;
-      const prior = 1 + 0.03 * Math.log1p(index.docs[doc].cited);
-      found.push({ doc, section, missing, score: score * prior });
+      for (let s = 0; s < slotCount; s++) {
+        const mine = own[at + s], inTitle = title[s];
+        if (mine > 0 && requiredSlots[s]) any = true;
+        if (requiredSlots[s] && mine === 0 && inTitle === 0) missing++;
+        score += mine + TitleBonus * inTitle;
+      }
+      if ((required > 0 && !any) || missing > allowedMissing) return -1;
+      // A section short of one word still counts, for less the fewer words
+      // the query has: of three, the two it holds may be its heading.
+      const share = (required - missing) / Math.max(1, required);
+      return score * prior[doc] * share * share;
     };
-    for (const [key, own] of sections) consider(Math.floor(key / 65536), key % 65536, own);
+    for (let c = 0; c < keys.length; c++) {
+      const doc = Math.floor(keys[c] / 65536);
+      rankKeys[c] = excluded[doc] ? -1 : measure(doc, scores, c * slotCount, titles.get(doc) || noTitle);
+    }
+    const found = [];
+    const cut = Math.max(0, rankKeys.length > Candidates ? largest(rankKeys.slice(), Candidates) : 0);
+    const toCandidate = (doc, section, score) => ({ doc, section, score });
+    for (let c = 0; c < keys.length; c++) {
+      if (rankKeys[c] >= cut && rankKeys[c] >= 0) found.push(toCandidate(Math.floor(keys[c] / 65536), keys[c] % 65536, rankKeys[c]));
+    }
     // A document whose title holds every word is a result of its own.
     for (const [doc, title] of titles) {
-      if (query.slots.every((slot, s) => !slot.required || title[s] > 0)) consider(doc, 0, title);
+      if (excluded[doc] || !query.slots.every((slot, s) => !slot.required || title[s] > 0)) continue;
+      const key = measure(doc, title, 0, title);
+      if (key >= 0) found.push(toCandidate(doc, 0, key));
     }
     return best(found, Candidates);
   }
-  // The `count` best of `found`, best first: those with every word before
-  // those missing one, then by score. Over thousands, the cut is found on
+  // The `count`th largest of `values` (which it reorders): Hoare's select.
+  function largest(values, count) {
+    const k = values.length - count;
+    let low = 0, high = values.length - 1;
+    while (low < high) {
+      const pivot = values[(low + high) >>> 1];
+      let i = low, j = high;
+      while (i <= j) {
+        while (values[i] < pivot) i++;
+        while (values[j] > pivot) j--;
+        if (i <= j) {
+          const swap = values[i];
+          values[i++] = values[j];
+          values[j--] = swap;
+        }
+      }
+      if (k <= j) high = j;
+      else if (k >= i) low = i;
+      else break;
+    }
+    return values[k];
+  }
+  // The `count` best of `found`, best first. Over thousands, the cut is found on
   // the numbers alone first.
   function best(found, count) {
-    const order = (a, b) => a.missing - b.missing || b.score - a.score;
+    const order = (a, b) => b.score - a.score;
     if (found.length <= count) return found.sort(order);
     const keys = new Float64Array(found.length);
-    const keyOf = (c) => (c.missing === 0 ? 1e12 : 0) + c.score;
+    const keyOf = (c) => c.score;
     found.forEach((c, i) => { keys[i] = keyOf(c); });
     keys.sort();
     const cut = keys[keys.length - count];
@@ -411,6 +549,7 @@
   // side in the query's order, or near each other, lift a section.
   function rerank(query, candidates, texts) {
     const kept = [];
+    const textMatters = query.phrases.length > 0 || query.slots.filter((slot) => !slot.compound).length > 1;
     for (const candidate of candidates) {
       const text = texts.get(candidate.doc);
       const section = candidate.section > 0 && text ? text.sections[candidate.section - 1] : null;
@@ -418,13 +557,28 @@
         if (query.phrases.length === 0) kept.push(candidate);
         continue;
       }
-      const words = section ? splitWords(section.heading + "\n" + section.body) : [];
-      const parts = words.filter((word) => !word.compound);
+      // One word and no phrase: the text has nothing to add.
+      if (!textMatters) {
+        kept.push(candidate);
+        continue;
+      }
+      const parts = section ? partsOf(section) : [];
       if (!query.phrases.every((phrase) => hasPhrase(parts, phrase))) continue;
       candidate.score *= 1 + 0.8 * sideBySide(query, parts) + 0.5 * nearness(query, parts);
       kept.push(candidate);
     }
     return kept;
+  }
+  // A section's words, not its compounds, split once: the same sections
+  // come back as one types on.
+  const partsOfSection = new WeakMap();
+  function partsOf(section) {
+    let parts = partsOfSection.get(section);
+    if (!parts) {
+      parts = splitWords(section.heading + "\n" + section.body).filter((word) => !word.compound);
+      partsOfSection.set(section, parts);
+    }
+    return parts;
   }
   function matchesForm(phrase, i, form) {
     const wanted = phrase.forms[i];
@@ -482,7 +636,7 @@
   // back until the RFC that replaced it has shown its best one, when both
   // are found.
   function arrange(asked, candidates, abouts, docOfNumber, numbersOnly) {
-    candidates.sort((a, b) => a.missing - b.missing || b.score - a.score);
+    candidates.sort((a, b) => b.score - a.score);
     // A title found stands for its document only where no section of it is.
     const withSections = new Set(candidates.filter((c) => c.section > 0).map((c) => c.doc));
     const perDoc = new Map();
@@ -495,7 +649,7 @@
     // An RFC asked for by its number alone comes first as itself, its top.
     for (const doc of asked) {
       const own = capped.filter((c) => c.doc === doc && !(numbersOnly && c.section === 0));
-      const top = { doc, section: 0, missing: 0, score: 0 };
+      const top = { doc, section: 0, score: 0 };
       results.push(...(numbersOnly ? [top, ...own] : own.length > 0 ? own : [top]));
     }
     const successorOf = (doc) => {
@@ -763,7 +917,7 @@
   // and the typing has paused a moment, and not at all when another
   // keystroke comes first: the filter keeps its pace over thousands of
   // rows while one types on.
-  const TypingPause = 100;
+  const TypingPause = 30;
   let scheduled = 0;
   function onInput() {
     const text = box.value;
