@@ -1,7 +1,6 @@
 #include "library/search_document.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "common/code_page.h"
 #include "common/line_reader.h"
@@ -11,6 +10,17 @@
 namespace tocsmith::library {
 
 namespace {
+
+// The first eight bytes of `text`, as a number that orders texts as their
+// bytes do when they differ there: sorting by it first spares most calls
+// of memcmp.
+uint64_t OrderKey(std::string_view text) noexcept {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    key = key << 8 | (i < text.size() ? static_cast<uint8_t>(text[i]) : 0u);
+  }
+  return key;
+}
 
 // The text file parts its sections with U+001E and U+001F: in a text they
 // are blanks.
@@ -120,9 +130,13 @@ SearchDocument SearchDocumentBuilder::Finish() {
   EndSection();
   std::vector<DocumentTerm>& terms = document_.Terms;
   for (size_t i = 0; i < terms.size(); ++i) terms[i].Term = finder_.TermText(terms_[i]);
+  std::vector<std::pair<uint64_t, uint32_t>> keys(terms.size());
+  for (uint32_t i = 0; i < terms.size(); ++i) keys[i] = {OrderKey(terms[i].Term), i};
+  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : terms[a.second].Term < terms[b.second].Term;
+  });
   std::vector<uint32_t> order(terms.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return terms[a].Term < terms[b].Term; });
+  for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].second;
   std::vector<uint32_t> placeOf(terms.size());
   std::vector<DocumentTerm> sorted;
   sorted.reserve(terms.size());
@@ -141,7 +155,10 @@ SearchDocument SearchDocumentBuilder::Finish() {
     }
   }
   terms = std::move(sorted);
-  std::sort(forms.begin(), forms.end());
+  std::sort(forms.begin(), forms.end(), [](const auto& a, const auto& b) {
+    const uint64_t keyA = OrderKey(a.first), keyB = OrderKey(b.first);
+    return keyA != keyB ? keyA < keyB : a < b;
+  });
   return std::move(document_);
 }
 

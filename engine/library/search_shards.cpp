@@ -157,11 +157,21 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
       }
       std::vector<Entry>().swap(part.Terms[b]);
     }
-    // By hash first, which tells most terms apart without comparing them;
-    // stable, to keep each term's documents ascending.
-    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-      return a.Hash != b.Hash ? a.Hash < b.Hash : a.Term < b.Term;
-    });
+    // By hash, which tells terms apart without comparing them; stable, to
+    // keep each term's documents ascending. Then by term within a run of
+    // one hash that holds two terms, which hardly ever happens: each entry
+    // is compared once, with the run's first.
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.Hash < b.Hash; });
+    for (size_t begin = 0, end; begin < found.size(); begin = end) {
+      bool oneTerm = true;
+      for (end = begin + 1; end < found.size() && found[end].Hash == found[begin].Hash; ++end) {
+        oneTerm = oneTerm && found[end].Term == found[begin].Term;
+      }
+      if (!oneTerm) {
+        std::stable_sort(found.begin() + static_cast<ptrdiff_t>(begin), found.begin() + static_cast<ptrdiff_t>(end),
+                         [](const Found& a, const Found& b) { return a.Term < b.Term; });
+      }
+    }
     std::string bytes;
     for (size_t i = 0; i < found.size();) {
       TermPostings& term = postings[b].emplace_back();
@@ -169,7 +179,7 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
       term.Hash = found[i].Hash;
       bytes.clear();
       int64_t previousDoc = -1;
-      for (; i < found.size() && found[i].Term == term.Term; ++i) {
+      for (; i < found.size() && found[i].Hash == term.Hash && found[i].Term == term.Term; ++i) {
         const Entry at = found[i].At;
         const TermsView::Term record = TermAt(docs[at.Doc].Terms, at.Offset);
         const std::vector<uint32_t>& docLengths = lengths[at.Doc];

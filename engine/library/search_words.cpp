@@ -128,6 +128,21 @@ uint64_t HashOf(std::string_view form) noexcept {
   return hash ^ (hash >> 29);
 }
 
+// Whether `size` bytes at `a` and `b` are the same: words are short, and a
+// call of memcmp for each costs more than comparing them here.
+inline bool SameBytes(const char* a, const char* b, size_t size) noexcept {
+  for (; size >= 8; a += 8, b += 8, size -= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; size > 0; ++a, ++b, --size) {
+    if (*a != *b) return false;
+  }
+  return true;
+}
+
 // Texts numbered in the order met, in a table of open addressing over bytes
 // that never move: a text met before is found without allocating (about
 // twice as fast as a std::unordered_map looked up by view), and the views
@@ -142,7 +157,7 @@ class NumberedTexts {
       const Slot& slot = slots_[at];
       if (slot.Length == 0) break;
       if (slot.Hash == hash && slot.Length == text.size() &&
-          std::memcmp(texts_[slot.Id].data(), text.data(), text.size()) == 0) {
+          SameBytes(texts_[slot.Id].data(), text.data(), text.size())) {
         added = false;
         return slot.Id;
       }
