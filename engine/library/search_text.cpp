@@ -10,10 +10,11 @@
 namespace tocsmith::library {
 namespace {
 
-// libdeflate's level 6 writes RFC texts at about 1.4 times the speed of
-// zlib's level 4, into 5 % fewer bytes (27 % of the text instead of 28.5 %);
-// its higher levels cost twice the time or more for a few bytes in a hundred.
-constexpr int CompressionLevel = 6;
+// libdeflate's level 4 writes RFC texts at about 2.3 times the speed of
+// zlib's level 4, into 2.5 % fewer bytes (27.8 % of the text instead of
+// 28.5 %). Its level 6 saves 3 % more bytes for 1.65 times the time: at
+// that level, deflate took a third of what a build spent on its search index.
+constexpr int CompressionLevel = 4;
 
 struct FreeCompressor {
   void operator()(libdeflate_compressor* compressor) const noexcept { libdeflate_free_compressor(compressor); }
