@@ -81,8 +81,8 @@ class SearchDocumentBuilder {
   // seen. Flat, so that a word is counted with one probe of the finder.
   std::vector<uint32_t> termPlaces_;
   std::vector<uint8_t> formsSeen_;
-  std::vector<uint32_t> terms_;                      // the finder's term of each of document_.Terms
-  std::vector<TermFinder::Found> forms_;             // the forms seen, as met
+  std::vector<uint32_t> terms_;           // the finder's term of each of document_.Terms
+  std::vector<TermFinder::Found> forms_;  // the forms seen, as met
   // The count of each term in the section being read, by its place; the
   // terms it holds so far.
   std::vector<uint32_t> counts_;

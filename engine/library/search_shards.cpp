@@ -37,7 +37,7 @@ struct Entry {
 struct TermPostings {
   uint64_t Hash;  // StableHash of the term, which orders the terms
   std::string_view Term;
-  std::string Bytes;  // in base64 only as its shard is written: a third fewer bytes held
+  std::string Bytes;  // in base64 only as its shard is written: a quarter fewer bytes held
   uint32_t Df = 0;
   bool operator<(const TermPostings& other) const { return Hash != other.Hash ? Hash < other.Hash : Term < other.Term; }
 };
