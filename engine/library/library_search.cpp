@@ -192,6 +192,9 @@ SearchEntry LibrarySearch::MakeEntry(const std::string& page, LineReader& reader
   const std::string payload = TextPayload(document);
   entry.Text = ContentName('t', payload);
   entry.Terms = EncodeTerms(document);
+  // Every page's entry is held until the shards are built: without the
+  // room its growth left, the terms of thousands of RFCs take a third less.
+  entry.Terms.shrink_to_fit();
   WriteSearchFile(InFolder(entry.Text + ".js"), SearchFileText(entry.Text, payload));
   return entry;
 }

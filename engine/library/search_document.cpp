@@ -1,7 +1,6 @@
 #include "library/search_document.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "common/code_page.h"
 #include "common/line_reader.h"
@@ -11,6 +10,17 @@
 namespace tocsmith::library {
 
 namespace {
+
+// The first eight bytes of `text`, as a number that orders texts as their
+// bytes do when they differ there: sorting by it first spares most calls
+// of memcmp.
+uint64_t OrderKey(std::string_view text) noexcept {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    key = key << 8 | (i < text.size() ? static_cast<uint8_t>(text[i]) : 0u);
+  }
+  return key;
+}
 
 // The text file parts its sections with U+001E and U+001F: in a text they
 // are blanks.
@@ -56,44 +66,6 @@ void SearchDocumentBuilder::StartSection(const linked::Heading* heading) {
   CountWords(heading->Text, 3);
 }
 
-uint32_t SearchDocumentBuilder::TermIndexOf(const Word& word) {
-  const std::string_view form = word.Form;
-  uint32_t hash = 2166136261u;
-  for (const char c : form) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
-  const size_t mask = formSlots_.size() - 1;
-  size_t at = hash & mask;
-  for (;; at = (at + 1) & mask) {
-    const FormSlot& slot = formSlots_[at];
-    if (slot.Length == 0) break;
-    if (slot.Hash == hash && slot.Length == form.size() &&
-        std::string_view(formBytes_).substr(slot.Offset, slot.Length) == form) {
-      return slot.Term;
-    }
-  }
-  const std::string_view term = finder_.TermOf(word);
-  const auto [found, added] = termIds_.try_emplace(term, static_cast<uint32_t>(document_.Terms.size()));
-  if (added) {
-    document_.Terms.push_back({std::string(term), false, {}});
-    counts_.push_back(0);
-  }
-  if (form == term) document_.Terms[found->second].IsForm = true;
-  formSlots_[at] = {hash, found->second, static_cast<uint32_t>(formBytes_.size()), static_cast<uint32_t>(form.size())};
-  formBytes_ += form;
-  // At most half full, so that a probe ends soon.
-  if (++formCount_ * 2 > formSlots_.size()) {
-    std::vector<FormSlot> slots(formSlots_.size() * 2);
-    const size_t wider = slots.size() - 1;
-    for (const FormSlot& slot : formSlots_) {
-      if (slot.Length == 0) continue;
-      size_t to = slot.Hash & wider;
-      while (slots[to].Length != 0) to = (to + 1) & wider;
-      slots[to] = slot;
-    }
-    formSlots_ = std::move(slots);
-  }
-  return found->second;
-}
-
 // Section 0 is counted before section 1 starts: its words are the title's,
 // which no section's length holds.
 void SearchDocumentBuilder::CountWords(std::string_view text, uint32_t times) {
@@ -101,7 +73,21 @@ void SearchDocumentBuilder::CountWords(std::string_view text, uint32_t times) {
   uint32_t parts = 0;
   for (Word word; words.Next(word);) {
     parts += !word.Compound;
-    const uint32_t term = TermIndexOf(word);
+    const TermFinder::Found found = finder_.Find(word);
+    if (found.Term >= termPlaces_.size()) termPlaces_.resize(finder_.TermCount());
+    if (found.Form >= formsSeen_.size()) formsSeen_.resize(finder_.FormCount());
+    uint32_t& place = termPlaces_[found.Term];
+    if (place == 0) {
+      terms_.push_back(found.Term);
+      document_.Terms.emplace_back();
+      counts_.push_back(0);
+      place = static_cast<uint32_t>(terms_.size());
+    }
+    if (!formsSeen_[found.Form]) {
+      formsSeen_[found.Form] = 1;
+      forms_.push_back(found);
+    }
+    const uint32_t term = place - 1;
     if (counts_[term] == 0) touched_.push_back(term);
     counts_[term] += times;
   }
@@ -143,9 +129,14 @@ void SearchDocumentBuilder::Add(std::string_view raw, bool knownAscii) {
 SearchDocument SearchDocumentBuilder::Finish() {
   EndSection();
   std::vector<DocumentTerm>& terms = document_.Terms;
+  for (size_t i = 0; i < terms.size(); ++i) terms[i].Term = finder_.TermText(terms_[i]);
+  std::vector<std::pair<uint64_t, uint32_t>> keys(terms.size());
+  for (uint32_t i = 0; i < terms.size(); ++i) keys[i] = {OrderKey(terms[i].Term), i};
+  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : terms[a.second].Term < terms[b.second].Term;
+  });
   std::vector<uint32_t> order(terms.size());
-  std::iota(order.begin(), order.end(), 0u);
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return terms[a].Term < terms[b].Term; });
+  for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].second;
   std::vector<uint32_t> placeOf(terms.size());
   std::vector<DocumentTerm> sorted;
   sorted.reserve(terms.size());
@@ -154,13 +145,20 @@ SearchDocument SearchDocumentBuilder::Finish() {
     sorted.push_back(std::move(terms[i]));
   }
   std::vector<std::pair<std::string, uint32_t>>& forms = document_.Forms;
-  for (const FormSlot& slot : formSlots_) {
-    if (slot.Length == 0) continue;
-    const std::string_view form = std::string_view(formBytes_).substr(slot.Offset, slot.Length);
-    if (form != sorted[placeOf[slot.Term]].Term) forms.emplace_back(form, placeOf[slot.Term]);
+  for (const TermFinder::Found& found : forms_) {
+    const uint32_t place = placeOf[termPlaces_[found.Term] - 1];
+    const std::string_view form = finder_.FormText(found.Form);
+    if (form == sorted[place].Term) {
+      sorted[place].IsForm = true;
+    } else {
+      forms.emplace_back(form, place);
+    }
   }
   terms = std::move(sorted);
-  std::sort(forms.begin(), forms.end());
+  std::sort(forms.begin(), forms.end(), [](const auto& a, const auto& b) {
+    const uint64_t keyA = OrderKey(a.first), keyB = OrderKey(b.first);
+    return keyA != keyB ? keyA < keyB : a < b;
+  });
   return std::move(document_);
 }
 

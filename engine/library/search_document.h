@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -66,7 +65,6 @@ class SearchDocumentBuilder {
  private:
   void StartSection(const linked::Heading* heading);
   void CountWords(std::string_view text, uint32_t times);
-  uint32_t TermIndexOf(const Word& word);
   void EndSection();
 
   const linked::Outline& outline_;
@@ -78,20 +76,15 @@ class SearchDocumentBuilder {
   uint32_t section_ = 0;
   bool pendingBlank_ = false;
   std::string decoded_;
-  std::unordered_map<std::string_view, uint32_t> termIds_;  // views into the finder's terms
-  // Every form seen and its term, in a table of its own: most words were
-  // seen before, and are counted with one probe that allocates nothing.
-  struct FormSlot {
-    uint32_t Hash = 0;
-    uint32_t Term = 0;
-    uint32_t Offset = 0;  // into formBytes_
-    uint32_t Length = 0;  // 0: the slot is free
-  };
-  std::vector<FormSlot> formSlots_ = std::vector<FormSlot>(1024);
-  size_t formCount_ = 0;
-  std::string formBytes_;
-  // The count of each term in the section being read, by term; the terms
-  // it holds so far.
+  // The document's terms and forms by the finder's numbers: a term's place
+  // in document_.Terms plus one (0: not in it yet), whether a form was
+  // seen. Flat, so that a word is counted with one probe of the finder.
+  std::vector<uint32_t> termPlaces_;
+  std::vector<uint8_t> formsSeen_;
+  std::vector<uint32_t> terms_;           // the finder's term of each of document_.Terms
+  std::vector<TermFinder::Found> forms_;  // the forms seen, as met
+  // The count of each term in the section being read, by its place; the
+  // terms it holds so far.
   std::vector<uint32_t> counts_;
   std::vector<uint32_t> touched_;
 };

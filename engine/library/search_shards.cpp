@@ -37,7 +37,7 @@ struct Entry {
 struct TermPostings {
   uint64_t Hash;  // StableHash of the term, which orders the terms
   std::string_view Term;
-  std::string Base64;
+  std::string Bytes;  // in base64 only as its shard is written: a quarter fewer bytes held
   uint32_t Df = 0;
   bool operator<(const TermPostings& other) const { return Hash != other.Hash ? Hash < other.Hash : Term < other.Term; }
 };
@@ -78,6 +78,9 @@ class FirstFailure {
   std::exception_ptr failure_;
 };
 
+// The length of the base64 of `bytes` bytes.
+size_t Base64Size(size_t bytes) { return (bytes + 2) / 3 * 4; }
+
 void AppendNumber(std::string& out, uint64_t value) {
   char digits[24];
   const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
@@ -108,15 +111,32 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
   // thousands of RFCs take a good part of a build's memory.
   std::vector<Gathered> gathered(threads);
   std::vector<std::vector<uint32_t>> lengths(docs.size());
+  std::vector<uint8_t> readable(docs.size());
   ForEachInParallel(threads, jobs, [&](size_t t) {
     Gathered& mine = gathered[t];
     const size_t begin = docs.size() * t / threads, end = docs.size() * (t + 1) / threads;
+    // The buckets are counted first and made as large as they are to be:
+    // grown as they fill, they would hold a third more than their entries.
+    std::vector<size_t> termCounts(Buckets), formCounts(Buckets);
     for (size_t d = begin; d < end; ++d) {
-      const std::string_view bytes = docs[d].Terms;
       // A document whose terms do not read as the library wrote them (a
       // store made to look whole) is left out.
-      std::optional<TermsView> view = ReadTerms(bytes);
+      const std::optional<TermsView> view = ReadTerms(docs[d].Terms);
       if (!view) continue;
+      readable[d] = 1;
+      for (const TermsView::Term& term : view->Terms) {
+        ++termCounts[Fnv1a32(term.Text) % Buckets];
+        if (term.IsForm) ++formCounts[Fnv1a32(term.Text.substr(0, 3)) % Buckets];
+      }
+      for (const TermsView::Form& form : view->Forms) ++formCounts[Fnv1a32(form.Text.substr(0, 3)) % Buckets];
+    }
+    for (uint32_t b = 0; b < Buckets; ++b) {
+      mine.Terms[b].reserve(termCounts[b]);
+      mine.Forms[b].reserve(formCounts[b]);
+    }
+    for (size_t d = begin; d < end; ++d) {
+      if (!readable[d]) continue;
+      std::optional<TermsView> view = ReadTerms(docs[d].Terms, false);
       for (const uint32_t length : view->Lengths) mine.Words += length;
       mine.Sections += view->Lengths.size();
       lengths[d] = std::move(view->Lengths);
@@ -157,11 +177,21 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
       }
       std::vector<Entry>().swap(part.Terms[b]);
     }
-    // By hash first, which tells most terms apart without comparing them;
-    // stable, to keep each term's documents ascending.
-    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-      return a.Hash != b.Hash ? a.Hash < b.Hash : a.Term < b.Term;
-    });
+    // By hash, which tells terms apart without comparing them; stable, to
+    // keep each term's documents ascending. Then by term within a run of
+    // one hash that holds two terms, which hardly ever happens: each entry
+    // is compared once, with the run's first.
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.Hash < b.Hash; });
+    for (size_t begin = 0, end; begin < found.size(); begin = end) {
+      bool oneTerm = true;
+      for (end = begin + 1; end < found.size() && found[end].Hash == found[begin].Hash; ++end) {
+        oneTerm = oneTerm && found[end].Term == found[begin].Term;
+      }
+      if (!oneTerm) {
+        std::stable_sort(found.begin() + static_cast<ptrdiff_t>(begin), found.begin() + static_cast<ptrdiff_t>(end),
+                         [](const Found& a, const Found& b) { return a.Term < b.Term; });
+      }
+    }
     std::string bytes;
     for (size_t i = 0; i < found.size();) {
       TermPostings& term = postings[b].emplace_back();
@@ -169,7 +199,7 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
       term.Hash = found[i].Hash;
       bytes.clear();
       int64_t previousDoc = -1;
-      for (; i < found.size() && found[i].Term == term.Term; ++i) {
+      for (; i < found.size() && found[i].Hash == term.Hash && found[i].Term == term.Term; ++i) {
         const Entry at = found[i].At;
         const TermsView::Term record = TermAt(docs[at.Doc].Terms, at.Offset);
         const std::vector<uint32_t>& docLengths = lengths[at.Doc];
@@ -190,8 +220,8 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
           }
         }
       }
-      AppendBase64(term.Base64, bytes);
-      postingBytes[b] += term.Term.size() + term.Base64.size() + 6;
+      term.Bytes = bytes;
+      postingBytes[b] += term.Term.size() + Base64Size(term.Bytes.size()) + 6;
     }
   });
   uint64_t allPostingBytes = 0;
@@ -274,11 +304,11 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
           AppendJsonString(payload, term->Term);
           payload += ':';
           payload += '"';
-          payload += term->Base64;
+          AppendBase64(payload, term->Bytes);
           payload += '"';
-          commonest[s] = std::max(commonest[s], term->Base64.size());
+          commonest[s] = std::max(commonest[s], Base64Size(term->Bytes.size()));
           // Only its df is asked for from now on.
-          std::string().swap(term->Base64);
+          std::string().swap(term->Bytes);
         }
         payload += '}';
       }

@@ -1,6 +1,6 @@
 #include "library/search_text.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <memory>
 
@@ -10,12 +10,14 @@
 namespace tocsmith::library {
 namespace {
 
-// Level 4 compresses RFC texts at about 2.4 times the speed of zlib's
-// default (6), into 5 % more bytes (28.5 % of the text instead of 27 %).
+// libdeflate's level 4 writes RFC texts at about 2.3 times the speed of
+// zlib's level 4, into 2.5 % fewer bytes (27.8 % of the text instead of
+// 28.5 %). Its level 6 saves 3 % more bytes for 1.65 times the time: at
+// that level, deflate took a third of what a build spent on its search index.
 constexpr int CompressionLevel = 4;
 
-struct DeflateEnd {
-  void operator()(z_stream* stream) const noexcept { deflateEnd(stream); }
+struct FreeCompressor {
+  void operator()(libdeflate_compressor* compressor) const noexcept { libdeflate_free_compressor(compressor); }
 };
 
 }  // namespace
@@ -41,19 +43,14 @@ std::string SectionsText(const SearchDocument& document) {
 }
 
 std::string Gzip(std::string_view bytes) {
-  z_stream stream{};
-  // 31: a gzip wrapper around a 32 KB window.
-  if (deflateInit2(&stream, CompressionLevel, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw EngineError("cannot compress a search text: zlib has no memory");
-  }
-  const std::unique_ptr<z_stream, DeflateEnd> owner(&stream);
-  std::string out(deflateBound(&stream, bytes.size()), '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  stream.avail_in = static_cast<uInt>(bytes.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  if (deflate(&stream, Z_FINISH) != Z_STREAM_END) throw EngineError("cannot compress a search text: zlib failed");
-  out.resize(stream.total_out);
+  // A compressor holds some hundreds of KB of tables: one per thread.
+  thread_local const std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
+      libdeflate_alloc_compressor(CompressionLevel));
+  if (!compressor) throw EngineError("cannot compress a search text: libdeflate has no memory");
+  std::string out(libdeflate_gzip_compress_bound(compressor.get(), bytes.size()), '\0');
+  const size_t size = libdeflate_gzip_compress(compressor.get(), bytes.data(), bytes.size(), out.data(), out.size());
+  if (size == 0) throw EngineError("cannot compress a search text: libdeflate failed");
+  out.resize(size);
   return out;
 }
 

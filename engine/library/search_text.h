@@ -15,7 +15,7 @@ namespace tocsmith::library {
 std::string SectionsText(const SearchDocument& document);
 
 // The gzip of `bytes` (no name, no time: the same bytes give the same
-// file). Throws EngineError when zlib fails. Thread-safe.
+// file). Throws EngineError when libdeflate fails. Thread-safe.
 std::string Gzip(std::string_view bytes);
 
 // The payload of a document's text file: the JSON string of the base64 of

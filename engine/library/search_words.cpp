@@ -128,53 +128,69 @@ uint64_t HashOf(std::string_view form) noexcept {
   return hash ^ (hash >> 29);
 }
 
-// The forms met and their terms, in a table of open addressing over bytes
-// that never move: a form met before is found without allocating (about
+// Whether `size` bytes at `a` and `b` are the same: words are short, and a
+// call of memcmp for each costs more than comparing them here.
+inline bool SameBytes(const char* a, const char* b, size_t size) noexcept {
+  for (; size >= 8; a += 8, b += 8, size -= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return false;
+  }
+  for (; size > 0; ++a, ++b, --size) {
+    if (*a != *b) return false;
+  }
+  return true;
+}
+
+// Texts numbered in the order met, in a table of open addressing over bytes
+// that never move: a text met before is found without allocating (about
 // twice as fast as a std::unordered_map looked up by view), and the views
 // handed out stay valid as long as the table.
-class TermTable {
+class NumberedTexts {
  public:
-  // The term kept for `form` (of hash `hash`), or nullptr.
-  const std::string_view* Find(std::string_view form, uint64_t hash) const noexcept {
-    for (size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+  // The number of `text` (of hash `hash`); `added` says whether it is new.
+  uint32_t Number(std::string_view text, uint64_t hash, bool& added) {
+    const size_t mask = slots_.size() - 1;
+    size_t at = hash & mask;
+    for (;; at = (at + 1) & mask) {
       const Slot& slot = slots_[at];
-      if (slot.Form.data() == nullptr) return nullptr;
-      if (slot.Hash == hash && slot.Form == form) return &slot.Term;
+      if (slot.Length == 0) break;
+      if (slot.Hash == hash && slot.Length == text.size() &&
+          SameBytes(texts_[slot.Id].data(), text.data(), text.size())) {
+        added = false;
+        return slot.Id;
+      }
     }
+    added = true;
+    const auto id = static_cast<uint32_t>(texts_.size());
+    char* bytes = Keep(text.size());
+    std::memcpy(bytes, text.data(), text.size());
+    texts_.emplace_back(bytes, text.size());
+    slots_[at] = {hash, id, static_cast<uint32_t>(text.size())};
+    if (2 * texts_.size() > slots_.size()) Grow();
+    return id;
   }
 
-  // Keeps `term` as the term of `form`, which the table does not hold;
-  // returns the kept term.
-  std::string_view Add(std::string_view form, uint64_t hash, std::string_view term) {
-    if (2 * (used_ + 1) > slots_.size()) Grow();
-    char* bytes = Keep(form.size() + term.size());
-    std::memcpy(bytes, form.data(), form.size());
-    if (!term.empty()) std::memcpy(bytes + form.size(), term.data(), term.size());
-    const std::string_view keptForm(bytes, form.size());
-    const std::string_view keptTerm = term.empty() ? keptForm : std::string_view(bytes + form.size(), term.size());
-    Place({hash, keptForm, keptTerm}, slots_);
-    ++used_;
-    return keptTerm;
-  }
+  std::string_view Text(uint32_t id) const noexcept { return texts_[id]; }
+  size_t Count() const noexcept { return texts_.size(); }
 
  private:
   struct Slot {
     uint64_t Hash = 0;
-    std::string_view Form;  // no data: an empty slot
-    std::string_view Term;
+    uint32_t Id = 0;
+    uint32_t Length = 0;  // 0: an empty slot (no text is empty)
   };
   static constexpr size_t ChunkBytes = 64 * 1024;
 
-  static void Place(const Slot& slot, std::vector<Slot>& slots) {
-    size_t at = slot.Hash & (slots.size() - 1);
-    while (slots[at].Form.data() != nullptr) at = (at + 1) & (slots.size() - 1);
-    slots[at] = slot;
-  }
-
   void Grow() {
     std::vector<Slot> slots(slots_.size() * 2);
+    const size_t mask = slots.size() - 1;
     for (const Slot& slot : slots_) {
-      if (slot.Form.data() != nullptr) Place(slot, slots);
+      if (slot.Length == 0) continue;
+      size_t at = slot.Hash & mask;
+      while (slots[at].Length != 0) at = (at + 1) & mask;
+      slots[at] = slot;
     }
     slots_.swap(slots);
   }
@@ -194,7 +210,7 @@ class TermTable {
   }
 
   std::vector<Slot> slots_ = std::vector<Slot>(1024);
-  size_t used_ = 0;
+  std::vector<std::string_view> texts_;
   std::vector<std::unique_ptr<char[]>> chunks_;
   char* free_ = nullptr;
   size_t freeBytes_ = 0;
@@ -204,22 +220,32 @@ class TermTable {
 
 struct TermFinder::Terms {
   Stemmer Stems;
-  TermTable Table;
+  NumberedTexts Forms, TermTexts;
+  std::vector<uint32_t> TermOfForm;  // by form
 };
 
 TermFinder::TermFinder() : terms_(std::make_unique<Terms>()) {}
 
 TermFinder::~TermFinder() = default;
 
-std::string_view TermFinder::TermOf(const Word& word) {
-  const uint64_t hash = HashOf(word.Form);
-  if (const std::string_view* term = terms_->Table.Find(word.Form, hash)) return *term;
-  std::string_view term;
-  if (!word.Compound && !IsDigits(word.Form)) {
-    term = terms_->Stems.Stem(word.Form);
-    if (term == word.Form) term = {};
-  }
-  return terms_->Table.Add(word.Form, hash, term);
+TermFinder::Found TermFinder::Find(const Word& word) {
+  bool added = false;
+  const uint32_t form = terms_->Forms.Number(word.Form, HashOf(word.Form), added);
+  if (!added) return {form, terms_->TermOfForm[form]};
+  std::string_view term = word.Form;
+  if (!word.Compound && !IsDigits(word.Form)) term = terms_->Stems.Stem(word.Form);
+  if (term.empty()) term = word.Form;
+  const uint32_t termId = terms_->TermTexts.Number(term, HashOf(term), added);
+  terms_->TermOfForm.push_back(termId);
+  return {form, termId};
 }
+
+std::string_view TermFinder::FormText(uint32_t id) const noexcept { return terms_->Forms.Text(id); }
+
+std::string_view TermFinder::TermText(uint32_t id) const noexcept { return terms_->TermTexts.Text(id); }
+
+size_t TermFinder::FormCount() const noexcept { return terms_->Forms.Count(); }
+
+size_t TermFinder::TermCount() const noexcept { return terms_->TermTexts.Count(); }
 
 }  // namespace tocsmith::library

@@ -5,6 +5,7 @@
 // the same rules).
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,8 +43,9 @@ class WordSplitter {
 };
 
 // The term of a word: a part's Snowball English stem (a part of digits
-// only is its own), a compound as it is. Keeps the terms it found, so that
-// each form is stemmed once. One per thread: not thread-safe.
+// only is its own), a compound as it is. Keeps the forms and terms it found,
+// numbered in the order met, so that each form is stemmed once and counted
+// by its number. One per thread: not thread-safe.
 class TermFinder {
  public:
   // Throws std::runtime_error when libstemmer cannot make its English stemmer.
@@ -52,12 +54,27 @@ class TermFinder {
   TermFinder(const TermFinder&) = delete;
   TermFinder& operator=(const TermFinder&) = delete;
 
-  // The term of `word`; valid as long as the finder is. A form met before
-  // is looked up without allocating. Throws std::bad_alloc.
-  std::string_view TermOf(const Word& word);
+  // A form's number and its term's, from 0 in the order met.
+  struct Found {
+    uint32_t Form = 0;
+    uint32_t Term = 0;
+  };
+  // The numbers of `word`'s form and term. A form met before is looked up
+  // without allocating. Throws std::bad_alloc.
+  Found Find(const Word& word);
+  // The text of form or term number `id`, which Find gave; valid as long
+  // as the finder is.
+  std::string_view FormText(uint32_t id) const noexcept;
+  std::string_view TermText(uint32_t id) const noexcept;
+  // How many forms and terms it numbered.
+  size_t FormCount() const noexcept;
+  size_t TermCount() const noexcept;
+
+  // The term of `word`; valid as long as the finder is. Throws std::bad_alloc.
+  std::string_view TermOf(const Word& word) { return TermText(Find(word).Term); }
 
  private:
-  struct Terms;  // the stemmer and the forms met so far
+  struct Terms;  // the stemmer and the forms and terms met so far
   std::unique_ptr<Terms> terms_;
 };
 

@@ -104,5 +104,28 @@ TEST(TermFinder, KeepsEachTermForItsLife) {
   EXPECT_EQ(compound, "three-way");
 }
 
+TEST(TermFinder, NumbersFormsAndTermsInTheOrderMet) {
+  TermFinder finder;
+  const auto find = [&](const char* form, bool compound = false) { return finder.Find({form, compound}); };
+  const TermFinder::Found frames = find("frames");
+  const TermFinder::Found framing = find("framing");
+  const TermFinder::Found frame = find("frame");
+  const TermFinder::Found compound = find("frame-type", true);
+  EXPECT_EQ(frames.Form, 0u);
+  EXPECT_EQ(framing.Form, 1u);
+  EXPECT_EQ(frame.Form, 2u);
+  EXPECT_EQ(compound.Form, 3u);
+  EXPECT_EQ(frames.Term, 0u) << "forms of one stem share its number";
+  EXPECT_EQ(framing.Term, 0u);
+  EXPECT_EQ(frame.Term, 0u) << "a form that is its own stem";
+  EXPECT_EQ(compound.Term, 1u);
+  EXPECT_EQ(find("framing").Form, 1u) << "a form met before keeps its number";
+  EXPECT_EQ(finder.FormCount(), 4u);
+  EXPECT_EQ(finder.TermCount(), 2u);
+  EXPECT_EQ(finder.FormText(1), "framing");
+  EXPECT_EQ(finder.TermText(0), "frame");
+  EXPECT_EQ(finder.TermText(1), "frame-type");
+}
+
 }  // namespace
 }  // namespace tocsmith::library
