@@ -19,11 +19,9 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 # shellcheck source=../scripts/setup.sh
 source scripts/setup.sh
-tocsmith_install_missing cmake make g++ pkg-config libpcre2-dev libicu-dev libbenchmark-dev perl
-# The same release build as bench/run.sh; only the converter is needed here.
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTOCSMITH_BUILD_UI=OFF -DTOCSMITH_BUILD_TESTS=OFF \
-  -DTOCSMITH_BUILD_BENCH=ON >&2
-cmake --build build-bench -j "$(nproc)" --target tocsmith-cli >&2
+# shellcheck source=measure.sh
+source bench/measure.sh
+bench_build_converter perl
 
 corpus=${1:-${TOCSMITH_CORPUS:-$root/../shared/corpus/rfc}}
 copies=${COPIES:-6}
@@ -31,8 +29,6 @@ runs=${RUNS:-5}
 jobs=${JOBS:-2}
 cli=$root/build-bench/tocsmith-cli
 [ -d "$corpus" ] || { echo "no corpus of RFC text files at $corpus" >&2; exit 1; }
-# shellcheck source=measure.sh
-source bench/measure.sh
 work=$(bench_work_dir folder)
 trap 'rm -rf "$work"' EXIT
 

@@ -35,10 +35,9 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 # shellcheck source=../scripts/setup.sh
 source scripts/setup.sh
-tocsmith_install_missing cmake make g++ pkg-config libpcre2-dev libicu-dev libbenchmark-dev perl time
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTOCSMITH_BUILD_UI=OFF -DTOCSMITH_BUILD_TESTS=OFF \
-  -DTOCSMITH_BUILD_BENCH=ON >&2
-cmake --build build-bench -j "$(nproc)" --target tocsmith-cli >&2
+# shellcheck source=measure.sh
+source bench/measure.sh
+bench_build_converter perl time
 
 corpus=${1:-${TOCSMITH_CORPUS:-$root/../shared/corpus/rfc}}
 index=${INDEX:-$root/../shared/index/rfc-index.txt}
@@ -49,8 +48,6 @@ jobs=${JOBS:-2}
 cli=$root/build-bench/tocsmith-cli
 [ -d "$corpus" ] || { echo "no corpus of RFC text files at $corpus" >&2; exit 1; }
 [ -f "$index" ] || { echo "no index file at $index" >&2; exit 1; }
-# shellcheck source=measure.sh
-source bench/measure.sh
 work=$(bench_work_dir library)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/in" "$work/floor"

@@ -1,6 +1,17 @@
-# Shared by bench/folder.sh and bench/library.sh (sourced): the work folder,
-# the per-file floor and the paired timing. A script defines bench_reset,
+# Shared by bench/folder.sh, bench/library.sh and bench/search.sh (sourced,
+# after scripts/setup.sh): the converter's build, the work folder, the
+# per-file floor and the paired timing. A script defines bench_reset,
 # which runs untimed before every timed call with the call's name.
+
+# bench_build_converter [PACKAGE...]: installs what the engine needs and the
+# packages named, and builds tocsmith-cli for the benchmarks in build-bench
+# (the release build of bench/run.sh).
+bench_build_converter() {
+  tocsmith_install_missing "${TOCSMITH_ENGINE_PACKAGES[@]}" libbenchmark-dev "$@"
+  cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTOCSMITH_BUILD_UI=OFF -DTOCSMITH_BUILD_TESTS=OFF \
+    -DTOCSMITH_BUILD_BENCH=ON >&2
+  cmake --build build-bench -j "$(nproc)" --target tocsmith-cli >&2
+}
 
 # bench_work_dir NAME: a new work folder, on a RAM file system when there is
 # one: a disk file system that frees and discards a deleted file's blocks

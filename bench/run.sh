@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 # shellcheck source=../scripts/setup.sh
 source scripts/setup.sh
-tocsmith_install_missing cmake make g++ pkg-config libpcre2-dev libicu-dev libbenchmark-dev time
+tocsmith_install_missing "${TOCSMITH_ENGINE_PACKAGES[@]}" libbenchmark-dev time
 tocsmith_build build-bench -DCMAKE_BUILD_TYPE=Release -DTOCSMITH_BUILD_UI=OFF -DTOCSMITH_BUILD_TESTS=OFF \
   -DTOCSMITH_BUILD_BENCH=ON
 

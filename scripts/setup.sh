@@ -4,7 +4,10 @@
 set -euo pipefail
 
 # fonts-dejavu-extra: the narrow face the windows fall back to where Tahoma is missing.
-TOCSMITH_PACKAGES=(cmake make g++ pkg-config libpcre2-dev libicu-dev libsimdjson-dev libstemmer-dev zlib1g-dev libdeflate-dev libgtest-dev qt6-base-dev fonts-dejavu-extra)
+# What the engine and tocsmith-cli alone need (the benchmarks build just those).
+TOCSMITH_ENGINE_PACKAGES=(cmake make g++ pkg-config libpcre2-dev libicu-dev libsimdjson-dev libstemmer-dev libdeflate-dev)
+# zlib1g-dev: the tests undo the search index's gzip with it.
+TOCSMITH_PACKAGES=("${TOCSMITH_ENGINE_PACKAGES[@]}" zlib1g-dev libgtest-dev qt6-base-dev fonts-dejavu-extra)
 # What the tests add: they lint the manual pages and validate the metainfo and the desktop entry;
 # the index page's search is tried in Firefox ESR too (over WebDriver BiDi: puppeteer-core needs
 # nothing more of its own for it).
