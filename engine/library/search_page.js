@@ -740,7 +740,9 @@
   }
   function hrefOf(doc, section, query) {
     const anchor = section && section.anchor ? "#" + encodeURIComponent(section.anchor) : "";
-    return doc.page + "?q=" + encodeURIComponent(query.text.trim()) + anchor;
+    // A document's own name ("draft-a#b.html") must not become a query or
+    // an anchor.
+    return encodeURIComponent(doc.page) + "?q=" + encodeURIComponent(query.text.trim()) + anchor;
   }
   function resultItem(index, query, result, about, text, i) {
     const doc = index.docs[result.doc];
