@@ -1,8 +1,6 @@
 #include "library_check.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,15 +17,10 @@
 #include "library/status_block.h"
 #include "common/code_page.h"
 #include "linked/outline.h"
+#include "require.h"
 
 namespace tocsmith::fuzz {
 namespace {
-
-void Require(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "property broken: %s\n", what);
-  std::abort();
-}
 
 bool IsCleanNumber(const std::string& number) {
   return library::IsRfcNumber(number) && (number.size() == 1 || number.front() != '0');
