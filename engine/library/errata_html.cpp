@@ -1,5 +1,6 @@
 #include "library/errata_html.h"
 
+#include "library/definition_row.h"
 #include "library/errata_section.h"
 #include "library/library_state.h"
 #include "linked/fragments.h"
@@ -35,15 +36,6 @@ void AppendCount(std::string& out, size_t count, std::string_view what) {
   out += std::to_string(count);
   out += ' ';
   out += what;
-}
-
-void AppendRow(std::string& out, std::string_view name, std::string_view text) {
-  if (text.empty()) return;
-  out += "<dt>";
-  out += name;
-  out += "</dt><dd>";
-  linked::AppendHtmlText(out, text);
-  out += "</dd>";
 }
 
 // "2020-01-02 by Ann", "2020-01-02", "by Ann"; empty when both are.
@@ -94,10 +86,10 @@ void AppendErratum(std::string& out, const Erratum& erratum, const linked::Headi
     linked::AppendHtmlText(out, erratum.Section);
     out += "</a></dd>";
   } else {
-    AppendRow(out, "Section", erratum.Section.empty() ? std::string_view("(none given)") : erratum.Section);
+    AppendDefinitionRow(out, "Section", erratum.Section.empty() ? std::string_view("(none given)") : erratum.Section);
   }
-  AppendRow(out, "Reported", DateAndName(erratum.SubmitDate, erratum.SubmitterName));
-  AppendRow(out, rejected ? "Rejected" : "Verifier", DateAndName(erratum.UpdateDate, erratum.VerifierName));
+  AppendDefinitionRow(out, "Reported", DateAndName(erratum.SubmitDate, erratum.SubmitterName));
+  AppendDefinitionRow(out, rejected ? "Rejected" : "Verifier", DateAndName(erratum.UpdateDate, erratum.VerifierName));
   out += "</dl>\n";
   AppendText(out, "Original text", erratum.OriginalText, "erratum-text");
   AppendText(out, "Corrected text", erratum.CorrectedText, "erratum-text");

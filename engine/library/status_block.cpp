@@ -2,6 +2,7 @@
 
 #include "common/ascii.h"
 #include "common/text.h"
+#include "library/definition_row.h"
 #include "linked/fragments.h"
 
 #include "status_block_css.h"
@@ -36,12 +37,7 @@ void AppendDocuments(std::string& out, const std::vector<std::string>& documents
 }
 
 void AppendRow(std::string& out, std::string_view name, std::string_view text) {
-  if (text.empty()) return;
-  out += "<dt>";
-  out += name;
-  out += "</dt><dd>";
-  linked::AppendHtmlText(out, text);
-  out += "</dd>\n";
+  AppendDefinitionRow(out, name, text, "\n");
 }
 
 void AppendRelationRow(std::string& out, std::string_view name, const std::vector<std::string>& documents,
