@@ -15,6 +15,7 @@
 
 #include "cli_runner.h"
 #include "library_pages.h"
+#include "library_test.h"
 #include "library_texts.h"
 
 namespace tocsmith::cli::testing {
@@ -22,23 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LibraryCli : public ::testing::Test {
+class LibraryCli : public LibraryTest {
  protected:
   void SetUp() override {
-    fs::create_directory(sandbox_.File("in"));
     WriteFile(In("rfc1.txt"), RfcText(1, "The First Protocol", {}, FirstBody));
     WriteFile(In("rfc0002.txt"), RfcText(2, "The Second Protocol", {"Updates: 1"}, SecondBody));
   }
-  std::string In(const std::string& name) const { return sandbox_.File("in/" + name); }
-  std::string Site(const std::string& name = "") const { return sandbox_.File("site/" + name); }
-  CliResult Build(std::vector<std::string> extra = {}) const {
-    std::vector<std::string> args = {"--library", "site", "-j", "2"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.push_back("in");
-    return sandbox_.Run(args);
-  }
-
-  CliSandbox sandbox_;
 };
 
 TEST_F(LibraryCli, BuildsLinkedPagesAndAnIndexThenKeepsWhatDidNotChange) {

@@ -11,6 +11,7 @@
 
 #include "cli_runner.h"
 #include "library_pages.h"
+#include "library_test.h"
 
 namespace tocsmith::cli::testing {
 namespace {
@@ -28,25 +29,15 @@ std::string Between(const std::string& text, const std::string& from, const std:
   return end == std::string::npos ? std::string() : text.substr(begin, end - begin);
 }
 
-class LibraryErrata : public ::testing::Test {
+class LibraryErrata : public LibraryTest {
  protected:
   void SetUp() override {
-    fs::create_directory(sandbox_.File("in"));
     fs::copy_file(Fixture("showcase_rfc.txt"), In("rfc9998.txt"));
     fs::copy_file(Fixture("linked_sample.txt"), In("rfc9999.txt"));
     errata_ = ReadFile(Fixture("errata-sample.json"));
     WriteFile(sandbox_.File("errata.json"), errata_);
   }
-  std::string In(const std::string& name) const { return sandbox_.File("in/" + name); }
-  std::string Site(const std::string& name = "") const { return sandbox_.File("site/" + name); }
-  CliResult Build(std::vector<std::string> extra = {}) const {
-    std::vector<std::string> args = {"--library", "site", "-j", "2"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.push_back("in");
-    return sandbox_.Run(args);
-  }
 
-  CliSandbox sandbox_;
   std::string errata_;
 };
 

@@ -12,6 +12,7 @@
 
 #include "cli_runner.h"
 #include "library_pages.h"
+#include "library_test.h"
 #include "library_texts.h"
 
 namespace tocsmith::cli::testing {
@@ -37,24 +38,12 @@ std::set<std::string> FilesIn(const std::string& dir) {
   return names;
 }
 
-class LibrarySearch : public ::testing::Test {
+class LibrarySearch : public LibraryTest {
  protected:
   void SetUp() override {
-    fs::create_directory(sandbox_.File("in"));
     WriteFile(In("rfc1.txt"), RfcText(1, "The First Protocol", {}, FirstBody));
     WriteFile(In("rfc2.txt"), RfcText(2, "The Second Protocol", {"Updates: 1"}, SecondBody));
     WriteFile(In("rfc3.txt"), RfcText(3, "The Widget Protocol", {}, ThirdBody));
-  }
-  std::string In(const std::string& name) const { return sandbox_.File("in/" + name); }
-  std::string Site(const std::string& name = "", const std::string& site = "site") const {
-    return sandbox_.File(site + "/" + name);
-  }
-  CliResult Build(std::vector<std::string> extra = {}, const std::string& site = "site",
-                  const std::string& in = "in") const {
-    std::vector<std::string> args = {"--library", site, "-j", "2"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    args.push_back(in);
-    return sandbox_.Run(args);
   }
   // The manifest of `site` and every file it names, each as it reads.
   std::map<std::string, std::string> IndexOf(const std::string& site) const {
@@ -67,8 +56,6 @@ class LibrarySearch : public ::testing::Test {
     }
     return files;
   }
-
-  CliSandbox sandbox_;
 };
 
 TEST_F(LibrarySearch, AnUpdatedIndexIsTheFreshOneAndKeepsThePreviousManifestsFiles) {
