@@ -50,9 +50,15 @@
       handler(payload);
     }
   };
+  // Posting shards and texts carry bytes in their strings, one character a
+  // byte: they are read as x-user-defined, which gives each byte b >= 0x80
+  // the character U+F700 + b. The other files are UTF-8.
+  const bytesIn = /^[pt]-/;
+  function byteAt(string, i) { return string.charCodeAt(i) & 255; }
   function loadScript(name) {
     return new Promise((resolve, reject) => {
       const script = document.createElement("script");
+      if (bytesIn.test(name)) script.charset = "x-user-defined";
       const fail = () => {
         waiting.delete(name);
         script.remove();
@@ -109,7 +115,7 @@
   function loadManifest() {
     if (manifest) return manifest;
     manifest = loadScript("manifest").then((payload) => {
-      const valid = payload && payload.format === 1 && Array.isArray(payload.words) && Array.isArray(payload.postings) &&
+      const valid = payload && payload.format === 2 && Array.isArray(payload.words) && Array.isArray(payload.postings) &&
         Array.isArray(payload.docs) && payload.words.length > 0 && payload.postings.length > 0 &&
         payload.words.concat(payload.postings).every((name) => typeof name === "string" && fileName.test(name));
       if (!valid) throw new SearchFault(missingIndex);
@@ -171,9 +177,8 @@
   // Every so often the decoding lets the page go on (`pause`, which throws
   // once the search is stale): a common word has hundreds of thousands.
   const PauseAfter = 8;  // ms of work between pauses
-  async function decodePostings(base64, docCount, pause) {
-    let bytes;
-    try { bytes = atob(base64); } catch { bytes = ""; }
+  async function decodePostings(bytes, docCount, pause) {
+    if (typeof bytes !== "string") bytes = "";
     const length = bytes.length;
     // Every posting takes two bytes at least.
     let keys = new Float64Array(length >> 1), weights = new Uint8Array(length >> 1);
@@ -183,7 +188,7 @@
       let value = 0, scale = 1, byte;
       do {
         if (at >= length) return -1;
-        byte = bytes.charCodeAt(at++);
+        byte = byteAt(bytes, at++);
         value += (byte & 127) * scale;
         scale *= 128;
       } while (byte & 128);
@@ -198,7 +203,7 @@
         const step = varint();
         if (step < 0 || at >= length) break decoding;
         section += step + 1;
-        const weight = bytes.charCodeAt(at++);
+        const weight = byteAt(bytes, at++);
         if (section > 65535) continue;
         if (section === 0) {
           titleDocs.push(doc);
@@ -225,7 +230,7 @@
   // in bytes.
   const PostingsBudget = 48 << 20;
   const decoded = new Map();
-  async function postingsOf(index, term, base64, pause) {
+  async function postingsOf(index, term, bytes, pause) {
     const key = index.postings.length + ":" + term;
     let entry = decoded.get(key);
     if (entry) {
@@ -233,7 +238,7 @@
       decoded.set(key, entry);
       return entry;
     }
-    entry = await decodePostings(base64, index.docs.length, pause);
+    entry = await decodePostings(bytes, index.docs.length, pause);
     decoded.set(key, entry);
     let total = 0;
     for (const other of decoded.values()) total += other.size;
@@ -249,9 +254,8 @@
     if (typeof payload !== "string") throw new SearchFault(missingFile);
     let text;
     try {
-      const binary = atob(payload);
-      const bytes = new Uint8Array(binary.length);
-      for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+      const bytes = new Uint8Array(payload.length);
+      for (let i = 0; i < payload.length; i++) bytes[i] = byteAt(payload, i);
       text = await new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"))).text();
     } catch {
       throw new SearchFault(missingFile);

@@ -37,7 +37,7 @@ struct Entry {
 struct TermPostings {
   uint64_t Hash;  // StableHash of the term, which orders the terms
   std::string_view Term;
-  std::string Bytes;  // in base64 only as its shard is written: a quarter fewer bytes held
+  std::string Bytes;
   uint32_t Df = 0;
   bool operator<(const TermPostings& other) const { return Hash != other.Hash ? Hash < other.Hash : Term < other.Term; }
 };
@@ -78,8 +78,6 @@ class FirstFailure {
   std::exception_ptr failure_;
 };
 
-// The length of the base64 of `bytes` bytes.
-size_t Base64Size(size_t bytes) { return (bytes + 2) / 3 * 4; }
 
 void AppendNumber(std::string& out, uint64_t value) {
   char digits[24];
@@ -221,7 +219,7 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
         }
       }
       term.Bytes = bytes;
-      postingBytes[b] += term.Term.size() + Base64Size(term.Bytes.size()) + 6;
+      postingBytes[b] += term.Term.size() + term.Bytes.size() + 6;
     }
   });
   uint64_t allPostingBytes = 0;
@@ -301,12 +299,10 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
         payload += '{';
         for (TermPostings* term : terms) {
           if (payload.size() > 1) payload += ',';
-          AppendJsonString(payload, term->Term);
+          AppendJsonString(payload, term->Term, NonAscii::Escaped);
           payload += ':';
-          payload += '"';
-          AppendBase64(payload, term->Bytes);
-          payload += '"';
-          commonest[s] = std::max(commonest[s], Base64Size(term->Bytes.size()));
+          AppendByteString(payload, term->Bytes);
+          commonest[s] = std::max(commonest[s], term->Bytes.size());
           // Only its df is asked for from now on.
           std::string().swap(term->Bytes);
         }

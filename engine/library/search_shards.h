@@ -13,7 +13,7 @@
 namespace tocsmith::library {
 
 // Raised when the files' layout changes; the manifest says it as "format".
-inline constexpr int SearchFormat = 1;
+inline constexpr int SearchFormat = 2;
 
 // One document of the index, in the manifest's order.
 struct SearchDoc {
@@ -32,7 +32,7 @@ struct SearchIndexFacts {
   double AverageLength = 0;                              // L
   uint64_t Postings = 0;                                 // sections holding a term, all terms
   size_t LargestWordShard = 0, LargestPostingShard = 0;  // bytes of the file
-  size_t CommonestTermBytes = 0;                         // the base64 of the longest posting list
+  size_t CommonestTermBytes = 0;                         // the bytes of the longest posting list
 };
 
 // Builds every word shard and posting shard of `docs`, `jobs` at a time,

@@ -36,21 +36,19 @@ SearchDocument Document(std::string_view text, std::string_view title) {
   return builder.Finish();
 }
 
-std::string FromBase64(std::string_view text) {
-  static const std::string Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// The bytes of a byte string's literal, quotes excluded: '"', '\\', LF and
+// CR are its only escapes.
+std::string FromByteString(std::string_view literal) {
   std::string bytes;
-  uint32_t bits = 0;
-  int count = 0;
-  for (const char c : text) {
-    if (c == '=') break;
-    const size_t value = Alphabet.find(c);
-    EXPECT_NE(value, std::string::npos) << "not base64: " << c;
-    bits = bits << 6 | static_cast<uint32_t>(value);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      bytes += static_cast<char>((bits >> count) & 0xFF);
+  for (size_t at = 0; at < literal.size(); ++at) {
+    char c = literal[at];
+    EXPECT_TRUE(c != '"' && c != '\n' && c != '\r') << "unescaped at " << at;
+    if (c == '\\' && ++at < literal.size()) {
+      c = literal[at];
+      EXPECT_TRUE(c == '"' || c == '\\' || c == 'n' || c == 'r') << "escape \\" << c;
+      c = c == 'n' ? '\n' : c == 'r' ? '\r' : c;
     }
+    bytes += c;
   }
   return bytes;
 }
@@ -160,7 +158,7 @@ TEST(SearchFiles, PostingsWordsAndTextsReadBackAsWritten) {
   // Sections 1..: the text before the first heading and one per heading.
   EXPECT_EQ(facts.Sections, 5u);
   const std::string& manifest = facts.Manifest;
-  EXPECT_TRUE(manifest.starts_with("tocsmithSearch(\"manifest\", {\"format\": 1, \"sections\": 5, "));
+  EXPECT_TRUE(manifest.starts_with("tocsmithSearch(\"manifest\", {\"format\": 2, \"sections\": 5, "));
   EXPECT_NE(manifest.find("\"docs\": [\n[\"rfc1.html\", \"" + firstText +
                           "\", 2],\n[\"notes.html\", "
                           "\"t-0000000000000002\", 0]]});\n"),
@@ -179,7 +177,7 @@ TEST(SearchFiles, PostingsWordsAndTextsReadBackAsWritten) {
   ASSERT_TRUE(written.Files.contains(shardName));
   const std::string shard = PayloadOf(shardName, written.Files[shardName]);
   std::smatch found;
-  ASSERT_TRUE(std::regex_search(shard, found, std::regex("\"widget\":\"([A-Za-z0-9+/=]*)\"")));
+  ASSERT_TRUE(std::regex_search(shard, found, std::regex(R"re("widget":"((?:[^"\\]|\\.)*)")re")));
   const double average = facts.AverageLength;
   const auto weight = [&](int tf, int length) {
     return std::max(1, static_cast<int>(std::lround(255.0 * tf / (tf + 1.2 * (0.25 + 0.75 * length / average)))));
@@ -189,7 +187,7 @@ TEST(SearchFiles, PostingsWordsAndTextsReadBackAsWritten) {
   // 3 "2. Gadgets" + its body (2 + 5, no widget).
   const std::vector<Posting> expected = {
       {0, 0, 255}, {0, 1, weight(1, 2)}, {0, 2, weight(3 + 2, 7)}, {1, 2, weight(1, 2 + 4)}};
-  EXPECT_EQ(DecodePostings(FromBase64(found[1].str())), expected);
+  EXPECT_EQ(DecodePostings(FromByteString(found[1].str())), expected);
 
   // The forms of a word shard name their terms and the sections that hold
   // them; a form that is its own term leaves it empty.
@@ -200,9 +198,9 @@ TEST(SearchFiles, PostingsWordsAndTextsReadBackAsWritten) {
   EXPECT_NE(wordShard("widgets").find("widgets\\twidget\\t3"), std::string::npos) << wordShard("widgets");
   EXPECT_NE(wordShard("http/2").find("http/2\\t\\t1"), std::string::npos) << wordShard("http/2");
 
-  // The text file: its sections in order, gzipped, in base64.
+  // The text file: its sections in order, gzipped, as a byte string.
   ASSERT_TRUE(firstPayload.starts_with('"') && firstPayload.ends_with('"'));
-  EXPECT_EQ(Gunzip(FromBase64(std::string_view(firstPayload).substr(1, firstPayload.size() - 2))),
+  EXPECT_EQ(Gunzip(FromByteString(std::string_view(firstPayload).substr(1, firstPayload.size() - 2))),
             "\x1E\x1F\x1F\x1FWidget Notes"
             "\x1Esection-1\x1F"
             "1\x1FWidgets\x1FWidgets and gadgets, widgets again."
@@ -237,9 +235,21 @@ TEST(SearchEncoding, JsonStringsMayStandInAScript) {
     AppendJsonString(json, c.Text);
     EXPECT_EQ(json, c.Json) << c.Name;
   }
+  // For a file read as x-user-defined: ASCII only.
+  const Case escaped[] = {
+      {"a letter past ASCII", "caf\xC3\xA9", R"("caf\u00e9")"},
+      {"past the first plane: a surrogate pair", "\xF0\x9D\x84\x9E", R"("\ud834\udd1e")"},
+      {"a byte of no UTF-8", "a\xFF", R"("a\ufffd")"},
+      {"ASCII as before", "a\"<", R"("a\"\u003c")"},
+  };
+  for (const Case& c : escaped) {
+    std::string json;
+    AppendJsonString(json, c.Text, NonAscii::Escaped);
+    EXPECT_EQ(json, c.Json) << c.Name;
+  }
 }
 
-TEST(SearchEncoding, VarintsAndBase64) {
+TEST(SearchEncoding, VarintsAndByteStrings) {
   for (const uint32_t value : {0u, 1u, 127u, 128u, 300u, 16383u, 16384u, 4294967295u}) {
     std::string bytes;
     AppendVarint(bytes, value);
@@ -252,12 +262,17 @@ TEST(SearchEncoding, VarintsAndBase64) {
   EXPECT_EQ(bytes, "\xAC\x02");
   size_t at = 0;
   EXPECT_EQ(ReadVarint("\x80", at), std::nullopt);
-  for (const auto& [text, base64] : std::vector<std::pair<std::string, std::string>>{
-           {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xFF\xFE", "//4="}}) {
-    std::string out;
-    AppendBase64(out, text);
-    EXPECT_EQ(out, base64) << text;
-  }
+  // Every byte value, each one character but the four escaped.
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  std::string literal;
+  AppendByteString(literal, all);
+  ASSERT_TRUE(literal.starts_with('"') && literal.ends_with('"'));
+  EXPECT_EQ(literal.size(), 256 + 4 + 2);
+  EXPECT_EQ(FromByteString(std::string_view(literal).substr(1, literal.size() - 2)), all);
+  literal.clear();
+  AppendByteString(literal, "a\"b\\c\nd\re");
+  EXPECT_EQ(literal, R"("a\"b\\c\nd\re")");
   EXPECT_EQ(Fnv1a32(""), 2166136261u);
   EXPECT_EQ(Fnv1a32("a"), 0xE40C292Cu);
 }
