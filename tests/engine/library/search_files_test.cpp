@@ -119,9 +119,10 @@ std::vector<Posting> DecodePostings(std::string_view bytes) {
     const uint32_t count = *ReadVarint(bytes, at);
     int64_t section = -1;
     for (uint32_t i = 0; i < count; ++i) {
-      section += *ReadVarint(bytes, at) + 1;
-      postings.push_back(
-          {static_cast<uint32_t>(doc), static_cast<uint32_t>(section), static_cast<uint8_t>(bytes[at++])});
+      const auto head = static_cast<uint8_t>(bytes[at++]);
+      const uint32_t gap = head >> 5;
+      section += (gap == 7 ? gap + *ReadVarint(bytes, at) : gap) + 1;
+      postings.push_back({static_cast<uint32_t>(doc), static_cast<uint32_t>(section), static_cast<uint8_t>(head & 31)});
     }
   }
   return postings;
@@ -158,7 +159,7 @@ TEST(SearchFiles, PostingsWordsAndTextsReadBackAsWritten) {
   // Sections 1..: the text before the first heading and one per heading.
   EXPECT_EQ(facts.Sections, 5u);
   const std::string& manifest = facts.Manifest;
-  EXPECT_TRUE(manifest.starts_with("tocsmithSearch(\"manifest\", {\"format\": 2, \"sections\": 5, "));
+  EXPECT_TRUE(manifest.starts_with("tocsmithSearch(\"manifest\", {\"format\": 3, \"sections\": 5, "));
   EXPECT_NE(manifest.find("\"docs\": [\n[\"rfc1.html\", \"" + firstText +
                           "\", 2],\n[\"notes.html\", "
                           "\"t-0000000000000002\", 0]]});\n"),
@@ -171,7 +172,7 @@ TEST(SearchFiles, PostingsWordsAndTextsReadBackAsWritten) {
   EXPECT_TRUE(std::has_single_bit(postings.size()));
   EXPECT_EQ(written.Files.size(), words.size() + postings.size());
 
-  // "widget": document 0 in its title (255) and sections 2, 3; document 1
+  // "widget": document 0 in its title (31) and sections 2, 3; document 1
   // in section 2, which "widget" shares with the heading "Overview".
   const std::string& shardName = postings[Fnv1a32("widget") % postings.size()];
   ASSERT_TRUE(written.Files.contains(shardName));
@@ -180,13 +181,14 @@ TEST(SearchFiles, PostingsWordsAndTextsReadBackAsWritten) {
   ASSERT_TRUE(std::regex_search(shard, found, std::regex(R"re("widget":"((?:[^"\\]|\\.)*)")re")));
   const double average = facts.AverageLength;
   const auto weight = [&](int tf, int length) {
-    return std::max(1, static_cast<int>(std::lround(255.0 * tf / (tf + 1.2 * (0.25 + 0.75 * length / average)))));
+    const double w = tf / (tf + 1.2 * (0.25 + 0.75 * length / average));
+    return std::clamp(static_cast<int>(std::lround(31 + std::log(w) / std::log(1.2))), 1, 31);
   };
   // First: section 1 "Widget Notes" (2 words), section 2 "1. Widgets" +
   // "Widgets and gadgets, widgets again." (2 + 5 words, tf 3 + 2), section
   // 3 "2. Gadgets" + its body (2 + 5, no widget).
   const std::vector<Posting> expected = {
-      {0, 0, 255}, {0, 1, weight(1, 2)}, {0, 2, weight(3 + 2, 7)}, {1, 2, weight(1, 2 + 4)}};
+      {0, 0, 31}, {0, 1, weight(1, 2)}, {0, 2, weight(3 + 2, 7)}, {1, 2, weight(1, 2 + 4)}};
   EXPECT_EQ(DecodePostings(FromByteString(found[1].str())), expected);
 
   // The forms of a word shard name their terms and the sections that hold
@@ -206,6 +208,28 @@ TEST(SearchFiles, PostingsWordsAndTextsReadBackAsWritten) {
             "1\x1FWidgets\x1FWidgets and gadgets, widgets again."
             "\x1Esection-2\x1F"
             "2\x1FGadgets\x1FOnly gadgets here, see HTTP/2.");
+}
+
+TEST(SearchFiles, APostingIsOneByteBelowAGapOfSevenAndItsWeightAScaleOfSteps) {
+  struct Case {
+    uint32_t Gap;
+    uint8_t Weight;
+    std::string Bytes;
+  };
+  const Case cases[] = {
+      {0, 31, "\x1F"}, {6, 1, "\xC1"}, {7, 5, std::string("\xE5\x00", 2)}, {8, 5, "\xE5\x01"}, {300, 2, "\xE2\xA5\x02"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes;
+    AppendPosting(bytes, c.Gap, c.Weight);
+    EXPECT_EQ(bytes, c.Bytes) << c.Gap;
+    EXPECT_EQ(DecodePostings(std::string("\x00\x01", 2) + bytes), (std::vector<Posting>{{0, c.Gap, c.Weight}}));
+  }
+  // A word said often in a short section weighs almost as a title; once in
+  // a section a thousand times the average, the least; each step 1.2.
+  EXPECT_EQ(SectionWeight(1000, 10, 100.0), TitleWeight);
+  EXPECT_EQ(SectionWeight(1, 1000000, 1000.0), 1);
+  EXPECT_EQ(SectionWeight(1, 100, 100.0), 31 + std::lround(std::log(1 / 2.2) / std::log(1.2)));
 }
 
 TEST(SearchFiles, BuildingTwiceGivesTheSameFiles) {
