@@ -19,39 +19,41 @@ void AppendVarint(std::string& out, uint64_t value) {
   out += static_cast<char>(value);
 }
 
-void AppendBase64(std::string& out, std::string_view bytes) {
-  static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  const size_t start = out.size();
-  out.resize(start + (bytes.size() + 2) / 3 * 4);
-  char* to = out.data() + start;
-  const auto* from = reinterpret_cast<const uint8_t*>(bytes.data());
-  size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const uint32_t group = uint32_t{from[i]} << 16 | uint32_t{from[i + 1]} << 8 | from[i + 2];
-    *to++ = Alphabet[group >> 18];
-    *to++ = Alphabet[(group >> 12) & 63];
-    *to++ = Alphabet[(group >> 6) & 63];
-    *to++ = Alphabet[group & 63];
+void AppendByteString(std::string& out, std::string_view bytes) {
+  out.reserve(out.size() + bytes.size() + bytes.size() / 32 + 2);
+  out += '"';
+  size_t from = 0;
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    const char c = bytes[at];
+    if (c != '"' && c != '\\' && c != '\n' && c != '\r') continue;
+    out.append(bytes, from, at - from);
+    out += '\\';
+    out += c == '\n' ? 'n' : c == '\r' ? 'r' : c;
+    from = at + 1;
   }
-  if (const size_t rest = bytes.size() - i; rest > 0) {
-    const uint32_t group = uint32_t{from[i]} << 16 | (rest == 2 ? uint32_t{from[i + 1]} << 8 : 0);
-    *to++ = Alphabet[group >> 18];
-    *to++ = Alphabet[(group >> 12) & 63];
-    *to++ = rest == 2 ? Alphabet[(group >> 6) & 63] : '=';
-    *to++ = '=';
-  }
+  out.append(bytes, from);
+  out += '"';
 }
 
-void AppendJsonString(std::string& out, std::string_view text) {
+void AppendJsonString(std::string& out, std::string_view text, NonAscii nonAscii) {
   static constexpr char Hex[] = "0123456789abcdef";
+  const auto appendEscape = [&](uint32_t unit) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += Hex[(unit >> shift) & 15];
+  };
   out += '"';
   for (size_t at = 0; at < text.size();) {
     const auto c = static_cast<uint8_t>(text[at]);
     if (c >= 0x80) {
       const size_t begin = at;
       const char32_t point = NextCodePoint(text, at);
-      if (point == 0x2028 || point == 0x2029) {
-        out += point == 0x2028 ? "\\u2028" : "\\u2029";
+      if (point == 0x2028 || point == 0x2029 || nonAscii == NonAscii::Escaped) {
+        if (point > 0xFFFF) {
+          appendEscape(0xD800 + ((point - 0x10000) >> 10));
+          appendEscape(0xDC00 + ((point - 0x10000) & 0x3FF));
+        } else {
+          appendEscape(point);
+        }
       } else if (point == 0xFFFD && text.substr(begin, at - begin) != "\xEF\xBF\xBD") {
         out += "\xEF\xBF\xBD";
       } else {
@@ -68,9 +70,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
     } else if (c == '\t') {
       out += "\\t";
     } else if (c < 0x20 || c == '<' || c == 0x7F) {
-      out += "\\u00";
-      out += Hex[c >> 4];
-      out += Hex[c & 15];
+      appendEscape(c);
     } else {
       out += static_cast<char>(c);
     }

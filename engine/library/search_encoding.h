@@ -1,8 +1,8 @@
 #pragma once
 
 // How the search index's files spell what they hold (doc/search-index.md):
-// varints, base64, JSON strings, the shard hash and the files' names. Pure;
-// thread-safe.
+// varints, byte strings, JSON strings, the shard hash and the files' names.
+// Pure; thread-safe.
 
 #include <cstdint>
 #include <optional>
@@ -35,13 +35,21 @@ inline std::optional<uint32_t> ReadVarint(std::string_view bytes, size_t& at) no
   return std::nullopt;
 }
 
-// Appends the base64 (standard alphabet, padded) of `bytes`.
-void AppendBase64(std::string& out, std::string_view bytes);
+// Appends `bytes`, any bytes, as a script's string literal, quotes included,
+// for a file the page reads as x-user-defined (each byte one character, its
+// low 8 bits the byte): only '"', '\\', LF and CR escaped, so it takes about
+// 1.6 % more than the bytes themselves.
+void AppendByteString(std::string& out, std::string_view bytes);
+
+// What a JSON string does with characters past ASCII: kept as UTF-8, or
+// written as \u escapes so that the file is ASCII only (one read as
+// x-user-defined).
+enum class NonAscii { Kept, Escaped };
 
 // Appends `text` as a JSON string, quotes included: '"', '\\' and control
 // characters escaped, and '<', U+2028 and U+2029 too, so that it may stand
 // in a script; a byte that is not part of valid UTF-8 becomes U+FFFD.
-void AppendJsonString(std::string& out, std::string_view text);
+void AppendJsonString(std::string& out, std::string_view text, NonAscii nonAscii = NonAscii::Kept);
 
 // The name of a file of kind `kind` ('w', 'p', 't') that holds `payload`:
 // "t-" and 16 lowercase hex digits of its 64-bit hash.

@@ -50,9 +50,15 @@
       handler(payload);
     }
   };
+  // Posting shards and texts carry bytes in their strings, one character a
+  // byte: they are read as x-user-defined, which gives each byte b >= 0x80
+  // the character U+F700 + b. The other files are UTF-8.
+  const bytesIn = /^[pt]-/;
+  function byteAt(string, i) { return string.charCodeAt(i) & 255; }
   function loadScript(name) {
     return new Promise((resolve, reject) => {
       const script = document.createElement("script");
+      if (bytesIn.test(name)) script.charset = "x-user-defined";
       const fail = () => {
         waiting.delete(name);
         script.remove();
@@ -109,7 +115,7 @@
   function loadManifest() {
     if (manifest) return manifest;
     manifest = loadScript("manifest").then((payload) => {
-      const valid = payload && payload.format === 1 && Array.isArray(payload.words) && Array.isArray(payload.postings) &&
+      const valid = payload && payload.format === 3 && Array.isArray(payload.words) && Array.isArray(payload.postings) &&
         Array.isArray(payload.docs) && payload.words.length > 0 && payload.postings.length > 0 &&
         payload.words.concat(payload.postings).every((name) => typeof name === "string" && fileName.test(name));
       if (!valid) throw new SearchFault(missingIndex);
@@ -171,19 +177,20 @@
   // Every so often the decoding lets the page go on (`pause`, which throws
   // once the search is stale): a common word has hundreds of thousands.
   const PauseAfter = 8;  // ms of work between pauses
-  async function decodePostings(base64, docCount, pause) {
-    let bytes;
-    try { bytes = atob(base64); } catch { bytes = ""; }
+  // What a weight's code (1..31) stands for: steps of 1.2 below 1.
+  const Impact = Float64Array.from({ length: 32 }, (_, code) => (code ? Math.pow(1.2, code - 31) : 0));
+  async function decodePostings(bytes, docCount, pause) {
+    if (typeof bytes !== "string") bytes = "";
     const length = bytes.length;
-    // Every posting takes two bytes at least.
-    let keys = new Float64Array(length >> 1), weights = new Uint8Array(length >> 1);
+    // Every posting takes a byte at least.
+    let keys = new Float64Array(length), weights = new Uint8Array(length);
     const titleDocs = [], titleWeights = [];
     let n = 0, at = 0, since = performance.now();
     const varint = () => {
       let value = 0, scale = 1, byte;
       do {
         if (at >= length) return -1;
-        byte = bytes.charCodeAt(at++);
+        byte = byteAt(bytes, at++);
         value += (byte & 127) * scale;
         scale *= 128;
       } while (byte & 128);
@@ -195,10 +202,15 @@
       doc += gap + 1;
       if (doc >= docCount) break;
       for (let i = 0, section = -1; i < count; i++) {
-        const step = varint();
-        if (step < 0 || at >= length) break decoding;
-        section += step + 1;
-        const weight = bytes.charCodeAt(at++);
+        if (at >= length) break decoding;
+        const head = byteAt(bytes, at++), weight = head & 31;
+        let gap = head >> 5;
+        if (gap === 7) {
+          const more = varint();
+          if (more < 0) break decoding;
+          gap += more;
+        }
+        section += gap + 1;
         if (section > 65535) continue;
         if (section === 0) {
           titleDocs.push(doc);
@@ -225,7 +237,7 @@
   // in bytes.
   const PostingsBudget = 48 << 20;
   const decoded = new Map();
-  async function postingsOf(index, term, base64, pause) {
+  async function postingsOf(index, term, bytes, pause) {
     const key = index.postings.length + ":" + term;
     let entry = decoded.get(key);
     if (entry) {
@@ -233,7 +245,7 @@
       decoded.set(key, entry);
       return entry;
     }
-    entry = await decodePostings(base64, index.docs.length, pause);
+    entry = await decodePostings(bytes, index.docs.length, pause);
     decoded.set(key, entry);
     let total = 0;
     for (const other of decoded.values()) total += other.size;
@@ -249,9 +261,8 @@
     if (typeof payload !== "string") throw new SearchFault(missingFile);
     let text;
     try {
-      const binary = atob(payload);
-      const bytes = new Uint8Array(binary.length);
-      for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+      const bytes = new Uint8Array(payload.length);
+      for (let i = 0; i < payload.length; i++) bytes[i] = byteAt(payload, i);
       text = await new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"))).text();
     } catch {
       throw new SearchFault(missingFile);
@@ -452,16 +463,16 @@
       const list = lists[k];
       if (!list) continue;
       const s = w.s;
-      const weight = idf(index, w.term.df) * 2.2 * w.term.factor / 255;
+      const weight = idf(index, w.term.df) * 2.2 * w.term.factor;
       eachShared(keys, list.keys, (c, at) => {
-        const score = weight * list.weights[at];
+        const score = weight * Impact[list.weights[at]];
         if (score > scores[c * slotCount + s]) scores[c * slotCount + s] = score;
       });
       for (let t = 0; t < list.titleDocs.length; t++) {
         const doc = list.titleDocs[t];
         let title = titles.get(doc);
         if (!title) { title = new Float64Array(slotCount); titles.set(doc, title); }
-        title[s] = Math.max(title[s], weight * list.titleWeights[t]);
+        title[s] = Math.max(title[s], weight * Impact[list.titleWeights[t]]);
       }
       await pause();
     }

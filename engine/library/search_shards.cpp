@@ -37,7 +37,7 @@ struct Entry {
 struct TermPostings {
   uint64_t Hash;  // StableHash of the term, which orders the terms
   std::string_view Term;
-  std::string Bytes;  // in base64 only as its shard is written: a quarter fewer bytes held
+  std::string Bytes;
   uint32_t Df = 0;
   bool operator<(const TermPostings& other) const { return Hash != other.Hash ? Hash < other.Hash : Term < other.Term; }
 };
@@ -78,8 +78,6 @@ class FirstFailure {
   std::exception_ptr failure_;
 };
 
-// The length of the base64 of `bytes` bytes.
-size_t Base64Size(size_t bytes) { return (bytes + 2) / 3 * 4; }
 
 void AppendNumber(std::string& out, uint64_t value) {
   char digits[24];
@@ -91,8 +89,14 @@ void AppendNumber(std::string& out, uint64_t value) {
 
 uint8_t SectionWeight(uint32_t tf, uint32_t length, double averageLength) noexcept {
   const double norm = 1.2 * (0.25 + 0.75 * length / averageLength);
-  const double weight = std::round(255.0 * tf / (tf + norm));
-  return static_cast<uint8_t>(std::clamp(weight, 1.0, 255.0));
+  const double code = std::round(TitleWeight + std::log(tf / (tf + norm)) / std::log(1.2));
+  return static_cast<uint8_t>(std::clamp(code, 1.0, double{TitleWeight}));
+}
+
+void AppendPosting(std::string& bytes, uint32_t gap, uint8_t weight) {
+  const uint32_t head = std::min<uint32_t>(gap, 7);
+  bytes += static_cast<char>(head << 5 | weight);
+  if (head == 7) AppendVarint(bytes, gap - 7);
 }
 
 SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned jobs,
@@ -209,19 +213,19 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
         PostingsCursor cursor(record.Postings, record.Count);
         int64_t previousSection = -1;
         for (uint32_t section, tf; cursor.Next(section, tf);) {
-          AppendVarint(bytes, static_cast<uint64_t>(section - previousSection - 1));
+          const auto gap = static_cast<uint32_t>(section - previousSection - 1);
           previousSection = section;
           if (section == 0) {
-            bytes += static_cast<char>(255);
+            AppendPosting(bytes, gap, TitleWeight);
           } else {
             ++term.Df;
             const uint32_t length = section <= docLengths.size() ? docLengths[section - 1] : 0;
-            bytes += static_cast<char>(SectionWeight(tf, length, averageLength));
+            AppendPosting(bytes, gap, SectionWeight(tf, length, averageLength));
           }
         }
       }
       term.Bytes = bytes;
-      postingBytes[b] += term.Term.size() + Base64Size(term.Bytes.size()) + 6;
+      postingBytes[b] += term.Term.size() + term.Bytes.size() + 6;
     }
   });
   uint64_t allPostingBytes = 0;
@@ -301,12 +305,10 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
         payload += '{';
         for (TermPostings* term : terms) {
           if (payload.size() > 1) payload += ',';
-          AppendJsonString(payload, term->Term);
+          AppendJsonString(payload, term->Term, NonAscii::Escaped);
           payload += ':';
-          payload += '"';
-          AppendBase64(payload, term->Bytes);
-          payload += '"';
-          commonest[s] = std::max(commonest[s], Base64Size(term->Bytes.size()));
+          AppendByteString(payload, term->Bytes);
+          commonest[s] = std::max(commonest[s], term->Bytes.size());
           // Only its df is asked for from now on.
           std::string().swap(term->Bytes);
         }

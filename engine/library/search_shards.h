@@ -13,7 +13,7 @@
 namespace tocsmith::library {
 
 // Raised when the files' layout changes; the manifest says it as "format".
-inline constexpr int SearchFormat = 1;
+inline constexpr int SearchFormat = 3;
 
 // One document of the index, in the manifest's order.
 struct SearchDoc {
@@ -32,7 +32,7 @@ struct SearchIndexFacts {
   double AverageLength = 0;                              // L
   uint64_t Postings = 0;                                 // sections holding a term, all terms
   size_t LargestWordShard = 0, LargestPostingShard = 0;  // bytes of the file
-  size_t CommonestTermBytes = 0;                         // the base64 of the longest posting list
+  size_t CommonestTermBytes = 0;                         // the bytes of the longest posting list
 };
 
 // Builds every word shard and posting shard of `docs`, `jobs` at a time,
@@ -44,9 +44,16 @@ struct SearchIndexFacts {
 SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned jobs,
                                   const std::function<void(const std::string& name, const std::string& text)>& write);
 
-// The weight of a section in a term's postings (1..255): its BM25F term
-// weight for `tf` in a section of `length` words, the average being
-// `averageLength`. Pure.
+// The code of a title's weight, the highest: weight 1.
+inline constexpr uint8_t TitleWeight = 31;
+
+// The weight of a section in a term's postings as its code (1..31): its
+// BM25F term weight for `tf` in a section of `length` words, the average
+// being `averageLength`, on a scale of steps of 1.2. Pure.
 uint8_t SectionWeight(uint32_t tf, uint32_t length, double averageLength) noexcept;
+
+// Appends a section's posting: its gap from the one before and its
+// weight's code, in one byte when the gap is below 7. Pure.
+void AppendPosting(std::string& bytes, uint32_t gap, uint8_t weight);
 
 }  // namespace tocsmith::library

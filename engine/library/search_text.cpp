@@ -55,10 +55,8 @@ std::string Gzip(std::string_view bytes) {
 }
 
 std::string TextPayload(const SearchDocument& document) {
-  const std::string gzipped = Gzip(SectionsText(document));
-  std::string payload = "\"";
-  AppendBase64(payload, gzipped);
-  payload += '"';
+  std::string payload;
+  AppendByteString(payload, Gzip(SectionsText(document)));
   return payload;
 }
 

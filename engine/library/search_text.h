@@ -1,7 +1,7 @@
 #pragma once
 
 // The text file of one document in the search index: its sections' texts,
-// gzipped and in base64 (doc/search-index.md, "Text files").
+// gzipped, as a string of bytes (doc/search-index.md, "Text files").
 
 #include <string>
 #include <string_view>
@@ -18,8 +18,8 @@ std::string SectionsText(const SearchDocument& document);
 // file). Throws EngineError when libdeflate fails. Thread-safe.
 std::string Gzip(std::string_view bytes);
 
-// The payload of a document's text file: the JSON string of the base64 of
-// the gzip of its sections' text. Thread-safe.
+// The payload of a document's text file: the byte string of the gzip of its
+// sections' text. Thread-safe.
 std::string TextPayload(const SearchDocument& document);
 
 }  // namespace tocsmith::library

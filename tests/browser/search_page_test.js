@@ -120,6 +120,14 @@ const cases = [
     },
   },
   {
+    name: 'a word past ASCII: its postings and its quote read as the library wrote them',
+    typed: 'Smörgåsbord',
+    check(seen) {
+      assert.strictEqual(seen.results[0].target, 'showcase_rfc.html#section-2.1');
+      assert.deepStrictEqual(seen.results[0].marks, ['smörgåsbord']);
+    },
+  },
+  {
     name: 'words no section holds',
     typed: 'zebra quagga',
     check(seen) {

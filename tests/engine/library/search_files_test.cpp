@@ -36,21 +36,19 @@ SearchDocument Document(std::string_view text, std::string_view title) {
   return builder.Finish();
 }
 
-std::string FromBase64(std::string_view text) {
-  static const std::string Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// The bytes of a byte string's literal, quotes excluded: '"', '\\', LF and
+// CR are its only escapes.
+std::string FromByteString(std::string_view literal) {
   std::string bytes;
-  uint32_t bits = 0;
-  int count = 0;
-  for (const char c : text) {
-    if (c == '=') break;
-    const size_t value = Alphabet.find(c);
-    EXPECT_NE(value, std::string::npos) << "not base64: " << c;
-    bits = bits << 6 | static_cast<uint32_t>(value);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      bytes += static_cast<char>((bits >> count) & 0xFF);
+  for (size_t at = 0; at < literal.size(); ++at) {
+    char c = literal[at];
+    EXPECT_TRUE(c != '"' && c != '\n' && c != '\r') << "unescaped at " << at;
+    if (c == '\\' && ++at < literal.size()) {
+      c = literal[at];
+      EXPECT_TRUE(c == '"' || c == '\\' || c == 'n' || c == 'r') << "escape \\" << c;
+      c = c == 'n' ? '\n' : c == 'r' ? '\r' : c;
     }
+    bytes += c;
   }
   return bytes;
 }
@@ -121,9 +119,10 @@ std::vector<Posting> DecodePostings(std::string_view bytes) {
     const uint32_t count = *ReadVarint(bytes, at);
     int64_t section = -1;
     for (uint32_t i = 0; i < count; ++i) {
-      section += *ReadVarint(bytes, at) + 1;
-      postings.push_back(
-          {static_cast<uint32_t>(doc), static_cast<uint32_t>(section), static_cast<uint8_t>(bytes[at++])});
+      const auto head = static_cast<uint8_t>(bytes[at++]);
+      const uint32_t gap = head >> 5;
+      section += (gap == 7 ? gap + *ReadVarint(bytes, at) : gap) + 1;
+      postings.push_back({static_cast<uint32_t>(doc), static_cast<uint32_t>(section), static_cast<uint8_t>(head & 31)});
     }
   }
   return postings;
@@ -160,7 +159,7 @@ TEST(SearchFiles, PostingsWordsAndTextsReadBackAsWritten) {
   // Sections 1..: the text before the first heading and one per heading.
   EXPECT_EQ(facts.Sections, 5u);
   const std::string& manifest = facts.Manifest;
-  EXPECT_TRUE(manifest.starts_with("tocsmithSearch(\"manifest\", {\"format\": 1, \"sections\": 5, "));
+  EXPECT_TRUE(manifest.starts_with("tocsmithSearch(\"manifest\", {\"format\": 3, \"sections\": 5, "));
   EXPECT_NE(manifest.find("\"docs\": [\n[\"rfc1.html\", \"" + firstText +
                           "\", 2],\n[\"notes.html\", "
                           "\"t-0000000000000002\", 0]]});\n"),
@@ -173,23 +172,24 @@ TEST(SearchFiles, PostingsWordsAndTextsReadBackAsWritten) {
   EXPECT_TRUE(std::has_single_bit(postings.size()));
   EXPECT_EQ(written.Files.size(), words.size() + postings.size());
 
-  // "widget": document 0 in its title (255) and sections 2, 3; document 1
+  // "widget": document 0 in its title (31) and sections 2, 3; document 1
   // in section 2, which "widget" shares with the heading "Overview".
   const std::string& shardName = postings[Fnv1a32("widget") % postings.size()];
   ASSERT_TRUE(written.Files.contains(shardName));
   const std::string shard = PayloadOf(shardName, written.Files[shardName]);
   std::smatch found;
-  ASSERT_TRUE(std::regex_search(shard, found, std::regex("\"widget\":\"([A-Za-z0-9+/=]*)\"")));
+  ASSERT_TRUE(std::regex_search(shard, found, std::regex(R"re("widget":"((?:[^"\\]|\\.)*)")re")));
   const double average = facts.AverageLength;
   const auto weight = [&](int tf, int length) {
-    return std::max(1, static_cast<int>(std::lround(255.0 * tf / (tf + 1.2 * (0.25 + 0.75 * length / average)))));
+    const double w = tf / (tf + 1.2 * (0.25 + 0.75 * length / average));
+    return std::clamp(static_cast<int>(std::lround(31 + std::log(w) / std::log(1.2))), 1, 31);
   };
   // First: section 1 "Widget Notes" (2 words), section 2 "1. Widgets" +
   // "Widgets and gadgets, widgets again." (2 + 5 words, tf 3 + 2), section
   // 3 "2. Gadgets" + its body (2 + 5, no widget).
   const std::vector<Posting> expected = {
-      {0, 0, 255}, {0, 1, weight(1, 2)}, {0, 2, weight(3 + 2, 7)}, {1, 2, weight(1, 2 + 4)}};
-  EXPECT_EQ(DecodePostings(FromBase64(found[1].str())), expected);
+      {0, 0, 31}, {0, 1, weight(1, 2)}, {0, 2, weight(3 + 2, 7)}, {1, 2, weight(1, 2 + 4)}};
+  EXPECT_EQ(DecodePostings(FromByteString(found[1].str())), expected);
 
   // The forms of a word shard name their terms and the sections that hold
   // them; a form that is its own term leaves it empty.
@@ -200,14 +200,36 @@ TEST(SearchFiles, PostingsWordsAndTextsReadBackAsWritten) {
   EXPECT_NE(wordShard("widgets").find("widgets\\twidget\\t3"), std::string::npos) << wordShard("widgets");
   EXPECT_NE(wordShard("http/2").find("http/2\\t\\t1"), std::string::npos) << wordShard("http/2");
 
-  // The text file: its sections in order, gzipped, in base64.
+  // The text file: its sections in order, gzipped, as a byte string.
   ASSERT_TRUE(firstPayload.starts_with('"') && firstPayload.ends_with('"'));
-  EXPECT_EQ(Gunzip(FromBase64(std::string_view(firstPayload).substr(1, firstPayload.size() - 2))),
+  EXPECT_EQ(Gunzip(FromByteString(std::string_view(firstPayload).substr(1, firstPayload.size() - 2))),
             "\x1E\x1F\x1F\x1FWidget Notes"
             "\x1Esection-1\x1F"
             "1\x1FWidgets\x1FWidgets and gadgets, widgets again."
             "\x1Esection-2\x1F"
             "2\x1FGadgets\x1FOnly gadgets here, see HTTP/2.");
+}
+
+TEST(SearchFiles, APostingIsOneByteBelowAGapOfSevenAndItsWeightAScaleOfSteps) {
+  struct Case {
+    uint32_t Gap;
+    uint8_t Weight;
+    std::string Bytes;
+  };
+  const Case cases[] = {
+      {0, 31, "\x1F"}, {6, 1, "\xC1"}, {7, 5, std::string("\xE5\x00", 2)}, {8, 5, "\xE5\x01"}, {300, 2, "\xE2\xA5\x02"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes;
+    AppendPosting(bytes, c.Gap, c.Weight);
+    EXPECT_EQ(bytes, c.Bytes) << c.Gap;
+    EXPECT_EQ(DecodePostings(std::string("\x00\x01", 2) + bytes), (std::vector<Posting>{{0, c.Gap, c.Weight}}));
+  }
+  // A word said often in a short section weighs almost as a title; once in
+  // a section a thousand times the average, the least; each step 1.2.
+  EXPECT_EQ(SectionWeight(1000, 10, 100.0), TitleWeight);
+  EXPECT_EQ(SectionWeight(1, 1000000, 1000.0), 1);
+  EXPECT_EQ(SectionWeight(1, 100, 100.0), 31 + std::lround(std::log(1 / 2.2) / std::log(1.2)));
 }
 
 TEST(SearchFiles, BuildingTwiceGivesTheSameFiles) {
@@ -237,9 +259,21 @@ TEST(SearchEncoding, JsonStringsMayStandInAScript) {
     AppendJsonString(json, c.Text);
     EXPECT_EQ(json, c.Json) << c.Name;
   }
+  // For a file read as x-user-defined: ASCII only.
+  const Case escaped[] = {
+      {"a letter past ASCII", "caf\xC3\xA9", R"("caf\u00e9")"},
+      {"past the first plane: a surrogate pair", "\xF0\x9D\x84\x9E", R"("\ud834\udd1e")"},
+      {"a byte of no UTF-8", "a\xFF", R"("a\ufffd")"},
+      {"ASCII as before", "a\"<", R"("a\"\u003c")"},
+  };
+  for (const Case& c : escaped) {
+    std::string json;
+    AppendJsonString(json, c.Text, NonAscii::Escaped);
+    EXPECT_EQ(json, c.Json) << c.Name;
+  }
 }
 
-TEST(SearchEncoding, VarintsAndBase64) {
+TEST(SearchEncoding, VarintsAndByteStrings) {
   for (const uint32_t value : {0u, 1u, 127u, 128u, 300u, 16383u, 16384u, 4294967295u}) {
     std::string bytes;
     AppendVarint(bytes, value);
@@ -252,12 +286,17 @@ TEST(SearchEncoding, VarintsAndBase64) {
   EXPECT_EQ(bytes, "\xAC\x02");
   size_t at = 0;
   EXPECT_EQ(ReadVarint("\x80", at), std::nullopt);
-  for (const auto& [text, base64] : std::vector<std::pair<std::string, std::string>>{
-           {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xFF\xFE", "//4="}}) {
-    std::string out;
-    AppendBase64(out, text);
-    EXPECT_EQ(out, base64) << text;
-  }
+  // Every byte value, each one character but the four escaped.
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  std::string literal;
+  AppendByteString(literal, all);
+  ASSERT_TRUE(literal.starts_with('"') && literal.ends_with('"'));
+  EXPECT_EQ(literal.size(), 256 + 4 + 2);
+  EXPECT_EQ(FromByteString(std::string_view(literal).substr(1, literal.size() - 2)), all);
+  literal.clear();
+  AppendByteString(literal, "a\"b\\c\nd\re");
+  EXPECT_EQ(literal, R"("a\"b\\c\nd\re")");
   EXPECT_EQ(Fnv1a32(""), 2166136261u);
   EXPECT_EQ(Fnv1a32("a"), 0xE40C292Cu);
 }
