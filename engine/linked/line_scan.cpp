@@ -73,11 +73,11 @@ constexpr bool IsStart(char c) { return std::string_view("RBSsAaF").find(c) != s
 // byte's low four bits (SSSE3's shuffle): bit r of an entry is set where
 // the byte 16 r + low is in the class.
 struct RowTable {
-  alignas(16) unsigned char Rows[BlockSize];
+  alignas(16) unsigned char Rows[16];
 };
 constexpr RowTable RowsOf(bool (*inClass)(char)) {
   RowTable table{};
-  for (unsigned low = 0; low < BlockSize; ++low) {
+  for (unsigned low = 0; low < 16; ++low) {
     for (unsigned row = 0; row < 8; ++row) {
       if (inClass(static_cast<char>(row << 4 | low))) table.Rows[low] |= static_cast<unsigned char>(1u << row);
     }
@@ -92,7 +92,7 @@ constexpr RowTable SecondRows = RowsOf(IsSecond);
 constexpr RowTable AlnumRows = RowsOf(IsAlnum);
 constexpr RowTable LetterRows = RowsOf(IsLetter);
 // Bit r for the bytes of row r, by a byte's high four bits; none beyond
-// ASCII, where a lookup would find every class.
+// ASCII, where every class would hold: only ASCII blocks are looked up.
 constexpr RowTable RowBits = {{1, 2, 4, 8, 16, 32, 64, 128}};
 
 [[gnu::target("ssse3"), gnu::always_inline]] inline Lanes InClass(const RowTable& table, __m128i low, __m128i row) {
