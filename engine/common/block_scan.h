@@ -159,6 +159,10 @@ class Block {
     return block;
 #endif
   }
+#if defined(TOCSMITH_USE_SSE2)
+  // The sixteen bytes, for a scanner's own instructions.
+  __m128i Vector() const noexcept { return v_; }
+#endif
 
  private:
 #if defined(TOCSMITH_USE_SSE2)

@@ -7,4 +7,6 @@
 #if defined(__SSE2__) && !defined(TOCSMITH_NO_SIMD)
 #define TOCSMITH_USE_SSE2 1
 #include <emmintrin.h>
+// SSSE3's table lookup, for the code that checks for it at run time.
+#include <tmmintrin.h>
 #endif

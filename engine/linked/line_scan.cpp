@@ -59,18 +59,99 @@ constexpr bool IsPairing(char c) {
   return std::string_view("#*+,-.:;<=>_~").find(c) != std::string_view::npos;
 }
 
+#if defined(TOCSMITH_USE_SSE2)
+// The classes of an ASCII byte one at a time, as Classify<true> finds them
+// sixteen at a time, for the tables below.
+constexpr bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20; }
+constexpr bool DrawsAlone(char c) { return IsControl(c) || c == '{' || c == '|' || c == '}' || c == '\x7f'; }
+constexpr bool IsMark(char c) {
+  return IsControl(c) || std::string_view("&<>[:\x7f").find(c) != std::string_view::npos;
+}
+constexpr bool IsStart(char c) { return std::string_view("RBSsAaF").find(c) != std::string_view::npos; }
+
+// A class of the ASCII bytes as a table of sixteen bytes, looked up by a
+// byte's low four bits (SSSE3's shuffle): bit r of an entry is set where
+// the byte 16 r + low is in the class.
+struct RowTable {
+  alignas(16) unsigned char Rows[16];
+};
+constexpr RowTable RowsOf(bool (*inClass)(char)) {
+  RowTable table{};
+  for (unsigned low = 0; low < 16; ++low) {
+    for (unsigned row = 0; row < 8; ++row) {
+      if (inClass(static_cast<char>(row << 4 | low))) table.Rows[low] |= static_cast<unsigned char>(1u << row);
+    }
+  }
+  return table;
+}
+constexpr RowTable AlwaysRows = RowsOf(DrawsAlone);
+constexpr RowTable PairingRows = RowsOf(IsPairing);
+constexpr RowTable MarkRows = RowsOf(IsMark);
+constexpr RowTable StartRows = RowsOf(IsStart);
+constexpr RowTable SecondRows = RowsOf(IsSecond);
+constexpr RowTable AlnumRows = RowsOf(IsAlnum);
+constexpr RowTable LetterRows = RowsOf(IsLetter);
+// Bit r for the bytes of row r, by a byte's high four bits; none beyond
+// ASCII, where every class would hold: only ASCII blocks are looked up.
+constexpr RowTable RowBits = {{1, 2, 4, 8, 16, 32, 64, 128}};
+
+[[gnu::target("ssse3"), gnu::always_inline]] inline Lanes InClass(const RowTable& table, __m128i low, __m128i row) {
+  const __m128i entry = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(table.Rows)), low);
+  return Lanes(_mm_cmpeq_epi8(_mm_and_si128(entry, row), row));
+}
+
+// Classify<true> by table lookups: about half the instructions.
+[[gnu::target("ssse3"), gnu::always_inline]] inline BlockClasses ClassifyAsciiByTable(const Block& block) {
+  const __m128i bytes = block.Vector();
+  const __m128i nibble = _mm_set1_epi8(0x0F);
+  const __m128i low = _mm_and_si128(bytes, nibble);
+  const __m128i row = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(RowBits.Rows)),
+                                       _mm_and_si128(_mm_srli_epi16(bytes, 4), nibble));
+  return {
+      .Spaces = block.Is(' '),
+      .Always = InClass(AlwaysRows, low, row),
+      .Pairing = InClass(PairingRows, low, row),
+      .Marks = InClass(MarkRows, low, row),
+      .Starts = InClass(StartRows, low, row),
+      .Seconds = InClass(SecondRows, low, row),
+      .Alnum = InClass(AlnumRows, low, row),
+      .Continuations = Lanes::None(),
+      .Letters = InClass(LetterRows, low, row),
+  };
+}
+#endif
+
 }  // namespace
 
 void LineScan::Read(std::string_view line, size_t begin, size_t end, bool ascii) {
-  if (ascii) {
-    ReadBlocks<true>(line, begin, end);
+  if (!ascii) {
+    ReadBlocks<false>(line, begin, end, Classify<false>);
+#if defined(TOCSMITH_USE_SSE2)
+  } else if (tableLookup_) {
+    ReadAsciiByTable(line, begin, end);
+#endif
   } else {
-    ReadBlocks<false>(line, begin, end);
+    ReadBlocks<true>(line, begin, end, Classify<true>);
   }
 }
 
-template <bool Ascii>
-void LineScan::ReadBlocks(std::string_view line, size_t begin, size_t end) {
+#if defined(TOCSMITH_USE_SSE2)
+[[gnu::target("ssse3")]] void LineScan::ReadAsciiByTable(std::string_view line, size_t begin, size_t end) {
+  ReadBlocks<true>(line, begin, end, ClassifyAsciiByTable);
+}
+#endif
+
+bool LineScan::TableLookupAvailable() noexcept {
+#if defined(TOCSMITH_USE_SSE2)
+  static const bool available = __builtin_cpu_supports("ssse3");
+  return available;
+#else
+  return false;
+#endif
+}
+
+template <bool Ascii, typename ClassifyBlock>
+void LineScan::ReadBlocks(std::string_view line, size_t begin, size_t end, ClassifyBlock classify) {
   line_ = line;
   begin_ = begin;
   end_ = end;
@@ -90,7 +171,7 @@ void LineScan::ReadBlocks(std::string_view line, size_t begin, size_t end) {
   constexpr unsigned LastLane = 1u << (BlockSize - 1);
   Lanes alnumBefore = Lanes::FromBits(begin > 0 && IsAlnum(line[begin - 1]) ? LastLane : 0);
   Lanes pairingBefore = Lanes::FromBits(begin > 0 && IsPairing(line[begin - 1]) ? LastLane : 0);
-  ScanBlocks(line.data(), begin, end, ' ', Classify<Ascii>, [&](size_t at, const BlockClasses& block, unsigned keep) {
+  ScanBlocks(line.data(), begin, end, ' ', classify, [&](size_t at, const BlockClasses& block, unsigned keep) {
     letters.Add(block.Letters, keep);
     nonCharacters.Add(block.Spaces | block.Continuations, keep);
     if constexpr (!Ascii) continuations = continuations | block.Continuations;

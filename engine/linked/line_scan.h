@@ -30,6 +30,15 @@ class LineScan {
     uint64_t Events = 0;
   };
 
+  // Whether this processor looks bytes up in a table a block at a time
+  // (SSSE3), which an ASCII line's scan then does.
+  static bool TableLookupAvailable() noexcept;
+
+  // `tableLookup` false: an ASCII line's bytes are compared rather than
+  // looked up in tables, as they are on a processor without
+  // TableLookupAvailable; the masks are the same either way.
+  explicit LineScan(bool tableLookup = true) noexcept : tableLookup_(tableLookup && TableLookupAvailable()) {}
+
   // Looks at `line`, which must outlive the next Read. `ascii`: the caller
   // knows the line to hold no byte above 0x7F, which spares looking for them.
   void Read(std::string_view line, bool ascii = false) { Read(line, 0, line.size(), ascii); }
@@ -61,8 +70,13 @@ class LineScan {
   }
 
  private:
-  template <bool Ascii>
-  void ReadBlocks(std::string_view line, size_t begin, size_t end);
+  // Inlined into each caller, so that a caller built for SSSE3 builds it so.
+  template <bool Ascii, typename ClassifyBlock>
+  [[gnu::always_inline]] inline void ReadBlocks(std::string_view line, size_t begin, size_t end,
+                                                ClassifyBlock classify);
+  void ReadAsciiByTable(std::string_view line, size_t begin, size_t end);
+
+  bool tableLookup_;
 
   std::string_view line_;
   size_t begin_ = 0;

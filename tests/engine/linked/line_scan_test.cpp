@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/ascii.h"
+#include "common/block_scan.h"
 
 namespace tocsmith::linked {
 namespace {
@@ -17,17 +19,31 @@ bool IsMark(unsigned char c) { return c < 0x20 || c >= 0x7F || std::string_view(
 bool IsStart(unsigned char c) { return std::string_view("SsAaRBF").find(static_cast<char>(c)) != std::string_view::npos; }
 bool IsSecond(unsigned char c) { return c == 'e' || c == 'E' || c == 'p' || c == 'P' || IsUpper(static_cast<char>(c)); }
 
+// The ways an ASCII line may be scanned: by comparisons, and where the
+// processor can, by table lookups.
+std::vector<bool> AsciiLookups() {
+  if (LineScan::TableLookupAvailable()) return {false, true};
+  return {false};
+}
+
 // The masks of a line at every start offset and length, across the block
 // and word boundaries, against a look at each byte and the bytes beside it
-// within the line; for an ASCII line also when the caller says it is one.
+// within the line; for an ASCII line also when the caller says it is one,
+// each way it may be scanned.
 TEST(LineScan, MasksAreTheSameAtEveryOffsetAndLength) {
-  for (const bool ascii : {false, true}) {
+  struct Way {
+    bool Ascii;
+    bool TableLookup;
+  };
+  std::vector<Way> ways = {{false, false}};
+  for (const bool tableLookup : AsciiLookups()) ways.push_back({true, tableLookup});
+  for (const auto [ascii, tableLookup] : ways) {
     std::string text;
     while (text.size() < 32 + 160) {
       text += ascii ? "  Section 3 of RFC 9001, see appendix A; +--+ | a->b 9Sec xSTD cafe! ____ {x} \x01\x7f"
                     : "  Section 3 of RFC 9001, see appendix A; +--+ | a->b 9Sec xSTD caf\xC3\xA9 ____ {x} \x01\x7f";
     }
-    LineScan scan;
+    LineScan scan(tableLookup);
     for (size_t from = 0; from < 32; ++from) {
       for (size_t length = 0; length <= 160; ++length) {
         const auto buffer = std::make_unique<char[]>(from + length);
@@ -63,6 +79,34 @@ TEST(LineScan, MasksAreTheSameAtEveryOffsetAndLength) {
         EXPECT_EQ(scan.Continued(), continued) << "from " << from << ", length " << length;
       }
     }
+  }
+}
+
+// Every ASCII byte after every other, at every place in a block: the table
+// lookups find what the comparisons find, byte for byte.
+TEST(LineScan, TableLookupsFindWhatComparisonsFind) {
+  if (!LineScan::TableLookupAvailable()) GTEST_SKIP() << "no table lookup on this processor";
+  std::string pairs;
+  for (int first = 0; first < 0x80; ++first) {
+    for (int second = 0; second < 0x80; ++second) {
+      pairs += static_cast<char>(first);
+      pairs += static_cast<char>(second);
+    }
+  }
+  LineScan compared(false), looked(true);
+  for (size_t from = 0; from < BlockSize; ++from) {
+    const std::string_view line = std::string_view(pairs).substr(from);
+    compared.Read(line, true);
+    looked.Read(line, true);
+    ASSERT_EQ(looked.Words().size(), compared.Words().size());
+    for (size_t w = 0; w < compared.Words().size(); ++w) {
+      const std::string where = "word " + std::to_string(w) + ", from " + std::to_string(from);
+      EXPECT_EQ(looked.Words()[w].Spaces, compared.Words()[w].Spaces) << where;
+      EXPECT_EQ(looked.Words()[w].Candidates, compared.Words()[w].Candidates) << where;
+      EXPECT_EQ(looked.Words()[w].Events, compared.Words()[w].Events) << where;
+    }
+    EXPECT_EQ(looked.Letters(), compared.Letters()) << "from " << from;
+    EXPECT_EQ(looked.Characters(), compared.Characters()) << "from " << from;
   }
 }
 
