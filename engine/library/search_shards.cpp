@@ -125,7 +125,7 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
     for (size_t d = begin; d < end; ++d) {
       // A document whose terms do not read as the library wrote them (a
       // store made to look whole) is left out.
-      const std::optional<TermsView> view = ReadTerms(docs[d].Terms);
+      const std::optional<TermsView> view = ReadTerms(docs[d].Terms, !docs[d].Trusted);
       if (!view) continue;
       readable[d] = 1;
       for (const TermsView::Term& term : view->Terms) {
@@ -168,16 +168,17 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
   std::vector<std::vector<TermPostings>> postings(Buckets);
   std::vector<uint64_t> postingBytes(Buckets);
   ForEachInParallel(Buckets, jobs, [&](size_t b) {
+    // Each record is read once, kept with its document.
     struct Found {
       uint64_t Hash;
-      std::string_view Term;
-      Entry At;
+      std::string_view Term, Postings;
+      uint32_t Doc, Count;
     };
     std::vector<Found> found;
     for (Gathered& part : gathered) {
       for (const Entry& entry : part.Terms[b]) {
-        const std::string_view term = TermAt(docs[entry.Doc].Terms, entry.Offset).Text;
-        found.push_back({StableHash(term), term, entry});
+        const TermsView::Term record = TermAt(docs[entry.Doc].Terms, entry.Offset);
+        found.push_back({StableHash(record.Text), record.Text, record.Postings, entry.Doc, record.Count});
       }
       std::vector<Entry>().swap(part.Terms[b]);
     }
@@ -204,13 +205,12 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
       bytes.clear();
       int64_t previousDoc = -1;
       for (; i < found.size() && found[i].Hash == term.Hash && found[i].Term == term.Term; ++i) {
-        const Entry at = found[i].At;
-        const TermsView::Term record = TermAt(docs[at.Doc].Terms, at.Offset);
+        const Found& at = found[i];
         const std::vector<uint32_t>& docLengths = lengths[at.Doc];
         AppendVarint(bytes, static_cast<uint64_t>(at.Doc - previousDoc - 1));
-        AppendVarint(bytes, record.Count);
+        AppendVarint(bytes, at.Count);
         previousDoc = at.Doc;
-        PostingsCursor cursor(record.Postings, record.Count);
+        PostingsCursor cursor(at.Postings, at.Count);
         int64_t previousSection = -1;
         for (uint32_t section, tf; cursor.Next(section, tf);) {
           const auto gap = static_cast<uint32_t>(section - previousSection - 1);
