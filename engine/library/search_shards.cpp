@@ -33,6 +33,56 @@ struct Entry {
   uint32_t Offset;
 };
 
+// Where a form is written in the documents' terms: a form's record, its
+// offset marked with FormMark, or a term that is its own form.
+constexpr uint32_t FormMark = 0x80000000u;
+
+std::string_view FormText(const std::vector<SearchDoc>& docs, Entry entry) noexcept {
+  const std::string_view bytes = docs[entry.Doc].Terms;
+  return entry.Offset & FormMark ? FormAt(bytes, entry.Offset & ~FormMark).Text : TermAt(bytes, entry.Offset).Text;
+}
+
+// The forms one thread met, each once: most forms are in many documents,
+// and an entry for each time would take more than half of what the shards
+// are built from. A table of open addressing over where each is written.
+class SeenForms {
+ public:
+  explicit SeenForms(const std::vector<SearchDoc>& docs) : docs_(docs) {}
+  // Whether `form`, written at `at`, is met for the first time.
+  bool Add(std::string_view form, Entry at) {
+    const uint64_t hash = StableHash(form);
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    for (; slots_[i].Used; i = (i + 1) & mask) {
+      if (slots_[i].Hash == hash && FormText(docs_, slots_[i].At) == form) return false;
+    }
+    slots_[i] = {hash, at, true};
+    if (2 * ++count_ > slots_.size()) Grow();
+    return true;
+  }
+
+ private:
+  struct Slot {
+    uint64_t Hash = 0;
+    Entry At{};
+    bool Used = false;
+  };
+  void Grow() {
+    std::vector<Slot> slots(slots_.size() * 2);
+    const size_t mask = slots.size() - 1;
+    for (const Slot& slot : slots_) {
+      if (!slot.Used) continue;
+      size_t i = slot.Hash & mask;
+      while (slots[i].Used) i = (i + 1) & mask;
+      slots[i] = slot;
+    }
+    slots_.swap(slots);
+  }
+  const std::vector<SearchDoc>& docs_;
+  std::vector<Slot> slots_ = std::vector<Slot>(4096);
+  size_t count_ = 0;
+};
+
 // One term's postings as a posting shard holds them.
 struct TermPostings {
   uint64_t Hash;  // StableHash of the term, which orders the terms
@@ -119,25 +169,23 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
   ForEachInParallel(threads, jobs, [&](size_t t) {
     Gathered& mine = gathered[t];
     const size_t begin = docs.size() * t / threads, end = docs.size() * (t + 1) / threads;
-    // The buckets are counted first and made as large as they are to be:
-    // grown as they fill, they would hold a third more than their entries.
-    std::vector<size_t> termCounts(Buckets), formCounts(Buckets);
+    // The buckets of terms are counted first and made as large as they are
+    // to be: grown as they fill, they would hold a third more than their
+    // entries.
+    std::vector<size_t> termCounts(Buckets);
     for (size_t d = begin; d < end; ++d) {
       // A document whose terms do not read as the library wrote them (a
       // store made to look whole) is left out.
       const std::optional<TermsView> view = ReadTerms(docs[d].Terms, !docs[d].Trusted);
       if (!view) continue;
       readable[d] = 1;
-      for (const TermsView::Term& term : view->Terms) {
-        ++termCounts[Fnv1a32(term.Text) % Buckets];
-        if (term.IsForm) ++formCounts[Fnv1a32(term.Text.substr(0, 3)) % Buckets];
-      }
-      for (const TermsView::Form& form : view->Forms) ++formCounts[Fnv1a32(form.Text.substr(0, 3)) % Buckets];
+      for (const TermsView::Term& term : view->Terms) ++termCounts[Fnv1a32(term.Text) % Buckets];
     }
-    for (uint32_t b = 0; b < Buckets; ++b) {
-      mine.Terms[b].reserve(termCounts[b]);
-      mine.Forms[b].reserve(formCounts[b]);
-    }
+    for (uint32_t b = 0; b < Buckets; ++b) mine.Terms[b].reserve(termCounts[b]);
+    SeenForms seen(docs);
+    const auto addForm = [&](std::string_view form, Entry at) {
+      if (seen.Add(form, at)) mine.Forms[Fnv1a32(form.substr(0, 3)) % Buckets].push_back(at);
+    };
     for (size_t d = begin; d < end; ++d) {
       if (!readable[d]) continue;
       std::optional<TermsView> view = ReadTerms(docs[d].Terms, false);
@@ -148,11 +196,9 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
       for (const TermsView::Term& term : view->Terms) {
         mine.Postings += term.Count;
         mine.Terms[Fnv1a32(term.Text) % Buckets].push_back({doc, term.Offset});
-        if (term.IsForm) mine.Forms[Fnv1a32(term.Text.substr(0, 3)) % Buckets].push_back({doc, term.Offset});
+        if (term.IsForm) addForm(term.Text, {doc, term.Offset});
       }
-      for (const TermsView::Form& form : view->Forms) {
-        mine.Forms[Fnv1a32(form.Text.substr(0, 3)) % Buckets].push_back({doc, form.Offset | 0x80000000u});
-      }
+      for (const TermsView::Form& form : view->Forms) addForm(form.Text, {doc, form.Offset | FormMark});
     }
   });
   uint64_t words = 0;
@@ -242,13 +288,13 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
   std::vector<std::vector<FormLine>> forms(Buckets);
   std::vector<uint64_t> formBytes(Buckets);
   ForEachInParallel(Buckets, jobs, [&](size_t b) {
-    // Most forms are in many documents: each is kept once before sorting.
+    // Each thread met each form once; two threads may have met the same.
     std::unordered_map<std::string_view, std::string_view> seen;
     for (Gathered& part : gathered) {
       for (const Entry& entry : part.Forms[b]) {
         const std::string_view bytes = docs[entry.Doc].Terms;
-        if (entry.Offset & 0x80000000u) {
-          const TermsView::Form form = FormAt(bytes, entry.Offset & 0x7FFFFFFFu);
+        if (entry.Offset & FormMark) {
+          const TermsView::Form form = FormAt(bytes, entry.Offset & ~FormMark);
           seen.emplace(form.Text, form.Term);
         } else {
           const std::string_view term = TermAt(bytes, entry.Offset).Text;
