@@ -83,11 +83,13 @@ class SeenForms {
   size_t count_ = 0;
 };
 
-// One term's postings as a posting shard holds them.
+// One term's postings as a posting shard holds them: in its bucket's
+// bytes, one string for all its terms (a string of their own would take
+// more than most postings).
 struct TermPostings {
   uint64_t Hash;  // StableHash of the term, which orders the terms
   std::string_view Term;
-  std::string Bytes;
+  uint32_t Begin = 0, Size = 0;  // of its postings in the bucket's bytes
   uint32_t Df = 0;
   bool operator<(const TermPostings& other) const { return Hash != other.Hash ? Hash < other.Hash : Term < other.Term; }
 };
@@ -212,6 +214,7 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
 
   // Each bucket's terms, sorted, with their postings.
   std::vector<std::vector<TermPostings>> postings(Buckets);
+  std::vector<std::string> bucketBytes(Buckets);  // the postings of each bucket's terms
   std::vector<uint64_t> postingBytes(Buckets);
   ForEachInParallel(Buckets, jobs, [&](size_t b) {
     // Each record is read once, kept with its document.
@@ -243,12 +246,12 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
                          [](const Found& a, const Found& b) { return a.Term < b.Term; });
       }
     }
-    std::string bytes;
+    std::string& bytes = bucketBytes[b];
     for (size_t i = 0; i < found.size();) {
       TermPostings& term = postings[b].emplace_back();
       term.Term = found[i].Term;
       term.Hash = found[i].Hash;
-      bytes.clear();
+      term.Begin = static_cast<uint32_t>(bytes.size());
       int64_t previousDoc = -1;
       for (; i < found.size() && found[i].Hash == term.Hash && found[i].Term == term.Term; ++i) {
         const Found& at = found[i];
@@ -270,16 +273,17 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
           }
         }
       }
-      term.Bytes = bytes;
-      postingBytes[b] += term.Term.size() + term.Bytes.size() + 6;
+      term.Size = static_cast<uint32_t>(bytes.size() - term.Begin);
+      postingBytes[b] += term.Term.size() + term.Size + 6;
     }
+    bytes.shrink_to_fit();
   });
   uint64_t allPostingBytes = 0;
   for (const uint64_t bytes : postingBytes) allPostingBytes += bytes;
   const size_t postingShards = ShardCount(allPostingBytes);
   const auto dfOf = [&](std::string_view term) -> uint32_t {
     const std::vector<TermPostings>& bucket = postings[Fnv1a32(term) % Buckets];
-    const TermPostings wanted{StableHash(term), term, {}, 0};
+    const TermPostings wanted{StableHash(term), term};
     const auto found = std::lower_bound(bucket.begin(), bucket.end(), wanted);
     return found != bucket.end() && found->Term == term ? found->Df : 0;
   };
@@ -343,22 +347,24 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
       } else {
         kind = 'p';
         const size_t s = shard - wordShards;
-        std::vector<TermPostings*> terms;
+        std::vector<std::pair<const TermPostings*, std::string_view>> terms;
         for (size_t b = s; b < Buckets; b += postingShards) {
-          for (TermPostings& term : postings[b]) terms.push_back(&term);
+          for (const TermPostings& term : postings[b]) {
+            terms.emplace_back(&term, std::string_view(bucketBytes[b]).substr(term.Begin, term.Size));
+          }
         }
-        std::sort(terms.begin(), terms.end(), [](const TermPostings* a, const TermPostings* b) { return *a < *b; });
+        std::sort(terms.begin(), terms.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
         payload += '{';
-        for (TermPostings* term : terms) {
+        for (const auto& [term, bytes] : terms) {
           if (payload.size() > 1) payload += ',';
           AppendJsonString(payload, term->Term, NonAscii::Escaped);
           payload += ':';
-          AppendByteString(payload, term->Bytes);
-          commonest[s] = std::max(commonest[s], term->Bytes.size());
-          // Only its df is asked for from now on.
-          std::string().swap(term->Bytes);
+          AppendByteString(payload, bytes);
+          commonest[s] = std::max(commonest[s], bytes.size());
         }
         payload += '}';
+        // Only the terms' df is asked for from now on.
+        for (size_t b = s; b < Buckets; b += postingShards) std::string().swap(bucketBytes[b]);
       }
       names[shard] = ContentName(kind, payload);
       const std::string text = SearchFileText(names[shard], payload);
