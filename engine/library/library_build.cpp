@@ -924,8 +924,8 @@ void LibraryRun::UpdateSearch() {
     if (!run.Search && !kept) continue;
     const std::string& number = run.Record->Header.Number;
     const auto found = number.empty() ? cited.end() : cited.find(number);
-    documents.push_back(
-        {number, run.Search ? SearchEntryView(*run.Search) : *kept, found == cited.end() ? 0 : found->second});
+    documents.push_back({number, run.Search ? SearchEntryView(*run.Search) : *kept,
+                         found == cited.end() ? 0 : found->second, run.Search.has_value()});
   }
   search_->Update(std::move(documents), settings_.Jobs);
 }

@@ -211,7 +211,7 @@ void LibrarySearch::Update(std::vector<IndexedDocument> documents, unsigned jobs
   std::vector<SearchDoc> docs;
   docs.reserve(documents.size());
   for (const IndexedDocument& document : documents) {
-    docs.push_back({document.Entry.Page, document.Entry.Text, document.Cited, document.Entry.Terms});
+    docs.push_back({document.Entry.Page, document.Entry.Text, document.Cited, document.Entry.Terms, document.Made});
     source = StableHash(document.Entry.Page, source);
     source = StableHash(document.Entry.Text, source);
     source = StableHash(std::to_string(document.Cited), source);

@@ -28,6 +28,7 @@ struct IndexedDocument {
   std::string_view Number;
   SearchEntryView Entry;
   uint32_t Cited = 0;
+  bool Made = false;  // the entry was made in this run (MakeEntry), not read from the store
 };
 
 class LibrarySearch {

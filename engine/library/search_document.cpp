@@ -1,6 +1,10 @@
 #include "library/search_document.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/code_page.h"
 #include "common/line_reader.h"
@@ -20,6 +24,20 @@ uint64_t OrderKey(std::string_view text) noexcept {
     key = key << 8 | (i < text.size() ? static_cast<uint8_t>(text[i]) : 0u);
   }
   return key;
+}
+
+// The numbers below `count` in the order of their texts' bytes, `text(i)`
+// giving the text of number i, no two alike.
+template <typename TextOf>
+std::vector<uint32_t> ByteOrder(size_t count, TextOf text) {
+  std::vector<std::pair<uint64_t, uint32_t>> keys(count);
+  for (uint32_t i = 0; i < count; ++i) keys[i] = {OrderKey(text(i)), i};
+  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : text(a.second) < text(b.second);
+  });
+  std::vector<uint32_t> order(count);
+  for (size_t i = 0; i < count; ++i) order[i] = keys[i].second;
+  return order;
 }
 
 // The text file parts its sections with U+001E and U+001F: in a text they
@@ -130,13 +148,8 @@ SearchDocument SearchDocumentBuilder::Finish() {
   EndSection();
   std::vector<DocumentTerm>& terms = document_.Terms;
   for (size_t i = 0; i < terms.size(); ++i) terms[i].Term = finder_.TermText(terms_[i]);
-  std::vector<std::pair<uint64_t, uint32_t>> keys(terms.size());
-  for (uint32_t i = 0; i < terms.size(); ++i) keys[i] = {OrderKey(terms[i].Term), i};
-  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : terms[a.second].Term < terms[b.second].Term;
-  });
-  std::vector<uint32_t> order(terms.size());
-  for (size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].second;
+  const std::vector<uint32_t> order =
+      ByteOrder(terms.size(), [&](uint32_t i) -> std::string_view { return terms[i].Term; });
   std::vector<uint32_t> placeOf(terms.size());
   std::vector<DocumentTerm> sorted;
   sorted.reserve(terms.size());
@@ -144,21 +157,24 @@ SearchDocument SearchDocumentBuilder::Finish() {
     placeOf[i] = static_cast<uint32_t>(sorted.size());
     sorted.push_back(std::move(terms[i]));
   }
-  std::vector<std::pair<std::string, uint32_t>>& forms = document_.Forms;
+  // The forms that are not their own term, as met: the finder's number
+  // of each and its term's place.
+  std::vector<std::pair<uint32_t, uint32_t>> others;
   for (const TermFinder::Found& found : forms_) {
     const uint32_t place = placeOf[termPlaces_[found.Term] - 1];
-    const std::string_view form = finder_.FormText(found.Form);
-    if (form == sorted[place].Term) {
+    if (finder_.FormText(found.Form) == sorted[place].Term) {
       sorted[place].IsForm = true;
     } else {
-      forms.emplace_back(form, place);
+      others.emplace_back(found.Form, place);
     }
   }
   terms = std::move(sorted);
-  std::sort(forms.begin(), forms.end(), [](const auto& a, const auto& b) {
-    const uint64_t keyA = OrderKey(a.first), keyB = OrderKey(b.first);
-    return keyA != keyB ? keyA < keyB : a < b;
-  });
+  std::vector<std::pair<std::string, uint32_t>>& forms = document_.Forms;
+  forms.reserve(others.size());
+  for (const uint32_t i :
+       ByteOrder(others.size(), [&](uint32_t i) { return finder_.FormText(others[i].first); })) {
+    forms.emplace_back(finder_.FormText(others[i].first), others[i].second);
+  }
   return std::move(document_);
 }
 

@@ -33,11 +33,63 @@ struct Entry {
   uint32_t Offset;
 };
 
-// One term's postings as a posting shard holds them.
+// Where a form is written in the documents' terms: a form's record, its
+// offset marked with FormMark, or a term that is its own form.
+constexpr uint32_t FormMark = 0x80000000u;
+
+std::string_view FormText(const std::vector<SearchDoc>& docs, Entry entry) noexcept {
+  const std::string_view bytes = docs[entry.Doc].Terms;
+  return entry.Offset & FormMark ? FormAt(bytes, entry.Offset & ~FormMark).Text : TermAt(bytes, entry.Offset).Text;
+}
+
+// The forms one thread met, each once: most forms are in many documents,
+// and an entry for each time would take more than half of what the shards
+// are built from. A table of open addressing over where each is written.
+class SeenForms {
+ public:
+  explicit SeenForms(const std::vector<SearchDoc>& docs) : docs_(docs) {}
+  // Whether `form`, written at `at`, is met for the first time.
+  bool Add(std::string_view form, Entry at) {
+    const uint64_t hash = StableHash(form);
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    for (; slots_[i].Used; i = (i + 1) & mask) {
+      if (slots_[i].Hash == hash && FormText(docs_, slots_[i].At) == form) return false;
+    }
+    slots_[i] = {hash, at, true};
+    if (2 * ++count_ > slots_.size()) Grow();
+    return true;
+  }
+
+ private:
+  struct Slot {
+    uint64_t Hash = 0;
+    Entry At{};
+    bool Used = false;
+  };
+  void Grow() {
+    std::vector<Slot> slots(slots_.size() * 2);
+    const size_t mask = slots.size() - 1;
+    for (const Slot& slot : slots_) {
+      if (!slot.Used) continue;
+      size_t i = slot.Hash & mask;
+      while (slots[i].Used) i = (i + 1) & mask;
+      slots[i] = slot;
+    }
+    slots_.swap(slots);
+  }
+  const std::vector<SearchDoc>& docs_;
+  std::vector<Slot> slots_ = std::vector<Slot>(4096);
+  size_t count_ = 0;
+};
+
+// One term's postings as a posting shard holds them: in its bucket's
+// bytes, one string for all its terms (a string of their own would take
+// more than most postings).
 struct TermPostings {
   uint64_t Hash;  // StableHash of the term, which orders the terms
   std::string_view Term;
-  std::string Bytes;
+  uint32_t Begin = 0, Size = 0;  // of its postings in the bucket's bytes
   uint32_t Df = 0;
   bool operator<(const TermPostings& other) const { return Hash != other.Hash ? Hash < other.Hash : Term < other.Term; }
 };
@@ -119,25 +171,23 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
   ForEachInParallel(threads, jobs, [&](size_t t) {
     Gathered& mine = gathered[t];
     const size_t begin = docs.size() * t / threads, end = docs.size() * (t + 1) / threads;
-    // The buckets are counted first and made as large as they are to be:
-    // grown as they fill, they would hold a third more than their entries.
-    std::vector<size_t> termCounts(Buckets), formCounts(Buckets);
+    // The buckets of terms are counted first and made as large as they are
+    // to be: grown as they fill, they would hold a third more than their
+    // entries.
+    std::vector<size_t> termCounts(Buckets);
     for (size_t d = begin; d < end; ++d) {
       // A document whose terms do not read as the library wrote them (a
       // store made to look whole) is left out.
-      const std::optional<TermsView> view = ReadTerms(docs[d].Terms);
+      const std::optional<TermsView> view = ReadTerms(docs[d].Terms, !docs[d].Trusted);
       if (!view) continue;
       readable[d] = 1;
-      for (const TermsView::Term& term : view->Terms) {
-        ++termCounts[Fnv1a32(term.Text) % Buckets];
-        if (term.IsForm) ++formCounts[Fnv1a32(term.Text.substr(0, 3)) % Buckets];
-      }
-      for (const TermsView::Form& form : view->Forms) ++formCounts[Fnv1a32(form.Text.substr(0, 3)) % Buckets];
+      for (const TermsView::Term& term : view->Terms) ++termCounts[Fnv1a32(term.Text) % Buckets];
     }
-    for (uint32_t b = 0; b < Buckets; ++b) {
-      mine.Terms[b].reserve(termCounts[b]);
-      mine.Forms[b].reserve(formCounts[b]);
-    }
+    for (uint32_t b = 0; b < Buckets; ++b) mine.Terms[b].reserve(termCounts[b]);
+    SeenForms seen(docs);
+    const auto addForm = [&](std::string_view form, Entry at) {
+      if (seen.Add(form, at)) mine.Forms[Fnv1a32(form.substr(0, 3)) % Buckets].push_back(at);
+    };
     for (size_t d = begin; d < end; ++d) {
       if (!readable[d]) continue;
       std::optional<TermsView> view = ReadTerms(docs[d].Terms, false);
@@ -148,11 +198,9 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
       for (const TermsView::Term& term : view->Terms) {
         mine.Postings += term.Count;
         mine.Terms[Fnv1a32(term.Text) % Buckets].push_back({doc, term.Offset});
-        if (term.IsForm) mine.Forms[Fnv1a32(term.Text.substr(0, 3)) % Buckets].push_back({doc, term.Offset});
+        if (term.IsForm) addForm(term.Text, {doc, term.Offset});
       }
-      for (const TermsView::Form& form : view->Forms) {
-        mine.Forms[Fnv1a32(form.Text.substr(0, 3)) % Buckets].push_back({doc, form.Offset | 0x80000000u});
-      }
+      for (const TermsView::Form& form : view->Forms) addForm(form.Text, {doc, form.Offset | FormMark});
     }
   });
   uint64_t words = 0;
@@ -166,18 +214,20 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
 
   // Each bucket's terms, sorted, with their postings.
   std::vector<std::vector<TermPostings>> postings(Buckets);
+  std::vector<std::string> bucketBytes(Buckets);  // the postings of each bucket's terms
   std::vector<uint64_t> postingBytes(Buckets);
   ForEachInParallel(Buckets, jobs, [&](size_t b) {
+    // Each record is read once, kept with its document.
     struct Found {
       uint64_t Hash;
-      std::string_view Term;
-      Entry At;
+      std::string_view Term, Postings;
+      uint32_t Doc, Count;
     };
     std::vector<Found> found;
     for (Gathered& part : gathered) {
       for (const Entry& entry : part.Terms[b]) {
-        const std::string_view term = TermAt(docs[entry.Doc].Terms, entry.Offset).Text;
-        found.push_back({StableHash(term), term, entry});
+        const TermsView::Term record = TermAt(docs[entry.Doc].Terms, entry.Offset);
+        found.push_back({StableHash(record.Text), record.Text, record.Postings, entry.Doc, record.Count});
       }
       std::vector<Entry>().swap(part.Terms[b]);
     }
@@ -196,21 +246,20 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
                          [](const Found& a, const Found& b) { return a.Term < b.Term; });
       }
     }
-    std::string bytes;
+    std::string& bytes = bucketBytes[b];
     for (size_t i = 0; i < found.size();) {
       TermPostings& term = postings[b].emplace_back();
       term.Term = found[i].Term;
       term.Hash = found[i].Hash;
-      bytes.clear();
+      term.Begin = static_cast<uint32_t>(bytes.size());
       int64_t previousDoc = -1;
       for (; i < found.size() && found[i].Hash == term.Hash && found[i].Term == term.Term; ++i) {
-        const Entry at = found[i].At;
-        const TermsView::Term record = TermAt(docs[at.Doc].Terms, at.Offset);
+        const Found& at = found[i];
         const std::vector<uint32_t>& docLengths = lengths[at.Doc];
         AppendVarint(bytes, static_cast<uint64_t>(at.Doc - previousDoc - 1));
-        AppendVarint(bytes, record.Count);
+        AppendVarint(bytes, at.Count);
         previousDoc = at.Doc;
-        PostingsCursor cursor(record.Postings, record.Count);
+        PostingsCursor cursor(at.Postings, at.Count);
         int64_t previousSection = -1;
         for (uint32_t section, tf; cursor.Next(section, tf);) {
           const auto gap = static_cast<uint32_t>(section - previousSection - 1);
@@ -224,16 +273,17 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
           }
         }
       }
-      term.Bytes = bytes;
-      postingBytes[b] += term.Term.size() + term.Bytes.size() + 6;
+      term.Size = static_cast<uint32_t>(bytes.size() - term.Begin);
+      postingBytes[b] += term.Term.size() + term.Size + 6;
     }
+    bytes.shrink_to_fit();
   });
   uint64_t allPostingBytes = 0;
   for (const uint64_t bytes : postingBytes) allPostingBytes += bytes;
   const size_t postingShards = ShardCount(allPostingBytes);
   const auto dfOf = [&](std::string_view term) -> uint32_t {
     const std::vector<TermPostings>& bucket = postings[Fnv1a32(term) % Buckets];
-    const TermPostings wanted{StableHash(term), term, {}, 0};
+    const TermPostings wanted{StableHash(term), term};
     const auto found = std::lower_bound(bucket.begin(), bucket.end(), wanted);
     return found != bucket.end() && found->Term == term ? found->Df : 0;
   };
@@ -242,13 +292,13 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
   std::vector<std::vector<FormLine>> forms(Buckets);
   std::vector<uint64_t> formBytes(Buckets);
   ForEachInParallel(Buckets, jobs, [&](size_t b) {
-    // Most forms are in many documents: each is kept once before sorting.
+    // Each thread met each form once; two threads may have met the same.
     std::unordered_map<std::string_view, std::string_view> seen;
     for (Gathered& part : gathered) {
       for (const Entry& entry : part.Forms[b]) {
         const std::string_view bytes = docs[entry.Doc].Terms;
-        if (entry.Offset & 0x80000000u) {
-          const TermsView::Form form = FormAt(bytes, entry.Offset & 0x7FFFFFFFu);
+        if (entry.Offset & FormMark) {
+          const TermsView::Form form = FormAt(bytes, entry.Offset & ~FormMark);
           seen.emplace(form.Text, form.Term);
         } else {
           const std::string_view term = TermAt(bytes, entry.Offset).Text;
@@ -297,22 +347,24 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
       } else {
         kind = 'p';
         const size_t s = shard - wordShards;
-        std::vector<TermPostings*> terms;
+        std::vector<std::pair<const TermPostings*, std::string_view>> terms;
         for (size_t b = s; b < Buckets; b += postingShards) {
-          for (TermPostings& term : postings[b]) terms.push_back(&term);
+          for (const TermPostings& term : postings[b]) {
+            terms.emplace_back(&term, std::string_view(bucketBytes[b]).substr(term.Begin, term.Size));
+          }
         }
-        std::sort(terms.begin(), terms.end(), [](const TermPostings* a, const TermPostings* b) { return *a < *b; });
+        std::sort(terms.begin(), terms.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
         payload += '{';
-        for (TermPostings* term : terms) {
+        for (const auto& [term, bytes] : terms) {
           if (payload.size() > 1) payload += ',';
           AppendJsonString(payload, term->Term, NonAscii::Escaped);
           payload += ':';
-          AppendByteString(payload, term->Bytes);
-          commonest[s] = std::max(commonest[s], term->Bytes.size());
-          // Only its df is asked for from now on.
-          std::string().swap(term->Bytes);
+          AppendByteString(payload, bytes);
+          commonest[s] = std::max(commonest[s], bytes.size());
         }
         payload += '}';
+        // Only the terms' df is asked for from now on.
+        for (size_t b = s; b < Buckets; b += postingShards) std::string().swap(bucketBytes[b]);
       }
       names[shard] = ContentName(kind, payload);
       const std::string text = SearchFileText(names[shard], payload);

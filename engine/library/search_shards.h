@@ -21,6 +21,7 @@ struct SearchDoc {
   std::string_view Text;   // its text file, "t-<hash>"
   uint32_t Cited = 0;      // other pages of the library that link to it
   std::string_view Terms;  // as EncodeTerms wrote them; a document whose terms ReadTerms refuses is left out
+  bool Trusted = false;    // its terms were just made by EncodeTerms, not read from a file: not checked again
 };
 
 // What BuildSearchFiles made, besides the shards it handed out.

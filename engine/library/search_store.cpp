@@ -11,7 +11,7 @@
 namespace tocsmith::library {
 namespace {
 
-constexpr std::string_view Signature = "tocsmith search store 4\n";
+constexpr std::string_view Signature = "tocsmith search store 5\n";
 
 // A hash of the entries' bytes, eight at a time, given in pieces: the store
 // of thousands of RFCs takes a few hundred megabytes, checked at every run.

@@ -40,7 +40,12 @@ std::string EncodeTerms(const SearchDocument& document) {
   AppendVarint(out, document.Sections.size());
   for (const SearchSection& section : document.Sections) AppendVarint(out, section.Length);
   AppendVarint(out, document.Terms.size());
+  // A form names its term by where the term's record begins: most terms
+  // take more bytes than that.
+  std::vector<uint32_t> offsets;
+  offsets.reserve(document.Terms.size());
   for (const DocumentTerm& term : document.Terms) {
+    offsets.push_back(static_cast<uint32_t>(out.size()));
     AppendBytes(out, term.Term);
     out += term.IsForm ? '\1' : '\0';
     AppendVarint(out, term.Sections.size());
@@ -56,7 +61,7 @@ std::string EncodeTerms(const SearchDocument& document) {
   AppendVarint(out, document.Forms.size());
   for (const auto& [form, term] : document.Forms) {
     AppendBytes(out, form);
-    AppendBytes(out, document.Terms[term].Term);
+    AppendVarint(out, offsets[term]);
   }
   return out;
 }
@@ -117,15 +122,14 @@ std::optional<TermsView> ReadTerms(std::string_view bytes, bool check) {
   for (uint32_t i = 0; i < *forms; ++i) {
     const auto offset = static_cast<uint32_t>(at);
     const auto form = ReadBytes(bytes, at);
-    const auto term = ReadBytes(bytes, at);
-    if (!form || !term) return std::nullopt;
-    if (check) {
-      if (!IsWord(*form) || (!view.Forms.empty() && view.Forms.back().Text >= *form)) return std::nullopt;
-      const auto found = std::lower_bound(view.Terms.begin(), view.Terms.end(), *term,
-                                          [](const TermsView::Term& a, std::string_view b) { return a.Text < b; });
-      if (found == view.Terms.end() || found->Text != *term) return std::nullopt;
-    }
-    view.Forms.push_back({*form, *term, offset});
+    const auto termOffset = ReadVarint(bytes, at);
+    if (!form || !termOffset) return std::nullopt;
+    if (check && (!IsWord(*form) || (!view.Forms.empty() && view.Forms.back().Text >= *form))) return std::nullopt;
+    // The terms' records begin in ascending order.
+    const auto term = std::lower_bound(view.Terms.begin(), view.Terms.end(), *termOffset,
+                                       [](const TermsView::Term& a, uint32_t b) { return a.Offset < b; });
+    if (term == view.Terms.end() || term->Offset != *termOffset) return std::nullopt;
+    view.Forms.push_back({*form, term->Text, offset});
   }
   if (at != bytes.size()) return std::nullopt;
   return view;
@@ -150,8 +154,7 @@ TermsView::Form FormAt(std::string_view bytes, uint32_t offset) noexcept {
   const uint32_t formSize = ReadVarint(bytes, at).value_or(0);
   const std::string_view form = bytes.substr(at, formSize);
   at += formSize;
-  const uint32_t termSize = ReadVarint(bytes, at).value_or(0);
-  return {form, bytes.substr(at, termSize), offset};
+  return {form, TermAt(bytes, ReadVarint(bytes, at).value_or(0)).Text, offset};
 }
 
 bool PostingsCursor::Next(uint32_t& section, uint32_t& tf) noexcept {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace tocsmith::library {
@@ -143,33 +144,44 @@ inline bool SameBytes(const char* a, const char* b, size_t size) noexcept {
   return true;
 }
 
-// Texts numbered in the order met, in a table of open addressing over bytes
-// that never move: a text met before is found without allocating (about
-// twice as fast as a std::unordered_map looked up by view), and the views
-// handed out stay valid as long as the table.
+// Texts numbered in the order met, each with a number it is given when
+// added, in a table of open addressing over bytes that never move: a text
+// met before is found without allocating (about twice as fast as a
+// std::unordered_map looked up by view), and the views handed out stay
+// valid as long as the table. A slot points at its text's bytes, which are
+// kept after its number and length: a text met before costs two reads of
+// memory, its slot and its bytes.
 class NumberedTexts {
  public:
-  // The number of `text` (of hash `hash`); `added` says whether it is new.
-  uint32_t Number(std::string_view text, uint64_t hash, bool& added) {
+  // The number of `text` (of hash `hash`) and the value it was added with;
+  // `added` says whether it is new, and then it is added with `value()`.
+  template <typename Value>
+  std::pair<uint32_t, uint32_t> Number(std::string_view text, uint64_t hash, bool& added, Value value) {
     const size_t mask = slots_.size() - 1;
+    const auto tag = static_cast<uint32_t>(hash >> 32);
     size_t at = hash & mask;
     for (;; at = (at + 1) & mask) {
       const Slot& slot = slots_[at];
-      if (slot.Length == 0) break;
-      if (slot.Hash == hash && slot.Length == text.size() &&
-          SameBytes(texts_[slot.Id].data(), text.data(), text.size())) {
+      if (!slot.Bytes) break;
+      if (slot.Tag == tag && static_cast<uint8_t>(slot.Bytes[-1]) == text.size() &&
+          SameBytes(slot.Bytes, text.data(), text.size())) {
         added = false;
-        return slot.Id;
+        uint32_t kept;
+        std::memcpy(&kept, slot.Bytes - 5, 4);
+        return {slot.Id, kept};
       }
     }
     added = true;
+    const uint32_t given = value();
     const auto id = static_cast<uint32_t>(texts_.size());
-    char* bytes = Keep(text.size());
-    std::memcpy(bytes, text.data(), text.size());
-    texts_.emplace_back(bytes, text.size());
-    slots_[at] = {hash, id, static_cast<uint32_t>(text.size())};
+    char* bytes = Keep(text.size() + 5);
+    std::memcpy(bytes, &given, 4);
+    bytes[4] = static_cast<char>(text.size());
+    std::memcpy(bytes + 5, text.data(), text.size());
+    texts_.emplace_back(bytes + 5, text.size());
+    slots_[at] = {tag, id, bytes + 5};
     if (2 * texts_.size() > slots_.size()) Grow();
-    return id;
+    return {id, given};
   }
 
   std::string_view Text(uint32_t id) const noexcept { return texts_[id]; }
@@ -177,9 +189,9 @@ class NumberedTexts {
 
  private:
   struct Slot {
-    uint64_t Hash = 0;
+    uint32_t Tag = 0;  // the high half of the text's hash, whose low bits place it
     uint32_t Id = 0;
-    uint32_t Length = 0;  // 0: an empty slot (no text is empty)
+    const char* Bytes = nullptr;  // null: an empty slot
   };
   static constexpr size_t ChunkBytes = 64 * 1024;
 
@@ -187,9 +199,9 @@ class NumberedTexts {
     std::vector<Slot> slots(slots_.size() * 2);
     const size_t mask = slots.size() - 1;
     for (const Slot& slot : slots_) {
-      if (slot.Length == 0) continue;
-      size_t at = slot.Hash & mask;
-      while (slots[at].Length != 0) at = (at + 1) & mask;
+      if (!slot.Bytes) continue;
+      size_t at = HashOf(texts_[slot.Id]) & mask;
+      while (slots[at].Bytes) at = (at + 1) & mask;
       slots[at] = slot;
     }
     slots_.swap(slots);
@@ -220,8 +232,7 @@ class NumberedTexts {
 
 struct TermFinder::Terms {
   Stemmer Stems;
-  NumberedTexts Forms, TermTexts;
-  std::vector<uint32_t> TermOfForm;  // by form
+  NumberedTexts Forms, TermTexts;  // a form's value: its term
 };
 
 TermFinder::TermFinder() : terms_(std::make_unique<Terms>()) {}
@@ -230,14 +241,16 @@ TermFinder::~TermFinder() = default;
 
 TermFinder::Found TermFinder::Find(const Word& word) {
   bool added = false;
-  const uint32_t form = terms_->Forms.Number(word.Form, HashOf(word.Form), added);
-  if (!added) return {form, terms_->TermOfForm[form]};
-  std::string_view term = word.Form;
-  if (!word.Compound && !IsDigits(word.Form)) term = terms_->Stems.Stem(word.Form);
-  if (term.empty()) term = word.Form;
-  const uint32_t termId = terms_->TermTexts.Number(term, HashOf(term), added);
-  terms_->TermOfForm.push_back(termId);
-  return {form, termId};
+  // A form's value is its term's number, found (and the term stemmed) only
+  // when the form is new.
+  const auto [form, term] = terms_->Forms.Number(word.Form, HashOf(word.Form), added, [&] {
+    std::string_view stem = word.Form;
+    if (!word.Compound && !IsDigits(word.Form)) stem = terms_->Stems.Stem(word.Form);
+    if (stem.empty()) stem = word.Form;
+    bool newTerm = false;
+    return terms_->TermTexts.Number(stem, HashOf(stem), newTerm, [] { return 0u; }).first;
+  });
+  return {form, term};
 }
 
 std::string_view TermFinder::FormText(uint32_t id) const noexcept { return terms_->Forms.Text(id); }

@@ -107,6 +107,11 @@ TEST(SearchStore, ADamagedStoreDoesNotRead) {
       {"terms out of order", with([&](SearchStore& s) {
          s.Entries[0].Terms = termsOf([](SearchDocument& d) { d.Terms.push_back({"gadget", false, {{1, 1}}}); });
        })},
+      {"a form whose term begins nowhere", with([&](SearchStore& s) {
+         // The last byte is where the form's term begins; one further on is inside it.
+         s.Entries[0].Terms = termsOf([](SearchDocument& d) { d.Forms = {{"widgets", 0}}; });
+         ++s.Entries[0].Terms.back();
+       })},
   };
   for (const Case& c : cases) EXPECT_FALSE(ParseSearchStore(c.Bytes)) << c.Name;
   // Unchecked, the terms are checked by the hash written with them.
