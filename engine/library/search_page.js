@@ -279,19 +279,31 @@
     return load(name, "text", parseText, (text) => text.size).then((text) => ({ name, text }), () => null);
   }
 
-  // The index page's own rows: what a result says of its RFC.
+  // The index page's own rows: what a result says of its RFC. An RFC's row
+  // is looked up by its number, one at a time: a result names a few of
+  // thousands, and reading them all stalls the first query. Another
+  // document's row is found by its link, all read at once.
+  function pageOfRow(row) {
+    const link = row.cells[0] && row.cells[0].querySelector("a");
+    if (!link || row.classList.contains("absent")) return null;
+    const href = link.getAttribute("href").replace(/^\.\//, "");
+    try { return decodeURIComponent(href); } catch { return href; }
+  }
   let rowsByPage = null;
+  const rowsFound = new Map();  // page -> its row
   function rowOf(page) {
-    if (!rowsByPage) {
-      rowsByPage = new Map();
-      for (const row of document.querySelectorAll("tbody tr")) {
-        const link = row.cells[0] && row.cells[0].querySelector("a");
-        if (!link || row.classList.contains("absent")) continue;
-        const href = link.getAttribute("href").replace(/^\.\//, "");
-        let name = href;
-        try { name = decodeURIComponent(href); } catch { /* the name as written */ }
-        rowsByPage.set(name, row);
-      }
+    if (rowsByPage) return rowsByPage.get(page) || null;
+    if (rowsFound.has(page)) return rowsFound.get(page);
+    const number = /^rfc(\d+)\.html$/.exec(page);
+    const row = number && document.querySelector('tbody tr[data-n="' + Number(number[1]) + '"]');
+    if (row && pageOfRow(row) === page) {
+      rowsFound.set(page, row);
+      return row;
+    }
+    rowsByPage = new Map();
+    for (const row of document.querySelectorAll("tbody tr")) {
+      const name = pageOfRow(row);
+      if (name !== null) rowsByPage.set(name, row);
     }
     return rowsByPage.get(page) || null;
   }
@@ -807,15 +819,39 @@
   // Whether the switches hide a document now, by its row's marks (read
   // once per manifest: a query may weigh thousands of documents).
   function hiddenNow(index) {
+    const noObsoleted = hideObsoleted !== null && hideObsoleted.checked;
+    const errataOnly = onlyErrata !== null && onlyErrata.checked;
+    if (!noObsoleted && !errataOnly) return () => false;
     if (!index.marks) {
       index.marks = index.docs.map((doc) => {
         const row = rowOf(doc.page);
         return { obsoleted: row !== null && row.classList.contains("obsoleted"), errata: row !== null && row.classList.contains("errata") };
       });
     }
-    const noObsoleted = hideObsoleted !== null && hideObsoleted.checked;
-    const errataOnly = onlyErrata !== null && onlyErrata.checked;
     return (doc) => (noObsoleted && index.marks[doc].obsoleted) || (errataOnly && !index.marks[doc].errata);
+  }
+
+  // A query's words looked up in the word shards and its posting shards
+  // asked for, as soon as it is typed: its files load while the typing
+  // pauses, and its search goes on from there. `found` is null for a query
+  // with nothing to look up.
+  let lookedUp = null;
+  function lookUp(text) {
+    if (lookedUp && lookedUp.text === text) return lookedUp;
+    const query = parseQuery(text);
+    let found = null;
+    if (query.slots.length > 0 || query.numbers.length > 0) {
+      found = loadManifest().then(async (index) => {
+        const shards = await findTerms(index, query);
+        for (const slot of query.slots) {
+          for (const term of slot.terms) postingShardOf(index, term.term).catch(() => {});
+        }
+        return { index, shards };
+      });
+      found.catch(() => {});
+    }
+    lookedUp = { text, query, found };
+    return lookedUp;
   }
 
   async function search(text) {
@@ -824,8 +860,8 @@
     const pause = () => new Promise((resolve, reject) => {
       setTimeout(() => (stale() ? reject(new Stale()) : resolve()), 0);
     });
-    const query = parseQuery(text);
-    if (query.slots.length === 0 && query.numbers.length === 0) {
+    const { query, found } = lookUp(text);
+    if (!found) {
       panel.hidden = true;
       clearResults();
       showNote("");
@@ -836,9 +872,9 @@
     panel.hidden = false;
     panel.setAttribute("aria-busy", "true");
     try {
-      const index = await loadManifest();
+      const { index, shards } = await found;
       if (stale()) return;
-      const used = await findTerms(index, query);
+      const used = new Set(shards);
       if (stale()) return;
       const abouts = new Map();
       const aboutOf = (doc) => {
@@ -880,6 +916,7 @@
       // The library may have been updated since its manifest was read: the
       // next search reads it again.
       if (error instanceof SearchFault) manifest = null;
+      lookedUp = null;
     } finally {
       // What the results shown answer, for whoever waits for them.
       if (!stale()) {
@@ -929,8 +966,8 @@
   // A keystroke's search starts once the page has drawn the filter's rows
   // and the typing has paused a moment, and not at all when another
   // keystroke comes first: the filter keeps its pace over thousands of
-  // rows while one types on.
-  const TypingPause = 30;
+  // rows while one types on. Its words are looked up at once.
+  const TypingPause = 30;  // ms from the keystroke
   let scheduled = 0;
   function onInput() {
     const text = box.value;
@@ -943,7 +980,10 @@
     openFirst = false;
     // Busy from now: the results shown answer an older question.
     if (!panel.hasAttribute("aria-busy")) panel.setAttribute("aria-busy", "true");
-    const start = () => setTimeout(() => { if (mine === scheduled) search(text); }, TypingPause);
+    const typedAt = performance.now();
+    lookUp(text);
+    const start = () => setTimeout(() => { if (mine === scheduled) search(text); },
+      Math.max(0, TypingPause - (performance.now() - typedAt)));
     if (document.hidden) start();
     else requestAnimationFrame(start);
   }
