@@ -176,7 +176,6 @@
   // whose title holds it. A damaged list ends where it stops making sense.
   // Every so often the decoding lets the page go on (`pause`, which throws
   // once the search is stale): a common word has hundreds of thousands.
-  const PauseAfter = 8;  // ms of work between pauses
   // What a weight's code (1..31) stands for: steps of 1.2 below 1.
   const Impact = Float64Array.from({ length: 32 }, (_, code) => (code ? Math.pow(1.2, code - 31) : 0));
   async function decodePostings(bytes, docCount, pause) {
@@ -185,7 +184,7 @@
     // Every posting takes a byte at least.
     let keys = new Float64Array(length), weights = new Uint8Array(length);
     const titleDocs = [], titleWeights = [];
-    let n = 0, at = 0, since = performance.now();
+    let n = 0, at = 0;
     const varint = () => {
       let value = 0, scale = 1, byte;
       do {
@@ -223,10 +222,7 @@
       visited += count;
       if (visited >= 4096) {
         visited = 0;
-        if (performance.now() - since > PauseAfter) {
-          await pause();
-          since = performance.now();
-        }
+        await pause();
       }
     }
     keys = keys.slice(0, n);
@@ -390,7 +386,11 @@
           more.push(entry);
         }
         more.sort((a, b) => b.df - a.df);
-        for (const entry of more.slice(0, PrefixTerms)) slot.terms.push({ term: entry.term, df: entry.df, factor: PrefixFactor });
+        // A common word that the prefix completes to, where the word as
+        // typed is found, would add little to the sections that hold that
+        // word at the cost of reading all of its own ("the": "there").
+        const rare = more.filter((entry) => !exact || entry.df <= CommonShare * index.sections);
+        for (const entry of rare.slice(0, PrefixTerms)) slot.terms.push({ term: entry.term, df: entry.df, factor: PrefixFactor });
       }
       const terms = new Set(slot.terms.map((t) => t.term));
       for (const [form, entry] of entries) if (terms.has(entry.term)) slot.forms.add(form);
@@ -465,10 +465,7 @@
     // A word that most sections say ("the", "must") tells little of where
     // to look: next to a rarer one it makes no candidates of its own.
     if (required >= 2 && sectionsOfSlot[requiredByRarity[1]] > CommonShare * index.sections) seeds.delete(requiredByRarity[1]);
-    // Nor does a common word that a prefix completes to, where the word as
-    // typed is found: it only adds to those.
-    const common = (w) => w.term.factor < 1 && w.term.df > CommonShare * index.sections && query.slots[w.s].terms[0].factor === 1;
-    const keys = union(wanted.map((w, k) => (seeds.has(w.s) && lists[k] && !common(w) ? lists[k].keys : null)).filter(Boolean));
+    const keys = union(wanted.map((w, k) => (seeds.has(w.s) && lists[k] ? lists[k].keys : null)).filter(Boolean));
     const scores = new Float32Array(keys.length * slotCount);
     const titles = new Map();  // doc -> scores by slot
     for (const [k, w] of wanted.entries()) {
@@ -854,12 +851,30 @@
     return lookedUp;
   }
 
+  // A search lets the page go on (`pause`) after this much work, in ms,
+  // through a message to itself: a timer chained to a timer waits 4 ms.
+  const PauseAfter = 8;
+  const yieldChannel = new MessageChannel();
+  const resumes = [];
+  yieldChannel.port1.onmessage = () => resumes.shift()();
+  function yieldToPage() {
+    return new Promise((resolve) => {
+      resumes.push(resolve);
+      yieldChannel.port2.postMessage(null);
+    });
+  }
+
   async function search(text) {
     const mine = ++current;
     const stale = () => mine !== current;
-    const pause = () => new Promise((resolve, reject) => {
-      setTimeout(() => (stale() ? reject(new Stale()) : resolve()), 0);
-    });
+    let since = performance.now();
+    const pause = async () => {
+      if (performance.now() - since >= PauseAfter) {
+        await yieldToPage();
+        since = performance.now();
+      }
+      if (stale()) throw new Stale();
+    };
     const { query, found } = lookUp(text);
     if (!found) {
       panel.hidden = true;
