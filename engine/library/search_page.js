@@ -398,12 +398,33 @@
     return used;
   }
 
-  // The union of sorted key arrays, sorted.
+  // The union of sorted key arrays, sorted. The shortest are merged
+  // first, so that the longest is copied once; a list far shorter than
+  // the other goes into it by searches, the runs between copied whole.
   function union(lists) {
+    lists = lists.slice().sort((a, b) => a.length - b.length);
     let merged = lists.length > 0 ? lists[0] : new Float64Array(0);
     for (let k = 1; k < lists.length; k++) {
       const a = merged, b = lists[k];
       const out = new Float64Array(a.length + b.length);
+      if (b.length > 16 * a.length) {
+        let n = 0, from = 0;
+        for (const key of a) {
+          let low = from, high = b.length;
+          while (low < high) {
+            const middle = (low + high) >>> 1;
+            if (b[middle] < key) low = middle + 1; else high = middle;
+          }
+          out.set(b.subarray(from, low), n);
+          n += low - from;
+          from = low;
+          if (from < b.length && b[from] === key) from++;
+          out[n++] = key;
+        }
+        out.set(b.subarray(from), n);
+        merged = out.subarray(0, n + b.length - from);
+        continue;
+      }
       let i = 0, j = 0, n = 0;
       while (i < a.length && j < b.length) {
         if (a[i] < b[j]) out[n++] = a[i++];
@@ -416,26 +437,34 @@
     }
     return merged;
   }
-  // Calls hit(c, w) for each candidate c (an index into the sorted `keys`)
-  // that the sorted `termKeys` holds, w the place there: a walk of both, or
-  // a search for each candidate in a list far longer than theirs.
-  function eachShared(keys, termKeys, hit) {
-    if (termKeys.length > 16 * keys.length) {
-      let low = 0;
-      for (let c = 0; c < keys.length; c++) {
-        let high = termKeys.length;
+  // Raises the slot `s` of each candidate's scores (`scores`, `slotCount`
+  // to a candidate, which is an index into the sorted `keys`) to `weight`
+  // times the impact of its weight in `list` where that holds it: a walk
+  // of both, or a search in the far longer one for each key of the other.
+  function scoreShared(keys, list, weight, scores, slotCount, s) {
+    const termKeys = list.keys, weights = list.weights;
+    const raise = (c, at) => {
+      const score = weight * Impact[weights[at]];
+      if (score > scores[c * slotCount + s]) scores[c * slotCount + s] = score;
+    };
+    if (termKeys.length > 16 * keys.length || keys.length > 16 * termKeys.length) {
+      const [few, many] = termKeys.length < keys.length ? [termKeys, keys] : [keys, termKeys];
+      for (let i = 0, low = 0; i < few.length; i++) {
+        let high = many.length;
         while (low < high) {
           const middle = (low + high) >>> 1;
-          if (termKeys[middle] < keys[c]) low = middle + 1; else high = middle;
+          if (many[middle] < few[i]) low = middle + 1; else high = middle;
         }
-        if (low < termKeys.length && termKeys[low] === keys[c]) hit(c, low);
+        if (low < many.length && many[low] === few[i]) {
+          if (few === keys) raise(i, low); else raise(low, i);
+        }
       }
       return;
     }
     for (let c = 0, w = 0; c < keys.length && w < termKeys.length;) {
       if (keys[c] < termKeys[w]) c++;
       else if (termKeys[w] < keys[c]) w++;
-      else hit(c++, w++);
+      else raise(c++, w++);
     }
   }
 
@@ -473,10 +502,7 @@
       if (!list) continue;
       const s = w.s;
       const weight = idf(index, w.term.df) * 2.2 * w.term.factor;
-      eachShared(keys, list.keys, (c, at) => {
-        const score = weight * Impact[list.weights[at]];
-        if (score > scores[c * slotCount + s]) scores[c * slotCount + s] = score;
-      });
+      scoreShared(keys, list, weight, scores, slotCount, s);
       for (let t = 0; t < list.titleDocs.length; t++) {
         const doc = list.titleDocs[t];
         let title = titles.get(doc);
@@ -511,9 +537,13 @@
       const share = (required - missing) / Math.max(1, required);
       return score * prior[doc] * share * share;
     };
-    for (let c = 0; c < keys.length; c++) {
-      const doc = Math.floor(keys[c] / 65536);
-      rankKeys[c] = excluded[doc] ? -1 : measure(doc, scores, c * slotCount, titles.get(doc) || noTitle);
+    for (let c = 0, doc = -1, title = noTitle; c < keys.length; c++) {
+      const d = Math.floor(keys[c] / 65536);
+      if (d !== doc) {
+        doc = d;
+        title = titles.get(doc) || noTitle;
+      }
+      rankKeys[c] = excluded[doc] ? -1 : measure(doc, scores, c * slotCount, title);
     }
     const found = [];
     const cut = Math.max(0, rankKeys.length > Candidates ? largest(rankKeys.slice(), Candidates) : 0);
