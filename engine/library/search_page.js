@@ -1011,7 +1011,7 @@
   // A keystroke's search starts once the page has drawn the filter's rows
   // and the typing has paused a moment, and not at all when another
   // keystroke comes first: the filter keeps its pace over thousands of
-  // rows while one types on. Its words are looked up at once.
+  // rows while one types on. Its words are looked up at once (lookUp).
   const TypingPause = 30;  // ms from the keystroke
   let scheduled = 0;
   function onInput() {
@@ -1026,7 +1026,10 @@
     // Busy from now: the results shown answer an older question.
     if (!panel.hasAttribute("aria-busy")) panel.setAttribute("aria-busy", "true");
     const typedAt = performance.now();
-    lookUp(text);
+    // Not while the last word is one or two letters: another keystroke
+    // most likely follows, and the shard of its first letters is not the
+    // one of the word.
+    if (!/(^|[\s"])[^\s"]{1,2}$/.test(text)) lookUp(text);
     const start = () => setTimeout(() => { if (mine === scheduled) search(text); },
       Math.max(0, TypingPause - (performance.now() - typedAt)));
     if (document.hidden) start();
