@@ -176,7 +176,6 @@
   // whose title holds it. A damaged list ends where it stops making sense.
   // Every so often the decoding lets the page go on (`pause`, which throws
   // once the search is stale): a common word has hundreds of thousands.
-  const PauseAfter = 8;  // ms of work between pauses
   // What a weight's code (1..31) stands for: steps of 1.2 below 1.
   const Impact = Float64Array.from({ length: 32 }, (_, code) => (code ? Math.pow(1.2, code - 31) : 0));
   async function decodePostings(bytes, docCount, pause) {
@@ -185,7 +184,7 @@
     // Every posting takes a byte at least.
     let keys = new Float64Array(length), weights = new Uint8Array(length);
     const titleDocs = [], titleWeights = [];
-    let n = 0, at = 0, since = performance.now();
+    let n = 0, at = 0;
     const varint = () => {
       let value = 0, scale = 1, byte;
       do {
@@ -223,10 +222,7 @@
       visited += count;
       if (visited >= 4096) {
         visited = 0;
-        if (performance.now() - since > PauseAfter) {
-          await pause();
-          since = performance.now();
-        }
+        await pause();
       }
     }
     keys = keys.slice(0, n);
@@ -279,19 +275,31 @@
     return load(name, "text", parseText, (text) => text.size).then((text) => ({ name, text }), () => null);
   }
 
-  // The index page's own rows: what a result says of its RFC.
+  // The index page's own rows: what a result says of its RFC. An RFC's row
+  // is looked up by its number, one at a time: a result names a few of
+  // thousands, and reading them all stalls the first query. Another
+  // document's row is found by its link, all read at once.
+  function pageOfRow(row) {
+    const link = row.cells[0] && row.cells[0].querySelector("a");
+    if (!link || row.classList.contains("absent")) return null;
+    const href = link.getAttribute("href").replace(/^\.\//, "");
+    try { return decodeURIComponent(href); } catch { return href; }
+  }
   let rowsByPage = null;
+  const rowsFound = new Map();  // page -> its row
   function rowOf(page) {
-    if (!rowsByPage) {
-      rowsByPage = new Map();
-      for (const row of document.querySelectorAll("tbody tr")) {
-        const link = row.cells[0] && row.cells[0].querySelector("a");
-        if (!link || row.classList.contains("absent")) continue;
-        const href = link.getAttribute("href").replace(/^\.\//, "");
-        let name = href;
-        try { name = decodeURIComponent(href); } catch { /* the name as written */ }
-        rowsByPage.set(name, row);
-      }
+    if (rowsByPage) return rowsByPage.get(page) || null;
+    if (rowsFound.has(page)) return rowsFound.get(page);
+    const number = /^rfc(\d+)\.html$/.exec(page);
+    const row = number && document.querySelector('tbody tr[data-n="' + Number(number[1]) + '"]');
+    if (row && pageOfRow(row) === page) {
+      rowsFound.set(page, row);
+      return row;
+    }
+    rowsByPage = new Map();
+    for (const row of document.querySelectorAll("tbody tr")) {
+      const name = pageOfRow(row);
+      if (name !== null) rowsByPage.set(name, row);
     }
     return rowsByPage.get(page) || null;
   }
@@ -378,7 +386,11 @@
           more.push(entry);
         }
         more.sort((a, b) => b.df - a.df);
-        for (const entry of more.slice(0, PrefixTerms)) slot.terms.push({ term: entry.term, df: entry.df, factor: PrefixFactor });
+        // A common word that the prefix completes to, where the word as
+        // typed is found, would add little to the sections that hold that
+        // word at the cost of reading all of its own ("the": "there").
+        const rare = more.filter((entry) => !exact || entry.df <= CommonShare * index.sections);
+        for (const entry of rare.slice(0, PrefixTerms)) slot.terms.push({ term: entry.term, df: entry.df, factor: PrefixFactor });
       }
       const terms = new Set(slot.terms.map((t) => t.term));
       for (const [form, entry] of entries) if (terms.has(entry.term)) slot.forms.add(form);
@@ -386,12 +398,33 @@
     return used;
   }
 
-  // The union of sorted key arrays, sorted.
+  // The union of sorted key arrays, sorted. The shortest are merged
+  // first, so that the longest is copied once; a list far shorter than
+  // the other goes into it by searches, the runs between copied whole.
   function union(lists) {
+    lists = lists.slice().sort((a, b) => a.length - b.length);
     let merged = lists.length > 0 ? lists[0] : new Float64Array(0);
     for (let k = 1; k < lists.length; k++) {
       const a = merged, b = lists[k];
       const out = new Float64Array(a.length + b.length);
+      if (b.length > 16 * a.length) {
+        let n = 0, from = 0;
+        for (const key of a) {
+          let low = from, high = b.length;
+          while (low < high) {
+            const middle = (low + high) >>> 1;
+            if (b[middle] < key) low = middle + 1; else high = middle;
+          }
+          out.set(b.subarray(from, low), n);
+          n += low - from;
+          from = low;
+          if (from < b.length && b[from] === key) from++;
+          out[n++] = key;
+        }
+        out.set(b.subarray(from), n);
+        merged = out.subarray(0, n + b.length - from);
+        continue;
+      }
       let i = 0, j = 0, n = 0;
       while (i < a.length && j < b.length) {
         if (a[i] < b[j]) out[n++] = a[i++];
@@ -404,26 +437,34 @@
     }
     return merged;
   }
-  // Calls hit(c, w) for each candidate c (an index into the sorted `keys`)
-  // that the sorted `termKeys` holds, w the place there: a walk of both, or
-  // a search for each candidate in a list far longer than theirs.
-  function eachShared(keys, termKeys, hit) {
-    if (termKeys.length > 16 * keys.length) {
-      let low = 0;
-      for (let c = 0; c < keys.length; c++) {
-        let high = termKeys.length;
+  // Raises the slot `s` of each candidate's scores (`scores`, `slotCount`
+  // to a candidate, which is an index into the sorted `keys`) to `weight`
+  // times the impact of its weight in `list` where that holds it: a walk
+  // of both, or a search in the far longer one for each key of the other.
+  function scoreShared(keys, list, weight, scores, slotCount, s) {
+    const termKeys = list.keys, weights = list.weights;
+    const raise = (c, at) => {
+      const score = weight * Impact[weights[at]];
+      if (score > scores[c * slotCount + s]) scores[c * slotCount + s] = score;
+    };
+    if (termKeys.length > 16 * keys.length || keys.length > 16 * termKeys.length) {
+      const [few, many] = termKeys.length < keys.length ? [termKeys, keys] : [keys, termKeys];
+      for (let i = 0, low = 0; i < few.length; i++) {
+        let high = many.length;
         while (low < high) {
           const middle = (low + high) >>> 1;
-          if (termKeys[middle] < keys[c]) low = middle + 1; else high = middle;
+          if (many[middle] < few[i]) low = middle + 1; else high = middle;
         }
-        if (low < termKeys.length && termKeys[low] === keys[c]) hit(c, low);
+        if (low < many.length && many[low] === few[i]) {
+          if (few === keys) raise(i, low); else raise(low, i);
+        }
       }
       return;
     }
     for (let c = 0, w = 0; c < keys.length && w < termKeys.length;) {
       if (keys[c] < termKeys[w]) c++;
       else if (termKeys[w] < keys[c]) w++;
-      else hit(c++, w++);
+      else raise(c++, w++);
     }
   }
 
@@ -453,10 +494,7 @@
     // A word that most sections say ("the", "must") tells little of where
     // to look: next to a rarer one it makes no candidates of its own.
     if (required >= 2 && sectionsOfSlot[requiredByRarity[1]] > CommonShare * index.sections) seeds.delete(requiredByRarity[1]);
-    // Nor does a common word that a prefix completes to, where the word as
-    // typed is found: it only adds to those.
-    const common = (w) => w.term.factor < 1 && w.term.df > CommonShare * index.sections && query.slots[w.s].terms[0].factor === 1;
-    const keys = union(wanted.map((w, k) => (seeds.has(w.s) && lists[k] && !common(w) ? lists[k].keys : null)).filter(Boolean));
+    const keys = union(wanted.map((w, k) => (seeds.has(w.s) && lists[k] ? lists[k].keys : null)).filter(Boolean));
     const scores = new Float32Array(keys.length * slotCount);
     const titles = new Map();  // doc -> scores by slot
     for (const [k, w] of wanted.entries()) {
@@ -464,10 +502,7 @@
       if (!list) continue;
       const s = w.s;
       const weight = idf(index, w.term.df) * 2.2 * w.term.factor;
-      eachShared(keys, list.keys, (c, at) => {
-        const score = weight * Impact[list.weights[at]];
-        if (score > scores[c * slotCount + s]) scores[c * slotCount + s] = score;
-      });
+      scoreShared(keys, list, weight, scores, slotCount, s);
       for (let t = 0; t < list.titleDocs.length; t++) {
         const doc = list.titleDocs[t];
         let title = titles.get(doc);
@@ -502,9 +537,13 @@
       const share = (required - missing) / Math.max(1, required);
       return score * prior[doc] * share * share;
     };
-    for (let c = 0; c < keys.length; c++) {
-      const doc = Math.floor(keys[c] / 65536);
-      rankKeys[c] = excluded[doc] ? -1 : measure(doc, scores, c * slotCount, titles.get(doc) || noTitle);
+    for (let c = 0, doc = -1, title = noTitle; c < keys.length; c++) {
+      const d = Math.floor(keys[c] / 65536);
+      if (d !== doc) {
+        doc = d;
+        title = titles.get(doc) || noTitle;
+      }
+      rankKeys[c] = excluded[doc] ? -1 : measure(doc, scores, c * slotCount, title);
     }
     const found = [];
     const cut = Math.max(0, rankKeys.length > Candidates ? largest(rankKeys.slice(), Candidates) : 0);
@@ -807,25 +846,67 @@
   // Whether the switches hide a document now, by its row's marks (read
   // once per manifest: a query may weigh thousands of documents).
   function hiddenNow(index) {
+    const noObsoleted = hideObsoleted !== null && hideObsoleted.checked;
+    const errataOnly = onlyErrata !== null && onlyErrata.checked;
+    if (!noObsoleted && !errataOnly) return () => false;
     if (!index.marks) {
       index.marks = index.docs.map((doc) => {
         const row = rowOf(doc.page);
         return { obsoleted: row !== null && row.classList.contains("obsoleted"), errata: row !== null && row.classList.contains("errata") };
       });
     }
-    const noObsoleted = hideObsoleted !== null && hideObsoleted.checked;
-    const errataOnly = onlyErrata !== null && onlyErrata.checked;
     return (doc) => (noObsoleted && index.marks[doc].obsoleted) || (errataOnly && !index.marks[doc].errata);
+  }
+
+  // A query's words looked up in the word shards and its posting shards
+  // asked for, as soon as it is typed: its files load while the typing
+  // pauses, and its search goes on from there. `found` is null for a query
+  // with nothing to look up.
+  let lookedUp = null;
+  function lookUp(text) {
+    if (lookedUp && lookedUp.text === text) return lookedUp;
+    const query = parseQuery(text);
+    let found = null;
+    if (query.slots.length > 0 || query.numbers.length > 0) {
+      found = loadManifest().then(async (index) => {
+        const shards = await findTerms(index, query);
+        for (const slot of query.slots) {
+          for (const term of slot.terms) postingShardOf(index, term.term).catch(() => {});
+        }
+        return { index, shards };
+      });
+      found.catch(() => {});
+    }
+    lookedUp = { text, query, found };
+    return lookedUp;
+  }
+
+  // A search lets the page go on (`pause`) after this much work, in ms,
+  // through a message to itself: a timer chained to a timer waits 4 ms.
+  const PauseAfter = 8;
+  const yieldChannel = new MessageChannel();
+  const resumes = [];
+  yieldChannel.port1.onmessage = () => resumes.shift()();
+  function yieldToPage() {
+    return new Promise((resolve) => {
+      resumes.push(resolve);
+      yieldChannel.port2.postMessage(null);
+    });
   }
 
   async function search(text) {
     const mine = ++current;
     const stale = () => mine !== current;
-    const pause = () => new Promise((resolve, reject) => {
-      setTimeout(() => (stale() ? reject(new Stale()) : resolve()), 0);
-    });
-    const query = parseQuery(text);
-    if (query.slots.length === 0 && query.numbers.length === 0) {
+    let since = performance.now();
+    const pause = async () => {
+      if (performance.now() - since >= PauseAfter) {
+        await yieldToPage();
+        since = performance.now();
+      }
+      if (stale()) throw new Stale();
+    };
+    const { query, found } = lookUp(text);
+    if (!found) {
       panel.hidden = true;
       clearResults();
       showNote("");
@@ -836,9 +917,9 @@
     panel.hidden = false;
     panel.setAttribute("aria-busy", "true");
     try {
-      const index = await loadManifest();
+      const { index, shards } = await found;
       if (stale()) return;
-      const used = await findTerms(index, query);
+      const used = new Set(shards);
       if (stale()) return;
       const abouts = new Map();
       const aboutOf = (doc) => {
@@ -880,6 +961,7 @@
       // The library may have been updated since its manifest was read: the
       // next search reads it again.
       if (error instanceof SearchFault) manifest = null;
+      lookedUp = null;
     } finally {
       // What the results shown answer, for whoever waits for them.
       if (!stale()) {
@@ -929,8 +1011,8 @@
   // A keystroke's search starts once the page has drawn the filter's rows
   // and the typing has paused a moment, and not at all when another
   // keystroke comes first: the filter keeps its pace over thousands of
-  // rows while one types on.
-  const TypingPause = 30;
+  // rows while one types on. Its words are looked up at once (lookUp).
+  const TypingPause = 30;  // ms from the keystroke
   let scheduled = 0;
   function onInput() {
     const text = box.value;
@@ -943,7 +1025,13 @@
     openFirst = false;
     // Busy from now: the results shown answer an older question.
     if (!panel.hasAttribute("aria-busy")) panel.setAttribute("aria-busy", "true");
-    const start = () => setTimeout(() => { if (mine === scheduled) search(text); }, TypingPause);
+    const typedAt = performance.now();
+    // Not while the last word is one or two letters: another keystroke
+    // most likely follows, and the shard of its first letters is not the
+    // one of the word.
+    if (!/(^|[\s"])[^\s"]{1,2}$/.test(text)) lookUp(text);
+    const start = () => setTimeout(() => { if (mine === scheduled) search(text); },
+      Math.max(0, TypingPause - (performance.now() - typedAt)));
     if (document.hidden) start();
     else requestAnimationFrame(start);
   }

@@ -23,9 +23,12 @@
   // { form, compound, start, end } with `start` and `end` offsets in `text`.
   function splitWords(text) {
     const words = [];
+    // Lowercased once: ASCII letters keep the offsets. A word of up to a
+    // third of the bound in characters is within it in bytes.
+    const lowered = lower(text);
     const add = (begin, end, compound) => {
-      const form = lower(text.slice(begin, end));
-      if (utf8Length(form) <= MaxWordBytes) words.push({ form, compound, start: begin, end });
+      const form = lowered.slice(begin, end);
+      if (3 * (end - begin) <= MaxWordBytes || utf8Length(form) <= MaxWordBytes) words.push({ form, compound, start: begin, end });
     };
     let compoundBegin = -1;
     for (let at = 0; at < text.length;) {

@@ -166,7 +166,8 @@ TEST(LibraryHostile, KeepsItsPromises) {
        {"--index", "rfc-index.txt", "in"}, 0, {}, {},
        {"rfc-index.txt: line 6: an entry of more than 16384 bytes (skipped)"}, {},
        [](const CliSandbox& box) {
-         EXPECT_LT(fs::file_size(box.File("site/index.html")), 64u << 10);
+         // Its own scripts and style make some 64 KB; the entry would make a megabyte more.
+         EXPECT_LT(fs::file_size(box.File("site/index.html")), 128u << 10);
          EXPECT_EQ(ReadFile(box.File("site/index.html")).find("xxxx"), std::string::npos);
        },
        {"line 6: an entry of more than 16384 bytes"}},
