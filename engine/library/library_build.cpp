@@ -189,24 +189,6 @@ uint64_t HashLinks(const std::vector<std::string>& links, const LocalPages& page
   return hash;
 }
 
-// The page's address in an href: a relative reference that no file name can
-// turn into another scheme ("javascript:x.html"), another folder or a query:
-// "./" and every byte but letters, digits and "-._~" percent-encoded.
-std::string PageHref(std::string_view page) {
-  std::string href = "./";
-  for (const char c : page) {
-    if (!IsAlnum(c) && c != '-' && c != '.' && c != '_' && c != '~') {
-      static constexpr char Hex[] = "0123456789ABCDEF";
-      href += '%';
-      href += Hex[static_cast<unsigned char>(c) >> 4];
-      href += Hex[static_cast<unsigned char>(c) & 15];
-    } else {
-      href += c;
-    }
-  }
-  return href;
-}
-
 // What the library keeps of an input from its outline: its page's name, its
 // header and title.
 PageRecord RecordOf(const LibraryInput& input, const std::string& page, const linked::Outline& outline) {

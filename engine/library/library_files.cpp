@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "common/ascii.h"
 #include "common/engine_error.h"
 #include "common/read_remaining.h"
 
@@ -19,6 +20,21 @@ bool IsReservedName(std::string_view fileName) {
 bool IsPageFileName(std::string_view fileName) {
   return fileName.size() > 5 && fileName.size() <= 255 && fileName.ends_with(".html") &&
          fileName.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos && !IsReservedName(fileName);
+}
+
+std::string PageHref(std::string_view page) {
+  std::string href = "./";
+  for (const char c : page) {
+    if (!IsAlnum(c) && c != '-' && c != '.' && c != '_' && c != '~') {
+      static constexpr char Hex[] = "0123456789ABCDEF";
+      href += '%';
+      href += Hex[static_cast<unsigned char>(c) >> 4];
+      href += Hex[static_cast<unsigned char>(c) & 15];
+    } else {
+      href += c;
+    }
+  }
+  return href;
 }
 
 bool CarriesMark(const std::string& path) {

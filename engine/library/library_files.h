@@ -31,6 +31,11 @@ bool IsReservedName(std::string_view fileName);
 // no NUL, at most 255 bytes) that ends ".html" and is not reserved. Pure.
 bool IsPageFileName(std::string_view fileName);
 
+// The page's address in an href: a relative reference that no file name can
+// turn into another scheme ("javascript:x.html"), another folder or a query:
+// "./" and every byte but letters, digits and "-._~" percent-encoded. Pure.
+std::string PageHref(std::string_view page);
+
 // True when `path` names a regular file, not a symbolic link, whose head
 // carries GeneratorMark. Never throws; thread-safe.
 bool CarriesMark(const std::string& path);
