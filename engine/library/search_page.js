@@ -110,7 +110,9 @@
   }
 
   const fileName = /^[wpt]-[0-9a-f]{16}$/;
-  const pageName = /^[^:/\\]+\.html$/;
+  // A page as the index page's links name it: percent-encoded, no folder,
+  // no scheme, no query.
+  const pageName = /^[A-Za-z0-9_~%-][A-Za-z0-9._~%-]*\.html$/;
   let manifest = null;
   function loadManifest() {
     if (manifest) return manifest;
@@ -120,7 +122,7 @@
         payload.words.concat(payload.postings).every((name) => typeof name === "string" && fileName.test(name));
       if (!valid) throw new SearchFault(missingIndex);
       const docs = payload.docs.map((doc) => {
-        const ok = Array.isArray(doc) && typeof doc[0] === "string" && pageName.test(doc[0]) && !doc[0].startsWith(".");
+        const ok = Array.isArray(doc) && typeof doc[0] === "string" && pageName.test(doc[0]);
         return {
           page: ok ? doc[0] : "",
           text: ok && typeof doc[1] === "string" && fileName.test(doc[1]) ? doc[1] : "",
@@ -282,8 +284,7 @@
   function pageOfRow(row) {
     const link = row.cells[0] && row.cells[0].querySelector("a");
     if (!link || row.classList.contains("absent")) return null;
-    const href = link.getAttribute("href").replace(/^\.\//, "");
-    try { return decodeURIComponent(href); } catch { return href; }
+    return link.getAttribute("href").replace(/^\.\//, "");
   }
   let rowsByPage = null;
   const rowsFound = new Map();  // page -> its row
@@ -305,7 +306,9 @@
   }
   function describe(doc) {
     const row = rowOf(doc.page);
-    const about = { number: "", title: doc.page, date: "", status: "", successors: [], obsoleted: false, errata: false };
+    let name = doc.page;
+    try { name = decodeURIComponent(name); } catch { /* a name that is not UTF-8, as the link spells it */ }
+    const about = { number: "", title: name, date: "", status: "", successors: [], obsoleted: false, errata: false };
     if (!row) return about;
     about.number = row.dataset.n || "";
     const title = row.cells[1] && row.cells[1].firstChild;
@@ -790,9 +793,9 @@
   }
   function hrefOf(doc, section, query) {
     const anchor = section && section.anchor ? "#" + encodeURIComponent(section.anchor) : "";
-    // A document's own name ("draft-a#b.html") must not become a query or
-    // an anchor.
-    return encodeURIComponent(doc.page) + "?q=" + encodeURIComponent(query.text.trim()) + anchor;
+    // The page's name comes percent-encoded ("draft-a%23b.html"): it does
+    // not become a query or an anchor.
+    return doc.page + "?q=" + encodeURIComponent(query.text.trim()) + anchor;
   }
   function resultItem(index, query, result, about, text, i) {
     const doc = index.docs[result.doc];

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "library/for_each_in_parallel.h"
+#include "library/library_files.h"
 #include "library/library_state.h"
 #include "library/search_encoding.h"
 #include "library/search_terms.h"
@@ -403,7 +404,9 @@ SearchIndexFacts BuildSearchFiles(const std::vector<SearchDoc>& docs, unsigned j
   manifest += ",\n\"docs\": [";
   for (size_t d = 0; d < docs.size(); ++d) {
     manifest += d == 0 ? "\n[" : ",\n[";
-    AppendJsonString(manifest, docs[d].Page);
+    // As the index page's links name it, so that a name that is not UTF-8
+    // still leads to its page.
+    AppendJsonString(manifest, std::string_view(PageHref(docs[d].Page)).substr(2));
     manifest += ", ";
     AppendJsonString(manifest, docs[d].Text);
     manifest += ", ";

@@ -148,6 +148,19 @@ TEST_F(LibrarySearch, AMissingOrDamagedPartIsMadeAgain) {
   }
 }
 
+TEST_F(LibrarySearch, TheManifestNamesAPageAsTheIndexPageLinksIt) {
+  // A name with a space, a '#' and a byte of no UTF-8, which JSON could
+  // only give as U+FFFD.
+  WriteFile(In("caf\xE9 #1.txt"), "   Notes\n\n1.  Widgets\n\n   Widgets here.\n");
+  const CliResult run = Build({"in"}, "site", "in/caf\xE9 #1.txt");
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  ASSERT_TRUE(fs::exists(Site("caf\xE9 #1.html")));
+  EXPECT_NE(ReadFile(Site("index.html")).find("href=\"./caf%E9%20%231.html\""), std::string::npos);
+  const std::string manifest = ReadFile(Site("search/manifest.js"));
+  EXPECT_NE(manifest.find("[\"caf%E9%20%231.html\", \"t-"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("[\"rfc1.html\", \"t-"), std::string::npos) << manifest;
+}
+
 TEST_F(LibrarySearch, ATemporaryFileOfARunCutShortGoes) {
   ASSERT_EQ(Build().ExitCode, 0);
   const std::string temporary = Site("search/.tocsmith-tmp-1-1-p-0123456789abcdef.js");
