@@ -7,39 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "linked/outline.h"
+#include "search_document_of.h"
 
 namespace tocsmith::library {
 namespace {
 
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  for (size_t at = 0; at <= text.size();) {
-    const size_t end = std::min(text.find('\n', at), text.size());
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
-}
-
-// The outline of `text` and its search document, from the same lines as
-// the library gives both.
-struct Built {
-  linked::Outline Outline;
-  SearchDocument Document;
-};
-
-Built Build(std::string_view text, std::string_view title = "A title") {
-  Built built;
-  linked::OutlineBuilder outline;
-  for (const std::string_view line : Lines(text)) outline.Add(line);
-  built.Outline = outline.Finish();
-  TermFinder finder;
-  SearchDocumentBuilder builder(built.Outline, title, finder);
-  for (const std::string_view line : Lines(text)) builder.Add(line);
-  built.Document = builder.Finish();
-  return built;
-}
+using testing::SearchDocumentOf;
 
 // The sections of `term` with their tf; empty when no section holds it.
 std::vector<std::pair<uint32_t, uint32_t>> SectionsOf(const SearchDocument& document, std::string_view term) {
@@ -110,7 +83,7 @@ TEST(SearchDocument, SectionsFollowTheHeadingsAndLeaveOutContentsHeadsAndFooters
        "Widgets are frobnicated in three-way steps,\nindented here.\n\nAfter blank lines.", 14},
       {"section-2", "2", "Widget Handling", "A widget is a widget.", 8},
   };
-  const SearchDocument document = Build(Paginated).Document;
+  const SearchDocument document = SearchDocumentOf(Paginated);
   ASSERT_EQ(document.Sections.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
     const SearchSection& section = document.Sections[i];
@@ -143,14 +116,14 @@ TEST(SearchDocument, TermsCountBodyOnceHeadingThreeTimesAndTheTitleAsSectionZero
       {"content", {{3, 3}}},
       {"titl", {{0, 1}}},
   };
-  const SearchDocument document = Build(Paginated, "The Widgets' Title").Document;
+  const SearchDocument document = SearchDocumentOf(Paginated, "The Widgets' Title");
   for (const Case& c : cases) EXPECT_EQ(SectionsOf(document, c.Term), c.Sections) << c.Term;
   EXPECT_TRUE(std::is_sorted(document.Terms.begin(), document.Terms.end(),
                              [](const DocumentTerm& a, const DocumentTerm& b) { return a.Term < b.Term; }));
 }
 
 TEST(SearchDocument, FormsNameTheirTermsAndTermsWrittenAsTheyAreAreForms) {
-  const SearchDocument document = Build("Connections connected.\nconnect me: HTTP/2").Document;
+  const SearchDocument document = SearchDocumentOf("Connections connected.\nconnect me: HTTP/2");
   std::vector<std::pair<std::string, std::string>> forms;
   for (const auto& [form, term] : document.Forms) forms.emplace_back(form, document.Terms[term].Term);
   const std::vector<std::pair<std::string, std::string>> expected = {
@@ -179,7 +152,7 @@ TEST(SearchDocument, ATextInTheCodePageIsDecodedAsItsPageIs) {
       {"separators of the text file", "a\x1E" "b\x1F" "c", "a b c"},
   };
   for (const Case& c : cases) {
-    const SearchDocument document = Build(c.Text).Document;
+    const SearchDocument document = SearchDocumentOf(c.Text);
     ASSERT_EQ(document.Sections.size(), 1u) << c.Name;
     EXPECT_EQ(document.Sections[0].Body, c.Body) << c.Name;
   }

@@ -15,26 +15,12 @@
 #include "library/search_shards.h"
 #include "library/search_terms.h"
 #include "library/search_text.h"
-#include "linked/outline.h"
+#include "search_document_of.h"
 
 namespace tocsmith::library {
 namespace {
 
-SearchDocument Document(std::string_view text, std::string_view title) {
-  std::vector<std::string_view> lines;
-  for (size_t at = 0; at <= text.size();) {
-    const size_t end = std::min(text.find('\n', at), text.size());
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  linked::OutlineBuilder outlineBuilder;
-  for (const std::string_view line : lines) outlineBuilder.Add(line);
-  const linked::Outline outline = outlineBuilder.Finish();
-  TermFinder finder;
-  SearchDocumentBuilder builder(outline, title, finder);
-  for (const std::string_view line : lines) builder.Add(line);
-  return builder.Finish();
-}
+using testing::SearchDocumentOf;
 
 // The bytes of a byte string's literal, quotes excluded: '"', '\\', LF and
 // CR are its only escapes.
@@ -146,8 +132,8 @@ constexpr std::string_view SecondText =
     "   A widget < a gadget.\n";
 
 TEST(SearchFiles, PostingsWordsAndTextsReadBackAsWritten) {
-  const SearchDocument first = Document(FirstText, "RFC 1: Widgets");
-  const SearchDocument second = Document(SecondText, "Other");
+  const SearchDocument first = SearchDocumentOf(FirstText, "RFC 1: Widgets");
+  const SearchDocument second = SearchDocumentOf(SecondText, "Other");
   const std::string firstTerms = EncodeTerms(first), secondTerms = EncodeTerms(second);
   const std::string firstPayload = TextPayload(first);
   const std::string firstText = ContentName('t', firstPayload);
@@ -233,7 +219,7 @@ TEST(SearchFiles, APostingIsOneByteBelowAGapOfSevenAndItsWeightAScaleOfSteps) {
 }
 
 TEST(SearchFiles, BuildingTwiceGivesTheSameFiles) {
-  const SearchDocument first = Document(FirstText, "One");
+  const SearchDocument first = SearchDocumentOf(FirstText, "One");
   const std::string terms = EncodeTerms(first);
   const std::vector<SearchDoc> docs = {{"a.html", "t-0000000000000001", 0, terms}};
   Written once, again;
