@@ -8,6 +8,10 @@
 # the last keystroke to settled results, cold (a page just opened, each query
 # in a browser context of its own) and warm (the next query on the same
 # page), and the page's memory after 20 queries.
+# Beside the build, the compression of the index's texts by itself (the
+# texts of search/ decompressed, then compressed again as the build does,
+# with the same -j), next to the same linked conversion: a build can be no
+# faster than that on top of the conversion.
 # Targets: search files at most 40 % of the inputs, the build at most 1.35x
 # the linked conversion, cold median 100 ms and p95 300 ms, warm p95 50 ms,
 # JS heap below 100 MB.
@@ -29,6 +33,7 @@ source scripts/setup.sh
 # shellcheck source=measure.sh
 source bench/measure.sh
 bench_build_converter perl
+cmake --build build-bench -j "$(nproc)" --target gzip-texts >&2
 
 corpus=${1:-${TOCSMITH_CORPUS:-$root/../shared/corpus/rfc}}
 index=${INDEX:-$root/../shared/index/rfc-index.txt}
@@ -68,8 +73,9 @@ linked() { "$cli" --style linked -q -j "$jobs" "$work"/in/*.txt; }
 build_without() { "$cli" --library "$work/site" --index "$index" --no-search -q -j "$jobs" "$work/in"; }
 
 bench_reset() {
-  # Each call starts from nothing; removing what the last one wrote is not timed.
-  rm -rf "$work/site"
+  # Each call starts from nothing; removing what the last one wrote is not
+  # timed. The library stays for the browsers once it is built for them.
+  [ "${1:-}" = gzip_texts ] || [ "${1:-}" = linked ] || rm -rf "$work/site"
   find "$work/in" -name '*.html' -delete
 }
 
@@ -78,7 +84,7 @@ read -r t l r < <(measure build linked)
 echo "  build with search:      $t ms  the same files as linked pages $l ms  ratio $r  (limit 1.35)  $(verdict "$r" 1.35)"
 echo "  for comparison, the build without search (--no-search), once: $(wall_ms build_without) ms"
 
-bench_reset
+bench_reset build
 build
 search_bytes=$(find "$work/site/search" -type f -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')
 search_files=$(find "$work/site/search" -type f | wc -l)
@@ -93,6 +99,26 @@ for kind in manifest w p t; do
     awk -v k="$kind" 'BEGIN { n = 0; s = 0; m = 0 } { n++; s += $1; if ($1 > m) m = $1 }
       END { if (n) printf "    %-8s %5d files, %7.1f MB, the largest %6.1f KB\n", k, n, s / 1048576, m / 1024 }'
 done
+
+# The texts of search/t-*.js as the build compressed them (each a byte
+# string: only " \\ LF CR escaped), written out for gzip-texts.
+mkdir "$work/texts"
+perl -e '
+  use IO::Uncompress::Gunzip qw(gunzip $GunzipError);
+  my $out = shift;
+  for my $file (@ARGV) {
+    open(my $in, "<:raw", $file) or die "$file: $!";
+    my $js = do { local $/; <$in> };
+    close $in;
+    $js =~ /^tocsmithSearch\("(t-[0-9a-f]+)", "(.*)"\);\s*\z/s or die "$file: not a text file\n";
+    my ($name, $bytes) = ($1, $2);
+    $bytes =~ s/\\(.)/$1 eq "n" ? "\n" : $1 eq "r" ? "\r" : $1/ges;
+    gunzip(\$bytes => "$out/$name.txt") or die "$file: $GunzipError\n";
+  }' "$work/texts" "$work"/site/search/t-*.js
+gzip_texts() { "$root/build-bench/bench/gzip-texts" "$jobs" "$work"/texts/*.txt; }
+read -r t l r < <(measure gzip_texts linked)
+echo "  the texts' compression alone: $t ms  the linked conversion $l ms  ratio $r  (what it adds to a build; search may add 0.35 in all)"
+rm -rf "$work/texts"
 
 modules=$root/build-tools/browser/node_modules
 chromium=$(command -v chromium || command -v chromium-browser || true)
