@@ -17,7 +17,7 @@
 # build, peak memory below 64 MB, a keystroke of the filter within 50 ms, the
 # build with errata at most 1.05x the build without, the build with search at
 # most 1.35x the linked conversion, the search files at most 40 % of the
-# inputs.
+# inputs, the build with --no-search at most 1.10x the linked conversion.
 #
 # usage: bench/library.sh [CORPUS_DIR]
 #   CORPUS_DIR  a folder of RFC text files (default: $TOCSMITH_CORPUS, else
@@ -89,6 +89,9 @@ echo "  build with search next to the linked conversion: $t ms  linked $l ms  ra
 rm -f "$work"/in/*.html
 read -r t n r < <(measure build build_nosearch)
 echo "  build with search next to --no-search: $t ms  without $n ms  ratio $r"
+rm -f "$work"/in/*.html
+read -r t l r < <(measure build_nosearch linked)
+echo "  the library's own work, --no-search next to the linked conversion: $t ms  linked $l ms  ratio $r  (limit 1.10)  $(verdict "$r" 1.10)"
 rm -rf "$work/site"
 build
 input_bytes=$(find "$work/in" -name '*.txt' -printf '%s\n' | awk '{ s += $1 } END { print s }')
