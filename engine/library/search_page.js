@@ -1011,11 +1011,13 @@
     }
   });
   let typed = "";
-  // A keystroke's search starts once the page has drawn the filter's rows
-  // and the typing has paused a moment, and not at all when another
-  // keystroke comes first: the filter keeps its pace over thousands of
-  // rows while one types on. Its words are looked up at once (lookUp).
-  const TypingPause = 30;  // ms from the keystroke
+  // A keystroke's search starts once the page has drawn the filter's rows,
+  // and not at all when another keystroke comes first; one that comes
+  // while it runs stops it at its next pause (`search`), so the filter
+  // keeps its pace over thousands of rows while one types on. Its words
+  // are looked up at once (lookUp). A pause to wait for the next keystroke
+  // would only make the answer later: a reader's keystrokes come some
+  // 100 ms apart, and the next one stops the search anyway.
   let scheduled = 0;
   function onInput() {
     const text = box.value;
@@ -1028,13 +1030,11 @@
     openFirst = false;
     // Busy from now: the results shown answer an older question.
     if (!panel.hasAttribute("aria-busy")) panel.setAttribute("aria-busy", "true");
-    const typedAt = performance.now();
     // Not while the last word is one or two letters: another keystroke
     // most likely follows, and the shard of its first letters is not the
     // one of the word.
     if (!/(^|[\s"])[^\s"]{1,2}$/.test(text)) lookUp(text);
-    const start = () => setTimeout(() => { if (mine === scheduled) search(text); },
-      Math.max(0, TypingPause - (performance.now() - typedAt)));
+    const start = () => setTimeout(() => { if (mine === scheduled) search(text); });
     if (document.hidden) start();
     else requestAnimationFrame(start);
   }
