@@ -1,6 +1,8 @@
 // Times the library index page's search in one browser, the page opened from
 // disk: each query typed into the box key by key, from the last keystroke to
-// settled results (tests/browser/search_box.js says what settled means).
+// settled results (tests/browser/search_box.js says what settled means),
+// the keys once as fast as the browser takes them and once at a reader's
+// pace.
 // Cold: each query on a page just opened in a browser context of its own
 // (empty caches), typed once the page has loaded. Warm: the queries one after
 // another on one page, each the next query there. Then the page's memory after
@@ -33,6 +35,8 @@ const QUERIES = [
   'transmis', 'zzqxv', 'HTTP/2',
 ];
 const HEAP_AFTER = 20;
+// A reader who types 120 words a minute presses a key every 100 ms.
+const READER_DELAY = 100;
 const TARGETS = { coldMedian: 100, coldP95: 300, warmP95: 50, heapMB: 100 };
 
 const quantile = (values, q) => {
@@ -84,14 +88,16 @@ function contentProcesses(browser) {
   return processes.filter((p) => p.tab && ours.has(p.pid));
 }
 
-run(async (browser) => {
+// Each query cold and warm (see above), its keys `delay` ms apart; the
+// page's memory after HEAP_AFTER warm queries when `heapToo`.
+async function timeQueries(browser, delay, heapToo) {
   const cold = [];
   const slow = [];
   for (const query of QUERIES) {
     const context = await browser.createBrowserContext();
     try {
       const page = await open(context);
-      const time = await ask(page, query);
+      const time = await ask(page, query, { delay });
       cold.push(time.ms);
       if (time.gaveUp) slow.push(query);
     } finally {
@@ -105,11 +111,11 @@ run(async (browser) => {
   let signal = false;
   let heap = '';
   for (const [k, query] of QUERIES.entries()) {
-    const time = await ask(page, query);
+    const time = await ask(page, query, { delay });
     signal = signal || time.signal;
     if (time.gaveUp) slow.push(query);
     if (k > 0) warm.push(time.ms);
-    if (k + 1 !== HEAP_AFTER) continue;
+    if (!heapToo || k + 1 !== HEAP_AFTER) continue;
     if (firefox) {
       const before = new Map(atLoad.map((p) => [p.pid, p.rssKB]));
       const now = contentProcesses(browser).filter((p) => before.has(p.pid));
@@ -129,20 +135,31 @@ run(async (browser) => {
     }
   }
   await page.close();
+  return { cold, warm, slow, signal, heap };
+}
 
+function report({ cold, warm, slow }, pace) {
   const coldMedian = quantile(cold, 0.5);
   const coldP95 = quantile(cold, 0.95);
   const warmP95 = quantile(warm, 0.95);
-  console.log(`  ${browserName}, ${QUERIES.length} queries, from the last keystroke to settled results ` +
-    `(${signal ? "the page's own signal: #search no longer aria-busy" : 'no signal from the page: 30 ms without a change to the results'}):`);
-  console.log(`    cold, each on a page just opened: median ${ms(coldMedian)} (limit ${TARGETS.coldMedian})  ` +
+  console.log(`    keys ${pace}:`);
+  console.log(`      cold, each on a page just opened: median ${ms(coldMedian)} (limit ${TARGETS.coldMedian})  ` +
     `${verdict(coldMedian, TARGETS.coldMedian)}, p95 ${ms(coldP95)} (limit ${TARGETS.coldP95})  ` +
     `${verdict(coldP95, TARGETS.coldP95)}`);
-  console.log(`    warm, the next query on the same page: median ${ms(quantile(warm, 0.5))}, p95 ${ms(warmP95)} ` +
+  console.log(`      warm, the next query on the same page: median ${ms(quantile(warm, 0.5))}, p95 ${ms(warmP95)} ` +
     `(limit ${TARGETS.warmP95})  ${verdict(warmP95, TARGETS.warmP95)}`);
   const slowestOf = (times, queries) => times.map((t, k) => [t, queries[k]]).filter(([t]) => Number.isFinite(t))
     .sort((a, b) => b[0] - a[0]).slice(0, 3).map(([t, q]) => `"${q}" ${t.toFixed(0)}`).join(', ');
-  console.log(`    the slowest, cold: ${slowestOf(cold, QUERIES)}; warm: ${slowestOf(warm, QUERIES.slice(1))} (ms)`);
-  console.log(`    memory after ${HEAP_AFTER} queries: ${heap}`);
-  if (slow.length) console.log(`    did not settle within 15 s: ${[...new Set(slow)].join(', ')}`);
+  console.log(`      the slowest, cold: ${slowestOf(cold, QUERIES)}; warm: ${slowestOf(warm, QUERIES.slice(1))} (ms)`);
+  if (slow.length) console.log(`      did not settle within 15 s: ${[...new Set(slow)].join(', ')}`);
+}
+
+run(async (browser) => {
+  const fast = await timeQueries(browser, 0, true);
+  const paced = await timeQueries(browser, READER_DELAY, false);
+  console.log(`  ${browserName}, ${QUERIES.length} queries, from the last keystroke to settled results ` +
+    `(${fast.signal ? "the page's own signal: #search no longer aria-busy" : 'no signal from the page: 30 ms without a change to the results'}):`);
+  report(fast, 'as fast as the browser takes them (each query pays for the look-ups of all it began with)');
+  report(paced, `${READER_DELAY} ms apart, a fast reader's pace`);
+  console.log(`    memory after ${HEAP_AFTER} queries: ${fast.heap}`);
 });

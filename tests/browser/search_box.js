@@ -86,8 +86,9 @@ function settled(page, quietMs = QUIET_MS) {
 // the results to settle; gives the time as `settled` does. With `keys`, only
 // the last that many characters are typed key by key, what comes before them
 // put in the box at once (one input event, as a paste): quicker where only
-// the answer counts.
-async function ask(page, query, { keys = Infinity } = {}) {
+// the answer counts. `delay`: the ms between two keys (none: as fast as the
+// browser takes them).
+async function ask(page, query, { keys = Infinity, delay = 0 } = {}) {
   const head = query.slice(0, Math.max(0, query.length - keys));
   const found = await page.evaluate((head) => {
     const box = document.querySelector('input[type=search]');
@@ -100,7 +101,7 @@ async function ask(page, query, { keys = Infinity } = {}) {
   }, head);
   if (!found) throw new Error('the page has no search box');
   await arm(page);
-  await page.keyboard.type(query.slice(head.length));
+  await page.keyboard.type(query.slice(head.length), { delay });
   return settled(page);
 }
 
