@@ -58,6 +58,13 @@ std::string_view WithoutLeadingZeros(std::string_view digits) noexcept {
   return digits;
 }
 
+void AppendPercentEncoded(std::string& out, char byte) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
+  out += '%';
+  out += Hex[static_cast<unsigned char>(byte) >> 4];
+  out += Hex[static_cast<unsigned char>(byte) & 15];
+}
+
 void AppendUpperCase(std::string& out, std::string_view utf8) {
   size_t pos = 0;
   while (pos < utf8.size()) {

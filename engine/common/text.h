@@ -20,6 +20,10 @@ size_t SkipSpacesAndTabs(std::string_view text, size_t pos = 0) noexcept;
 // `digits` without its leading zeros ("0014" -> "14", "0" stays "0").
 std::string_view WithoutLeadingZeros(std::string_view digits) noexcept;
 
+// Appends `byte` percent-encoded, as a URL spells it: '%' and two
+// upper-case hex digits.
+void AppendPercentEncoded(std::string& out, char byte);
+
 // Appends the UTF-8 text with every character replaced by its simple
 // (one-to-one) Unicode upper case; a character without one stays as it is.
 void AppendUpperCase(std::string& out, std::string_view utf8);

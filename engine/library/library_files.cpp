@@ -10,6 +10,7 @@
 #include "common/ascii.h"
 #include "common/engine_error.h"
 #include "common/read_remaining.h"
+#include "common/text.h"
 
 namespace tocsmith::library {
 
@@ -26,10 +27,7 @@ std::string PageHref(std::string_view page) {
   std::string href = "./";
   for (const char c : page) {
     if (!IsAlnum(c) && c != '-' && c != '.' && c != '_' && c != '~') {
-      static constexpr char Hex[] = "0123456789ABCDEF";
-      href += '%';
-      href += Hex[static_cast<unsigned char>(c) >> 4];
-      href += Hex[static_cast<unsigned char>(c) & 15];
+      AppendPercentEncoded(href, c);
     } else {
       href += c;
     }

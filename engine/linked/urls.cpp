@@ -170,10 +170,7 @@ std::string UrlHref(std::string_view url) {
       href.push_back(c);
       continue;
     }
-    constexpr char Digits[] = "0123456789ABCDEF";
-    href.push_back('%');
-    href.push_back(Digits[byte >> 4]);
-    href.push_back(Digits[byte & 15]);
+    AppendPercentEncoded(href, c);
   }
   return href;
 }
